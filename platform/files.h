@@ -1,0 +1,44 @@
+#pragma once
+// Files and directories: the app's resources (read only), its private
+// documents directory, and a private temporary directory.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+enum class Dir { Resources, Documents, Temporary };
+
+struct Directories {
+    std::filesystem::path resources;
+    std::filesystem::path documents;
+    std::filesystem::path temporary;
+};
+
+// Set once by the app at start (from --resources / --data-dir / defaults);
+// documents and temporary are created when missing.
+void setDirectories(Directories dirs);
+[[nodiscard]] const Directories& directories();
+
+// The full path of a file name in one of the directories.
+[[nodiscard]] std::filesystem::path pathFor(const std::string& name, Dir dir = Dir::Resources);
+
+// Whole file as bytes, or nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// Replaces the file atomically: a temporary file in the same directory is
+// written, flushed, renamed over the target and the directory flushed, so a
+// crash leaves either the old or the new content. False (and the target
+// untouched) when anything fails.
+[[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, const std::string& data);
+
+// Moves a finished temporary file over the target the same way (used by
+// downloads). False when the rename fails.
+[[nodiscard]] bool replaceFileAtomic(const std::filesystem::path& from,
+                                     const std::filesystem::path& target);
+
+// True for names that may become a file name when they come from outside
+// (an id in a remote file): [A-Za-z0-9_-]{1,64}.
+[[nodiscard]] bool isSafeFileName(const std::string& name);
+
+} // namespace orv
