@@ -1,0 +1,66 @@
+#pragma once
+// The engine context: clock, device profile, touch dispatch, application
+// events and the frame order. One frame, written down once in advanceFrame():
+// input (already queued by the backend), due timers, transitions, network
+// completions (frame hooks), then the backend draws.
+#include "platform/display.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orv {
+
+// What the system reports about the (emulated) device.
+struct DeviceProfile {
+    std::string name = "iphone5";       // --device name
+    std::string platformName = "iPhone OS"; // "Android" on Android devices
+    std::string model = "iPhone";       // "iPhone", "iPad", or the Android model
+    int pixelWidth = 640, pixelHeight = 1136;
+    std::string environment = "device"; // "simulator" with --simulator
+    // Logical <-> pixel conversion; the stage is stretched in each direction
+    // separately, so there is no letterbox origin.
+    [[nodiscard]] float contentScaleX() const { return screenWidth / pixelWidth; }
+    [[nodiscard]] float contentScaleY() const { return screenHeight / pixelHeight; }
+    [[nodiscard]] float screenOriginX() const { return 0; }
+    [[nodiscard]] float screenOriginY() const { return 0; }
+};
+// Known profiles by --device name; false for an unknown name.
+[[nodiscard]] bool deviceProfileByName(const std::string& name, DeviceProfile& out);
+void setDeviceProfile(DeviceProfile profile);
+[[nodiscard]] const DeviceProfile& deviceProfile();
+
+// Clock. Milliseconds since the app started (virtual when headless), and the
+// wall clock in whole seconds since the epoch (virtual too when headless).
+[[nodiscard]] double nowMs();
+[[nodiscard]] std::int64_t wallClockSeconds();
+
+// Application events: "applicationSuspend", "applicationResume", ...
+using SystemEventHandler = std::function<void(const std::string& type)>;
+void setSystemEventHandler(SystemEventHandler handler);
+void dispatchSystemEvent(const std::string& type);
+
+// Phone chrome: recorded in the trace ("badge", "status").
+void setStatusBarHidden(bool hidden);
+void setIdleTimerDisabled(bool disabled);
+void setIconBadge(int number);
+
+// Touch. The backend (or the script driver) feeds phases in stage units.
+void injectTouch(TouchPhase phase, float x, float y, int id = 0);
+// Sends every later phase of touch `id` to `obj` alone (null releases).
+void setFocus(DisplayObject* obj, int id = 0);
+
+// Work the frame runs after transitions (network completions). Returns an id
+// for removal.
+int addFrameHook(std::function<void()> hook);
+void removeFrameHook(int id);
+
+// Runs one frame of `dtMs`: advances the clock, fires due timers, steps
+// transitions, runs frame hooks. Drawing is the backend's.
+void advanceFrame(double dtMs);
+
+// Clears the stage, timers, transitions, hooks and focus so a test can start
+// a fresh app in the same process.
+void resetEngine();
+
+} // namespace orv

@@ -1,0 +1,30 @@
+#pragma once
+// What the display tree needs from the media backend: whether a picture can
+// be loaded (and its pixel size) and how big a text renders. The SDL backend
+// installs the real one; without it a simple estimate serves (core tests).
+#include <optional>
+#include <string>
+
+namespace orv {
+
+struct PixelSize {
+    int w = 0, h = 0;
+};
+struct TextSize {
+    float w = 0, h = 0; // logical units
+};
+
+class MediaProbe {
+public:
+    virtual ~MediaProbe() = default;
+    // Null when the picture is missing or unreadable. `file` is relative to
+    // the resources unless absolute.
+    [[nodiscard]] virtual std::optional<PixelSize> imageSize(const std::string& file) = 0;
+    [[nodiscard]] virtual TextSize measureText(const std::string& text, const std::string& font,
+                                               float size) = 0;
+};
+
+void setMediaProbe(MediaProbe* probe); // not owned; null restores the estimate
+[[nodiscard]] MediaProbe& mediaProbe();
+
+} // namespace orv

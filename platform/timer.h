@@ -1,0 +1,39 @@
+#pragma once
+// One-shot (or repeating) engine timers and the named timer manager.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+class DisplayObject;
+
+struct TimerHandle {
+    std::uint64_t id = 0;
+    [[nodiscard]] explicit operator bool() const { return id != 0; }
+};
+
+// Calls fn after `ms`; `iterations` times (0 = for ever). With an owner the
+// timer dies with the object.
+TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations = 1);
+TimerHandle performWithDelay(const std::shared_ptr<DisplayObject>& owner, double ms,
+                             std::function<void()> fn, int iterations = 1);
+void cancelTimer(TimerHandle handle);
+void cancelTimers(const DisplayObject& owner);
+
+// Named timers: delay, repeat count (0 repeats for ever), cancel one or all.
+// Building a new screen cancels them all, so effects of the old screen never
+// fire into the new one.
+class TimerManager {
+public:
+    // Creates (replacing a running timer of the same name). An empty name
+    // makes an anonymous timer, still dropped by cancelAll().
+    void create(const std::string& name, double delayMs, std::function<void()> fn, int repeat = 1);
+    void cancel(const std::string& name);
+    void cancelAll();
+    [[nodiscard]] bool exists(const std::string& name) const;
+};
+TimerManager& timerManager();
+
+} // namespace orv
