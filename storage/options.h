@@ -14,16 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/timer.h"
 
 namespace orv {
 
-class DisplayObject;
-class Group;
-
-// ---- Logical screen -------------------------------------------------------
-inline constexpr float screenWidth = 320.0f;
-inline constexpr float screenHeight = 568.0f;
+// ---- Logical screen (screenWidth / screenHeight come with the display tree) --
 inline constexpr float sw = screenWidth;
 inline constexpr float sh = screenHeight;
 inline constexpr float cx = screenWidth / 2;  // 160
