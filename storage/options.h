@@ -138,6 +138,7 @@ struct Options {
     std::weak_ptr<Group> carouselContainer;
     TimerHandle carouselTimer;
     std::optional<std::string> theCurrentPushUrl;
+    std::function<void()> ma_changeLang;            // the more-apps screen's refresh on a language change
 
     // Anything a later screen needs to share that has no field yet.
     std::map<std::string, std::any> extra;
