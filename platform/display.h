@@ -144,6 +144,12 @@ public:
     // Local box of the children (empty box at 0,0 when none).
     [[nodiscard]] Bounds childBounds() const;
 
+    // When set, the group is positioned by a point of its children's box:
+    // (anchorX, anchorY) of childBounds() sits at (x, y), as for leaf
+    // objects ("anchor the group at its centre"). Off by default: then the
+    // group's origin sits at (x, y) and its anchor does not apply.
+    bool anchorChildren = false;
+
     static std::shared_ptr<Group> create();
 
 protected:
