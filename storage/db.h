@@ -1,0 +1,95 @@
+#pragma once
+// The game store: coin, bomb and reveal counters, the current and highest
+// word of every category in every language, and yes/no flags, kept in the
+// key-value box "snd". Records live under opaque keys, numbers in a scrambled
+// form with a checked length, flags as one exact long value each.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace orv {
+
+class KeyValueBox;
+class KeyValueStore;
+
+// Role name -> record key (or two-digit language suffix for "lang_<code>").
+using DbIdTable = std::map<std::string, std::string>;
+// Flag record key -> the flag's expected value.
+using DbKeysTable = std::map<std::string, std::string>;
+
+class Db {
+public:
+    // Loading: opens the box named options.dbName, clears it in test builds
+    // (options.testDb), sets up dbid and dbkeys and runs initializeDb.
+    // `currentLanguage` gives the language whose scores are read and written.
+    void open(KeyValueStore& store, std::function<std::string()> currentLanguage);
+    // Forgets the box (the store object stays with its owner).
+    void close();
+    [[nodiscard]] bool isOpen() const { return box_ != nullptr; }
+
+    // Writes the starting counters and the note, each only when absent.
+    void initializeDb();
+
+    // Number encoding.
+    [[nodiscard]] std::string hideNum(std::int64_t n);
+    [[nodiscard]] std::string hideNum(const std::string& numericText); // not a number: 0
+    // Nothing gives 0; a rejected text gives 0 and sends a "haxxwarning_" event.
+    [[nodiscard]] std::int64_t getNum(const std::optional<std::string>& encoded);
+    void updateNum(const std::optional<std::string>& key, std::optional<std::int64_t> n);
+    void changeNum(const std::optional<std::string>& key, std::optional<std::int64_t> change);
+
+    // Counters (never below 0).
+    [[nodiscard]] int getCoins();
+    [[nodiscard]] int getBombs();
+    [[nodiscard]] int getReveals();
+    void changeCoins(int change);
+    void changeBombs(int change, bool silent = false);
+    void changeReveals(int change, bool silent = false);
+
+    // Progress per category in the current language (at least 1).
+    [[nodiscard]] int getScore(const std::string& category);
+    [[nodiscard]] int getCompletedScore(const std::string& category);
+    void updateScore(const std::string& category, std::optional<int> value, bool force = false);
+    void updateCompletedScore(const std::string& category, std::optional<int> value, bool force = false);
+
+    // Flags by role name ("first_play", "bonus_sms", "completed_arcade").
+    [[nodiscard]] bool isUnlocked(const std::optional<std::string>& flag);
+    void unlock(const std::string& flag);
+    void lock(const std::string& flag);
+
+    // Shows the hint-gain popup for a non-silent gain: kind "bomb" or
+    // "reveal" and the amount. The hint menu installs it; until then a gain
+    // shows nothing.
+    std::function<void(const std::string& kind, int amount)> showPurchasePopup;
+
+    [[nodiscard]] const DbIdTable& dbid() const { return dbid_; }
+    [[nodiscard]] const DbKeysTable& dbkeys() const { return dbkeys_; }
+    [[nodiscard]] KeyValueBox* box() const { return box_; }
+
+private:
+    [[nodiscard]] std::optional<std::string> recordKey(const std::string& role) const;
+    [[nodiscard]] std::optional<std::string> scoreKey(const std::string& prefixRole) const;
+    [[nodiscard]] int readScore(const std::string& prefixRole);
+    void writeScore(const std::string& prefixRole, std::optional<int> value, bool force);
+    [[nodiscard]] int readCounter(const std::string& role);
+
+    KeyValueBox* box_ = nullptr;
+    std::function<std::string()> currentLanguage_;
+    DbIdTable dbid_;
+    DbKeysTable dbkeys_;
+    std::mt19937 rng_{std::random_device{}()};
+};
+
+// The app's one store object.
+extern Db db;
+
+// Runs db.initializeDb().
+void initializeDb();
+
+// The key of the note for anyone who opens the stored data.
+inline constexpr const char* dbNoteKey = "A1";
+
+} // namespace orv
