@@ -1,0 +1,91 @@
+#include "content/lang.h"
+
+#include "platform/analytics.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+bool hasCatalogue(const std::string& code) { return languages.contains(code); }
+
+// The device's language as the system reports it: the locale's language on
+// Android, the preferred interface language elsewhere; "en" when none.
+std::string systemLanguageCode() {
+    const auto& code = launchOptions().systemLanguage;
+    if (code && !code->empty()) return *code;
+    return "en";
+}
+
+} // namespace
+
+std::string Lang::get(std::optional<std::string_view> key) const {
+    if (!key) return "No input";
+    auto cat = languages.find(language);
+    if (cat != languages.end()) {
+        auto it = cat->second.find(std::string(*key));
+        if (it != cat->second.end()) return it->second;
+    }
+    return std::string(*key);
+}
+
+void Lang::set(const std::optional<std::string>& code) const {
+    if (!code || !hasCatalogue(*code) || *code == language) return;
+    language = *code;
+    propertyBag.setProperty("language", language);
+}
+
+void Lang::initiate() const {
+    const std::string saved = propertyBag.getProperty("language").str();
+    if (!saved.empty()) {
+        set(saved);
+        return;
+    }
+    set(systemLanguageCode());
+}
+
+std::optional<std::string> loadTextCatalogue() {
+    languages.clear();
+    std::optional<std::string> problem;
+    for (const std::string& code : languageList) {
+        const std::string file = "lang/" + code + ".json";
+        const auto text = readFile(pathFor(file));
+        nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!text || j.is_discarded() || !j.is_object()) {
+            if (!problem) problem = "text catalogue " + file + " is missing or malformed";
+            continue;
+        }
+        auto& catalogue = languages[code];
+        for (const auto& [key, value] : j.items())
+            if (value.is_string()) catalogue[key] = value.get<std::string>();
+    }
+    language = defaultLanguage;
+    lang.initiate();
+    return problem;
+}
+
+void clearTextCatalogue() {
+    languages.clear();
+    language = defaultLanguage;
+    languageChangeFunctions.clear();
+}
+
+void changeLanguage(const std::string& code, const LanguageChangeSteps& steps) {
+    if (steps.closeMenu) steps.closeMenu();
+    lang.set(code);
+    trackEvent("language changed", "language");
+    trackEvent("language changed to " + language, "language");
+    if (options.ma_changeLang) options.ma_changeLang();
+    // A callback may register or replace others while we run: walk a copy.
+    const auto callbacks = languageChangeFunctions;
+    for (const auto& [name, fn] : callbacks)
+        if (fn) fn();
+    if (steps.func) steps.func();
+    if (steps.showFlag) steps.showFlag();
+}
+
+} // namespace orv

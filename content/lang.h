@@ -1,0 +1,58 @@
+#pragma once
+// The text catalogue: every text the game shows, by key, in seven languages,
+// and the choice of the current language (saved in the settings bag).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv {
+
+// The languages in the order of the flags in the language menu.
+inline const std::vector<std::string> languageList = {"en", "de", "fr", "nl", "no", "da", "sv"};
+inline const std::string defaultLanguage = "en";
+
+// language code -> text key -> text
+inline std::map<std::string, std::map<std::string, std::string>> languages;
+// The current language: always a code with a catalogue ("en" until the
+// start-up choice runs).
+inline std::string language = defaultLanguage;
+// Rebuild callbacks run after a language change, one per fixed name
+// ("logo", "carouselFixer"): registering again replaces the entry.
+inline std::map<std::string, std::function<void()>> languageChangeFunctions;
+
+struct Lang {
+    // The key's text in the current language; the key itself when the
+    // catalogue lacks it (no fallback to English); "No input" for no key.
+    [[nodiscard]] std::string get(std::optional<std::string_view> key) const;
+    // Switches to a language that has a catalogue and differs from the
+    // current one, and saves it under "language". Anything else does nothing.
+    void set(const std::optional<std::string>& code) const;
+    [[nodiscard]] const std::vector<std::string>& getList() const { return languageList; }
+    // The start-up choice: the saved code, else the system's language
+    // (only an exact match of one of the seven codes counts).
+    void initiate() const;
+};
+inline const Lang lang{};
+
+// Loads resources/lang/<code>.json for every language into `languages`,
+// sets `language` to the default and runs lang.initiate(). A missing or
+// malformed catalogue is left out (its texts show as their keys), and named
+// in the result.
+std::optional<std::string> loadTextCatalogue();
+// Forgets catalogues, callbacks and the current language.
+void clearTextCatalogue();
+
+// The language change as the flag menu runs it: close the menu, set the
+// language, send the events, let the more-apps screen and every registered
+// callback rebuild, then the caller's own `func` and the button's new flag.
+struct LanguageChangeSteps {
+    std::function<void()> closeMenu;  // step 1, when a menu is open
+    std::function<void()> func;       // the button's option
+    std::function<void()> showFlag;   // redraws the button's flag
+};
+void changeLanguage(const std::string& code, const LanguageChangeSteps& steps = {});
+
+} // namespace orv

@@ -1,0 +1,174 @@
+#include "startup/game_config.h"
+
+#include "platform/files.h"
+#include "storage/options.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+using nlohmann::json;
+
+// Parses the whole file; the error names the file.
+std::optional<std::string> readJson(const std::filesystem::path& file, json& out) {
+    const std::optional<std::string> text = readFile(file);
+    if (!text) return "cannot read " + file.string();
+    out = json::parse(*text, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) return file.string() + " is not a JSON object";
+    return std::nullopt;
+}
+
+// Field readers: each throws a message naming the field when it is missing
+// or of the wrong kind; the loaders turn it into their result.
+struct Missing {
+    std::string what;
+};
+
+const json& field(const json& obj, const char* name) {
+    if (!obj.is_object() || !obj.contains(name)) throw Missing{std::string("missing \"") + name + "\""};
+    return obj.at(name);
+}
+int intField(const json& obj, const char* name) {
+    const json& v = field(obj, name);
+    if (!v.is_number_integer()) throw Missing{std::string("\"") + name + "\" must be a whole number"};
+    return v.get<int>();
+}
+double numberField(const json& obj, const char* name) {
+    const json& v = field(obj, name);
+    if (!v.is_number()) throw Missing{std::string("\"") + name + "\" must be a number"};
+    return v.get<double>();
+}
+std::string textField(const json& obj, const char* name) {
+    const json& v = field(obj, name);
+    if (!v.is_string()) throw Missing{std::string("\"") + name + "\" must be a text"};
+    return v.get<std::string>();
+}
+bool flagField(const json& obj, const char* name) {
+    const json& v = field(obj, name);
+    if (!v.is_boolean()) throw Missing{std::string("\"") + name + "\" must be true or false"};
+    return v.get<bool>();
+}
+std::vector<std::string> textList(const json& obj, const char* name) {
+    const json& v = field(obj, name);
+    std::vector<std::string> out;
+    if (!v.is_array()) throw Missing{std::string("\"") + name + "\" must be a list of texts"};
+    for (const json& item : v) {
+        if (!item.is_string()) throw Missing{std::string("\"") + name + "\" must be a list of texts"};
+        out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+LevelBonus levelBonus(const json& v) {
+    LevelBonus b{intField(v, "reveals"), intField(v, "bombs")};
+    if (b.reveals < 0 || b.bombs < 0) throw Missing{"level bonuses cannot be negative"};
+    return b;
+}
+
+} // namespace
+
+std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool android, Options& out) {
+    json j;
+    if (auto err = readJson(file, j)) return err;
+    try {
+        out.categories = textList(j, "categories");
+        out.standardCoins = intField(j, "standardCoins");
+        out.hintTypes = textList(j, "hintTypes");
+        const json& start = field(j, "hintStartValues");
+        out.hintStartValues = {intField(start, "reveal"), intField(start, "bomb")};
+        out.hintBombCost = intField(j, "hintBombCost");
+        out.hintRevealCost = intField(j, "hintRevealCost");
+        out.bombRemoveAmount = intField(j, "bombRemoveAmount");
+        out.shopItems.bonus = textList(field(field(j, "shopItems"), "bonus"), android ? "android" : "other");
+
+        out.bonusActionsValues.clear();
+        const json& values = field(j, "bonusActionsValues");
+        if (!values.is_object()) throw Missing{"\"bonusActionsValues\" must be an object"};
+        for (const auto& [action, v] : values.items())
+            out.bonusActionsValues[action] = {textField(v, "hint"), intField(v, "amount")};
+
+        out.bonusActionsColors.clear();
+        const json& colors = field(j, "bonusActionsColors");
+        if (!colors.is_object()) throw Missing{"\"bonusActionsColors\" must be an object"};
+        for (const auto& [action, c] : colors.items()) {
+            if (!c.is_array() || c.size() != 3 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
+                !c[2].is_number_integer())
+                throw Missing{"colour of \"" + action + "\" must be three whole numbers"};
+            out.bonusActionsColors[action] = {c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
+        }
+        for (const std::string& action : out.shopItems.bonus)
+            if (!out.bonusActionsValues.contains(action) || !out.bonusActionsColors.contains(action))
+                throw Missing{"bonus action \"" + action + "\" has no value or colour"};
+
+        out.levelBonusSteps = intField(j, "levelBonusSteps");
+        if (out.levelBonusSteps < 1) throw Missing{"\"levelBonusSteps\" must be at least 1"};
+        out.levelBonuses.clear();
+        const json& bonuses = field(j, "levelBonuses");
+        if (!bonuses.is_array()) throw Missing{"\"levelBonuses\" must be a list"};
+        for (const json& b : bonuses) out.levelBonuses.push_back(levelBonus(b));
+        out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
+        out.letterKeyboardAmount = intField(j, "letterKeyboardAmount");
+        out.regularIphoneScale = numberField(j, "regularIphoneScale");
+    } catch (const Missing& m) {
+        return file.string() + ": " + m.what;
+    } catch (const json::exception& e) {
+        return file.string() + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> loadPlatformSettings(const std::filesystem::path& file, bool android,
+                                                Options& out) {
+    json j;
+    if (auto err = readJson(file, j)) return err;
+    try {
+        const json& p = field(j, android ? "android" : "ios");
+        const json& fonts = field(p, "fonts");
+        out.appFont = textField(fonts, "appFont");
+        out.tileFont = textField(fonts, "tileFont");
+        out.headlineFont = textField(fonts, "headlineFont");
+        out.textFont = textField(fonts, "textFont");
+        out.carouselFont = textField(fonts, "carouselFont");
+        out.photoByLineFont = textField(fonts, "photoByLineFont");
+        out.moreAppsFont = textField(fonts, "moreAppsFont");
+        out.moreAppsHeadlineFont = textField(fonts, "moreAppsHeadlineFont");
+
+        const std::string host = textField(p, "linkHost");
+        const json& links = field(p, "links");
+        auto link = [&](const char* name) { return host + textField(links, name); };
+        out.appUrl = link("appUrl");
+        out.appUrliOS = link("appUrliOS");
+        out.appUrlAndroid = link("appUrlAndroid");
+        out.smsAppUrliOS = link("smsAppUrliOS");
+        out.smsAppUrlAndroid = link("smsAppUrlAndroid");
+        out.fbUrl = link("fbUrl");
+        out.twitterUrl = link("twitterUrl");
+        out.moreAppsLink = link("moreAppsLink");
+        out.newsLetterLink = link("newsLetterLink");
+        out.fbLikeLink = link("fbLikeLink");
+        out.twitterFollowLink = link("twitterFollowLink");
+        out.instagramFollowLink = link("instagramFollowLink");
+        out.pushUrl = link("pushUrl");
+        if (links.contains("completedMoreAppsButtonLink"))
+            out.completedMoreAppsButtonLink = link("completedMoreAppsButtonLink");
+        else
+            out.completedMoreAppsButtonLink.reset();
+
+        out.instagramUsername = textField(p, "instagramUsername");
+        out.kelmoraID = textField(p, "kelmoraID");
+        out.appId = textField(p, "appId");
+        out.rateLink = textField(p, "rateLinkPrefix") + out.appId;
+        out.analyticsID = textField(p, "analyticsID");
+        out.fbAppId = textField(p, "fbAppId");
+        out.pushAppId = textField(p, "pushAppId");
+        out.isPortraitRotation = flagField(p, "isPortraitRotation");
+        out.doesSuspend = flagField(p, "doesSuspend");
+    } catch (const Missing& m) {
+        return file.string() + ": " + m.what;
+    } catch (const json::exception& e) {
+        return file.string() + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+} // namespace orv
