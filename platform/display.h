@@ -116,10 +116,15 @@ public:
 
     [[nodiscard]] std::weak_ptr<DisplayObject> weak() { return weak_from_this(); }
 
+    // Transform from this object's local frame to its parent's frame (the
+    // renderer composes these down the tree).
+    [[nodiscard]] Affine localToParent() const;
+
 protected:
     DisplayObject() = default;
-    // Transform from this object's local frame to its parent's frame.
-    [[nodiscard]] Affine localToParent() const;
+    // Called once when the object is removed, after its transitions, timers
+    // and listener are gone (subclasses drop their own frame work here).
+    virtual void onRemoved() {}
 
 private:
     friend class Group;
@@ -150,7 +155,12 @@ public:
     // group's origin sits at (x, y) and its anchor does not apply.
     bool anchorChildren = false;
 
+    // Children are drawn and touched only inside this box (local units);
+    // the scroll view uses it to cut its content to its window.
+    std::optional<Bounds> clip;
+
     static std::shared_ptr<Group> create();
+    ~Group() override;
 
 protected:
     Group() { anchorX = 0; anchorY = 0; }
@@ -178,7 +188,11 @@ public:
 private:
     friend std::shared_ptr<Image> newImage(Group*, const std::string&, float, float);
     friend std::shared_ptr<Image> newImage(Group*, const std::string&);
+
+protected:
     Image() = default;
+
+private:
     std::string file_;
     float w_ = 0, h_ = 0;
     int pw_ = 0, ph_ = 0;
@@ -194,13 +208,18 @@ public:
     void setText(const std::string& text); // re-measures
     [[nodiscard]] const std::string& font() const { return font_; }
     [[nodiscard]] float fontSize() const { return size_; }
+    void setFontSize(float size); // re-measures
     void setFillColor(Color c) { color_ = c; }
     [[nodiscard]] Color fillColor() const { return color_; }
 
 private:
     friend std::shared_ptr<Text> newText(Group*, const std::string&, float, float,
                                          const std::string&, float);
+
+protected:
     Text() = default;
+
+private:
     void measure();
     std::string text_, font_;
     float size_ = 12;
@@ -223,7 +242,11 @@ public:
 
 private:
     friend std::shared_ptr<Rect> newRect(Group*, float, float, float, float);
+
+protected:
     Rect() = default;
+
+private:
     float w_ = 0, h_ = 0;
 };
 

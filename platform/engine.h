@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -27,6 +29,8 @@ struct DeviceProfile {
 };
 // Known profiles by --device name; false for an unknown name.
 [[nodiscard]] bool deviceProfileByName(const std::string& name, DeviceProfile& out);
+// Every known --device name, default first (for --help).
+[[nodiscard]] std::vector<std::string> deviceProfileNames();
 void setDeviceProfile(DeviceProfile profile);
 [[nodiscard]] const DeviceProfile& deviceProfile();
 
@@ -34,6 +38,14 @@ void setDeviceProfile(DeviceProfile profile);
 // wall clock in whole seconds since the epoch (virtual too when headless).
 [[nodiscard]] double nowMs();
 [[nodiscard]] std::int64_t wallClockSeconds();
+// The clock is virtual by default: only advanceFrame() moves it. The window
+// backend switches to real time, where advanceFrame() reads the real clock.
+void setRealTimeClock(bool realTime);
+[[nodiscard]] bool realTimeClock();
+// Wall clock = epoch + whole seconds of nowMs(). Default: the real time when
+// the engine started (or was last reset).
+void setEpochSeconds(std::int64_t epoch);
+[[nodiscard]] std::int64_t epochSeconds();
 
 // Application events: "applicationSuspend", "applicationResume", ...
 using SystemEventHandler = std::function<void(const std::string& type)>;
@@ -44,11 +56,19 @@ void dispatchSystemEvent(const std::string& type);
 void setStatusBarHidden(bool hidden);
 void setIdleTimerDisabled(bool disabled);
 void setIconBadge(int number);
+[[nodiscard]] bool statusBarHidden();
+[[nodiscard]] bool idleTimerDisabled();
+[[nodiscard]] int iconBadge();
 
 // Touch. The backend (or the script driver) feeds phases in stage units.
 void injectTouch(TouchPhase phase, float x, float y, int id = 0);
 // Sends every later phase of touch `id` to `obj` alone (null releases).
 void setFocus(DisplayObject* obj, int id = 0);
+[[nodiscard]] DisplayObject* focusedObject(int id = 0);
+// Drops every focus held by `obj` (it is being removed).
+void releaseFocus(const DisplayObject& obj);
+// The listeners `injectTouch` would offer a touch at (x, y) to, topmost first.
+[[nodiscard]] std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y);
 
 // Work the frame runs after transitions (network completions). Returns an id
 // for removal.
@@ -59,8 +79,13 @@ void removeFrameHook(int id);
 // transitions, runs frame hooks. Drawing is the backend's.
 void advanceFrame(double dtMs);
 
-// Clears the stage, timers, transitions, hooks and focus so a test can start
-// a fresh app in the same process.
+// Clears the stage, timers, transitions, hooks, focus, the trace's lines,
+// the clock (back to 0, virtual, default epoch) and the device profile, so a
+// test can start a fresh app in the same process. Set the epoch after it.
 void resetEngine();
+
+// A callback (timer, transition end, touch listener, hook) threw: the frame
+// goes on, and the trace records kind "error" with where and what.
+void reportCallbackError(const char* where, const char* what);
 
 } // namespace orv

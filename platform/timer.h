@@ -2,8 +2,10 @@
 // One-shot (or repeating) engine timers and the named timer manager.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -21,6 +23,14 @@ TimerHandle performWithDelay(const std::shared_ptr<DisplayObject>& owner, double
                              std::function<void()> fn, int iterations = 1);
 void cancelTimer(TimerHandle handle);
 void cancelTimers(const DisplayObject& owner);
+// True while the timer is still to fire.
+[[nodiscard]] bool timerActive(TimerHandle handle);
+
+// The frame loop: fires every timer due at `nowMs` (due-time order, creation
+// order for ties). Timers made by these callbacks wait for the next frame.
+void fireDueTimers(double nowMs);
+// Drops every timer (engine reset).
+void cancelAllTimers();
 
 // Named timers: delay, repeat count (0 repeats for ever), cancel one or all.
 // Building a new screen cancels them all, so effects of the old screen never
@@ -33,6 +43,10 @@ public:
     void cancel(const std::string& name);
     void cancelAll();
     [[nodiscard]] bool exists(const std::string& name) const;
+
+private:
+    std::map<std::string, TimerHandle> named_;
+    std::vector<TimerHandle> anonymous_;
 };
 TimerManager& timerManager();
 

@@ -45,4 +45,9 @@ void cancelTransition(TransitionHandle handle);
 void cancelTransitions(const DisplayObject& obj);
 [[nodiscard]] bool transitionActive(TransitionHandle handle);
 
+// The frame loop: steps every transition to the clock `nowMs`.
+void stepTransitions(double nowMs);
+// Drops every transition without completing it (engine reset).
+void cancelAllTransitions();
+
 } // namespace orv
