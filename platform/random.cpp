@@ -1,0 +1,34 @@
+#include "platform/random.h"
+
+#include "platform/engine.h"
+
+#include <random>
+
+namespace orv {
+namespace {
+
+std::mt19937_64& generator() {
+    static std::mt19937_64 gen{std::random_device{}()};
+    return gen;
+}
+
+} // namespace
+
+void randomSeed(std::uint64_t seed) { generator().seed(seed); }
+
+long randomInt(long a, long b) {
+    if (b <= a) return a;
+    // Our own mapping, not a library distribution, so a seed gives the same
+    // sequence on every standard library.
+    const auto span = static_cast<unsigned __int128>(std::uint64_t(b - a) + 1);
+    const auto r = static_cast<unsigned __int128>(generator()());
+    return a + long((r * span) >> 64);
+}
+
+long randomInt(long n) { return randomInt(1, n); }
+
+double randomReal() { return double(generator()() >> 11) * 0x1.0p-53; }
+
+std::int64_t shuffleSeedSeconds() { return wallClockSeconds(); }
+
+} // namespace orv
