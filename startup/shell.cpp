@@ -1,0 +1,34 @@
+#include "startup/shell.h"
+
+#include "startup/subsystems.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+
+namespace orv {
+
+void rebuildShell() {
+    if (mg) {
+        if (mg->bar) mg->bar->removeSelf();
+        mg->removeSelf();
+        mg.reset();
+    }
+    if (!sg || !tg) return; // no layers: start-up has not run
+
+    mg = std::make_shared<MainGroup>();
+    sg->insert(mg);
+
+    if (auto bar = callCreateTopBar()) {
+        // On a 3:2 screen the stretched stage squashes everything; the bar
+        // alone gets its height back.
+        if (!isTall) bar->yScale *= static_cast<float>(options.regularIphoneScale);
+        mg->bar = bar;
+        tg->insert(bar);
+    }
+    if (auto menu = callCreateMainMenu()) {
+        mg->main = menu;
+        mg->insert(menu);
+    }
+    options.currentSlideType = "mainmenu";
+}
+
+} // namespace orv

@@ -1,0 +1,8 @@
+#pragma once
+// The shell: the top bar and the main menu, rebuilt from nothing. Called once
+// at start-up and again after a language change or a level restart.
+namespace orv {
+
+void rebuildShell();
+
+} // namespace orv

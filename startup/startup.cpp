@@ -1,0 +1,198 @@
+#include "startup/startup.h"
+
+#include "content/content.h"
+#include "content/lang.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/kvstore.h"
+#include "platform/launch.h"
+#include "platform/log.h"
+#include "platform/timer.h"
+#include "startup/device_profile.h"
+#include "startup/game_config.h"
+#include "startup/shell.h"
+#include "startup/splash.h"
+#include "startup/subsystems.h"
+#include "startup/system_events.h"
+#include "storage/db.h"
+#include "storage/launch_args.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
+
+#include <cstdio>
+#include <memory>
+
+#ifndef ORVINDA_RELEASE_BUILD
+#define ORVINDA_RELEASE_BUILD 1
+#endif
+
+namespace orv {
+namespace {
+
+struct StartupState {
+    std::unique_ptr<KeyValueStore> store;
+    std::string error;
+    TimerHandle ratingTimer;
+    std::shared_ptr<Text> testLabel;
+};
+StartupState& state() {
+    static StartupState s;
+    return s;
+}
+
+bool fail(const std::string& message) {
+    state().error = message;
+    std::fprintf(stderr, "orvinda: %s\n", message.c_str());
+    return false;
+}
+
+void createLayers() {
+    background = newImage(nullptr, "images/bgr.png", sw, sh);
+    if (background) {
+        background->x = cx;
+        background->y = cy;
+    }
+    sg = std::make_shared<ScreenLayer>();
+    stage().insert(sg);
+    pg = newGroup(nullptr);
+    tg = newGroup(nullptr);
+    sg->name = "sg";
+    pg->name = "pg";
+    tg->name = "tg";
+}
+
+} // namespace
+
+bool compiledAsRelease() { return ORVINDA_RELEASE_BUILD != 0; }
+
+const std::string& startupError() { return state().error; }
+
+bool startGame() {
+    StartupState& st = state();
+    st.error.clear();
+
+    // 1. The launch arguments, before anything else.
+    launchArgs = launchOptions();
+
+    // 2. No status bar; the screen never dims or locks while playing.
+    setStatusBarHidden(true);
+    setIdleTimerDisabled(true);
+
+    // 3. Background, then the layers bottom to top.
+    createLayers();
+
+    // 4. Screen globals (constants) and the device profile.
+    applyDeviceProfile();
+
+    // 5. The settings bag. (JSON is a library every module links.)
+    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
+
+    // 6. The text catalogue and the current language.
+    if (auto problem = loadTextCatalogue()) logLine(*problem);
+
+    // 7. options, the build flavour and the game rules (they need isAndroid).
+    options = Options{};
+    options.releaseBuild = compiledAsRelease() && !launchArgs.testBuild;
+    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options)) return fail(*problem);
+
+    // 8. Fonts, links and ids of this platform; the test build's fresh store.
+    if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
+        return fail(*problem);
+    options.testDb = !options.releaseBuild;
+
+    // 9. Our sounds mix with other apps' audio.
+    setAmbientMixing(true);
+
+    // 10. Diagnostics off in a release; unbuffered output in a test build.
+    setDiagnosticsEnabled(!options.releaseBuild);
+    if (!options.releaseBuild) std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    // 11. Analytics (test builds print events instead).
+    setAnalyticsPrintOnly(!options.releaseBuild);
+    if (AnalyticsService* service = analyticsService()) service->start(options.analyticsID);
+
+    // 12. The subsystems, in this order.
+    initUtf8Functions();
+    initSound();
+    initInterfaceKit();
+    initTimerManager();
+    initMoreAppsScreen();
+    initMoreAppsCarousel();
+    initLanguageButton();
+    initRatingPrompt();
+    initPromoPictures();
+    initAlertPromotions();
+    initSharing();
+    initWidgetLibrary();
+    initEasing();
+    if (!isAndroid) initPush();
+    st.store = makeSqliteStore(pathFor("orvinda.db", Dir::Documents).string());
+    db.open(*st.store, [] { return language; });
+    if (!options.releaseBuild) initContentTools();
+
+    // 13. Promotion checks and, a little later, the rating counter.
+    if (options.releaseBuild) callDisplayPromo();
+    callShowPromoAlert();
+    st.ratingTimer = performWithDelay(400, [] { callOfferRating(7); });
+
+    // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
+    options.coinsAmount = db.getCoins();
+    options.bombsAmount = db.getBombs();
+    options.revealAmount = db.getReveals();
+
+    // 15. Word content; 16. the level catalogue.
+    if (auto problem = callLoadContent()) return fail(*problem);
+    callSetupLevels();
+
+    // 17. The shell.
+    rebuildShell();
+
+    // 18. The start sound, except in the simulator.
+    if (deviceProfile().environment != "simulator") callPlayFX("correct_screen", 100);
+
+    // 19. Badge cleared; system events from now on.
+    setIconBadge(0);
+    setSystemEventHandler(handleSystemEvent);
+
+    // 20. The splash over everything.
+    showSplash();
+
+    // 21. The test build's label.
+    if (!options.releaseBuild) st.testLabel = showTestVersionLabel();
+    return true;
+}
+
+void shutdownGame() {
+    StartupState& st = state();
+    setSystemEventHandler(nullptr);
+    cancelSystemEventTimers();
+    cancelTimer(st.ratingTimer);
+    st.ratingTimer = {};
+
+    for (auto* layer : {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
+                        static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
+                        static_cast<DisplayObject*>(background.get()),
+                        static_cast<DisplayObject*>(st.testLabel.get())})
+        if (layer) layer->removeSelf();
+    if (mg && mg->bar) mg->bar->removeSelf();
+    mg.reset();
+    sg.reset();
+    pg.reset();
+    tg.reset();
+    background.reset();
+    st.testLabel.reset();
+
+    db.close();
+    st.store.reset();
+    propertyBag.reset();
+    clearTextCatalogue();
+    clearContent();
+    options = Options{};
+    isAndroid = isIpad = isTall = false;
+    launchArgs = LaunchOptions{};
+}
+
+} // namespace orv

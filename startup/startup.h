@@ -1,0 +1,26 @@
+#pragma once
+// The game's entry: the start-up sequence, run once at launch, and the
+// matching shutdown, so a test can start a fresh app in the same process.
+#include <string>
+
+namespace orv {
+
+// Runs every step of the start-up in order, up to the main menu and the
+// splash. The platform (directories, launch options, device profile,
+// services) is set up before. False when the game cannot run (a rules,
+// settings or content file is missing or malformed); startupError() then
+// names the file.
+bool startGame();
+
+// Undoes start-up: drops the shell, the layers, the store, the settings bag,
+// the catalogues, the word content and options. The engine (stage, clock,
+// timers) is the platform's to reset.
+void shutdownGame();
+
+[[nodiscard]] const std::string& startupError();
+
+// The build flavour compiled in (ORVINDA_RELEASE_BUILD); --test-build turns
+// a release binary into a test build at run time.
+[[nodiscard]] bool compiledAsRelease();
+
+} // namespace orv

@@ -1,0 +1,57 @@
+#include "startup/subsystems.h"
+
+#include "content/content.h"
+
+namespace orv {
+
+// The UTF-8 functions, the timer manager, the widget library and the easing
+// functions are parts of the platform layer and ready as soon as it is
+// linked: nothing to start.
+void initUtf8Functions() {}
+void initTimerManager() {}
+void initWidgetLibrary() {}
+void initEasing() {}
+
+// Not yet built: the sound module (reads the sound switch from the settings bag).
+void initSound() {}
+// Not yet built: the interface kit's start.
+void initInterfaceKit() {}
+// Not yet built: the more-apps screen.
+void initMoreAppsScreen() {}
+// Not yet built: the more-apps carousel.
+void initMoreAppsCarousel() {}
+// The language button has nothing to prepare before its first screen.
+void initLanguageButton() {}
+// Not yet built: the rating prompt.
+void initRatingPrompt() {}
+// Not yet built: promotion pictures.
+void initPromoPictures() {}
+// Not yet built: alert promotions.
+void initAlertPromotions() {}
+// Not yet built: sharing.
+void initSharing() {}
+// Not yet built: push notifications (never started on Android; the caller checks).
+void initPush() {}
+// Not yet built: the content tools of test builds.
+void initContentTools() {}
+
+// Not yet built: displayPromo().
+void callDisplayPromo() {}
+// Not yet built: showPromoAlert().
+void callShowPromoAlert() {}
+// Not yet built: offerRating(every).
+void callOfferRating(int /*every*/) {}
+
+std::optional<std::string> callLoadContent() { return loadContent(); }
+
+// Not yet built: setupLevels().
+void callSetupLevels() {}
+
+// Not yet built: createTopBar() and createMainMenu().
+std::shared_ptr<Group> callCreateTopBar() { return nullptr; }
+std::shared_ptr<Group> callCreateMainMenu() { return nullptr; }
+
+// Not yet built: playFX(name, delay).
+void callPlayFX(const std::string& /*name*/, double /*delayMs*/) {}
+
+} // namespace orv

@@ -1,0 +1,47 @@
+#pragma once
+// Start-up's calls into the game's subsystems, one function per call, so the
+// start-up sequence reads as its list of steps. Each forwards to its module;
+// a module that has not been written yet leaves its function empty, marked
+// "not yet built", and its work fills it in.
+#include "platform/display.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// Step 12, in this order.
+void initUtf8Functions();
+void initSound();
+void initInterfaceKit();
+void initTimerManager();
+void initMoreAppsScreen();
+void initMoreAppsCarousel();
+void initLanguageButton();
+void initRatingPrompt();
+void initPromoPictures();
+void initAlertPromotions();
+void initSharing();
+void initWidgetLibrary();
+void initEasing();
+void initPush();
+void initContentTools();
+
+// Promotion checks and the rating counter (launch and every resume).
+void callDisplayPromo();
+void callShowPromoAlert();
+void callOfferRating(int every);
+
+// Word content and the level catalogue. Nothing on success, else the reason.
+[[nodiscard]] std::optional<std::string> callLoadContent();
+void callSetupLevels();
+
+// The shell's parts; null until the main-menu work provides them.
+[[nodiscard]] std::shared_ptr<Group> callCreateTopBar();
+[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu();
+
+// The sound effect `name` after `delayMs`.
+void callPlayFX(const std::string& name, double delayMs);
+
+} // namespace orv

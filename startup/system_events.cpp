@@ -1,0 +1,33 @@
+#include "startup/system_events.h"
+
+#include "platform/engine.h"
+#include "platform/timer.h"
+#include "startup/subsystems.h"
+#include "storage/options.h"
+
+#include <vector>
+
+namespace orv {
+namespace {
+std::vector<TimerHandle> pendingTimers;
+}
+
+void handleSystemEvent(const std::string& type) {
+    if (type == "applicationResume") {
+        callDisplayPromo();
+        callShowPromoAlert();
+        pendingTimers.push_back(performWithDelay(100, [] { callOfferRating(7); }));
+        // Push messages in the first two seconds after a return act at once.
+        pendingTimers.push_back(performWithDelay(2000, [] { options.pushItWasSuspended = false; }));
+    } else if (type == "applicationSuspend") {
+        options.pushItWasSuspended = true;
+    }
+    setIconBadge(0);
+}
+
+void cancelSystemEventTimers() {
+    for (TimerHandle h : pendingTimers) cancelTimer(h);
+    pendingTimers.clear();
+}
+
+} // namespace orv

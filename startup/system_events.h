@@ -1,0 +1,13 @@
+#pragma once
+// The handler of the platform's application events (suspend, resume, any
+// other): the promotion checks and the rating counter on every return, the
+// push suspension flag, and the icon badge cleared after every event.
+#include <string>
+
+namespace orv {
+
+void handleSystemEvent(const std::string& type);
+// Cancels the delayed work the handler started (shutdown).
+void cancelSystemEventTimers();
+
+} // namespace orv
