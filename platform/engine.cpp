@@ -334,7 +334,9 @@ void resetEngine() {
     timerManager().cancelAll();
 
     auto& s = state();
+    const int nextHook = s.nextHookId; // ids stay unique, so a stale one removes nothing
     s = EngineState{};
+    s.nextHookId = nextHook;
     trace().setClock([] { return nowMs(); });
     trace().clear();
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The phone's system alert: a title, a message and buttons on a rounded
+// white panel above everything, over a dim backdrop that swallows touches.
+// It reports which button was pressed, or that it was cancelled.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct AlertEvent {
+    std::string action; // "clicked" or "cancelled"
+    int index = 0;      // 1-based button for "clicked"; 0 when cancelled
+};
+using AlertCallback = std::function<void(const AlertEvent&)>;
+
+struct AlertHandle {
+    std::uint64_t id = 0;
+    [[nodiscard]] explicit operator bool() const { return id != 0; }
+};
+
+// Opens an alert (no buttons gives one "OK"). The callback runs once, after
+// the alert is gone, so it may open the next one.
+AlertHandle showAlert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, AlertCallback callback = {});
+// Closes it as "cancelled" (nothing when it is already closed).
+void cancelAlert(AlertHandle handle);
+
+// For the automation driver: the topmost open alert.
+[[nodiscard]] bool alertOpen();
+bool pressAlertButton(int index); // false when no alert or no such button
+bool cancelOpenAlert();           // false when no alert is open
+
+} // namespace orv
