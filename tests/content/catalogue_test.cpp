@@ -20,7 +20,7 @@ const std::vector<std::string> kLanguages = {"en", "de", "fr", "nl", "no", "da",
 
 struct CatalogueFile {
     std::map<std::string, std::string> texts;
-    std::vector<std::string> problems;  // empty when the file is sound
+    std::vector<std::string> problems; // empty when the file is sound
 };
 
 CatalogueFile readCatalogue(const std::string& code) {
@@ -69,7 +69,8 @@ CatalogueFile readCatalogue(const std::string& code) {
 const std::map<std::string, CatalogueFile>& catalogues() {
     static const std::map<std::string, CatalogueFile> all = [] {
         std::map<std::string, CatalogueFile> m;
-        for (const auto& code : kLanguages) m[code] = readCatalogue(code);
+        for (const auto& code : kLanguages)
+            m[code] = readCatalogue(code);
         return m;
     }();
     return all;
@@ -90,7 +91,8 @@ std::set<std::string> placeholders(const std::string& text) {
 
 std::string join(const std::vector<std::string>& items) {
     std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
+    for (const auto& item : items)
+        out += (out.empty() ? "" : ", ") + item;
     return out;
 }
 
@@ -101,24 +103,67 @@ std::string join(const std::set<std::string>& items) {
 // Every key some screen, alert or share asks the catalogue for, composed the
 // way the game composes them.
 std::vector<std::string> keysTheGameUses() {
-    std::vector<std::string> keys = {
-        "title", "level", "info_headline", "win_nextwordbutton", "word_wrong", "word_correct",
-        "completed_category_headline", "completed_category_resetbutton",
-        "completed_category_full", "completed_category_full_button", "hints_buymore",
-        "win_bonus_headline", "win_coinbonus_alreadycomplete", "settings_headline",
-        "settings_on_sound", "settings_off_sound", "settings_hl_sound", "settings_hl_language",
-        "settings_current_language", "restart_level", "restart_warning_headline",
-        "restart_warning_text", "restart_warning_ok", "restart_warning_cancel",
-        "shopmenuheadline_general", "shopmenutext_general", "shopmenuheadline_emptybomb",
-        "shopmenutext_emptybomb", "shopmenuheadline_emptyreveal", "shopmenutext_emptyreveal",
-        "shop_subheadline_bonus", "purchased_general", "share_facebook", "share_twitter",
-        "share_sms_twolinks", "fbhint_headline", "fbhint_text", "fbhint_cancel", "fbhint_ok",
-        "screenshot_whatword", "screenshot_wantmore", "screenshot_emailsubject",
-        "tellafriendmessage", "noemail", "statusposting", "status_posted", "statuserror",
-        "tweeterror", "notwitterfound", "smserror", "nosmsfound", "rateHeadline", "rateText",
-        "rateBtn", "rateNotNow", "rateNever", "cancel_btn", "ok_btn"};
+    std::vector<std::string> keys = {"title",
+                                     "level",
+                                     "info_headline",
+                                     "win_nextwordbutton",
+                                     "word_wrong",
+                                     "word_correct",
+                                     "completed_category_headline",
+                                     "completed_category_resetbutton",
+                                     "completed_category_full",
+                                     "completed_category_full_button",
+                                     "hints_buymore",
+                                     "win_bonus_headline",
+                                     "win_coinbonus_alreadycomplete",
+                                     "settings_headline",
+                                     "settings_on_sound",
+                                     "settings_off_sound",
+                                     "settings_hl_sound",
+                                     "settings_hl_language",
+                                     "settings_current_language",
+                                     "restart_level",
+                                     "restart_warning_headline",
+                                     "restart_warning_text",
+                                     "restart_warning_ok",
+                                     "restart_warning_cancel",
+                                     "shopmenuheadline_general",
+                                     "shopmenutext_general",
+                                     "shopmenuheadline_emptybomb",
+                                     "shopmenutext_emptybomb",
+                                     "shopmenuheadline_emptyreveal",
+                                     "shopmenutext_emptyreveal",
+                                     "shop_subheadline_bonus",
+                                     "purchased_general",
+                                     "share_facebook",
+                                     "share_twitter",
+                                     "share_sms_twolinks",
+                                     "fbhint_headline",
+                                     "fbhint_text",
+                                     "fbhint_cancel",
+                                     "fbhint_ok",
+                                     "screenshot_whatword",
+                                     "screenshot_wantmore",
+                                     "screenshot_emailsubject",
+                                     "tellafriendmessage",
+                                     "noemail",
+                                     "statusposting",
+                                     "status_posted",
+                                     "statuserror",
+                                     "tweeterror",
+                                     "notwitterfound",
+                                     "smserror",
+                                     "nosmsfound",
+                                     "rateHeadline",
+                                     "rateText",
+                                     "rateBtn",
+                                     "rateNotNow",
+                                     "rateNever",
+                                     "cancel_btn",
+                                     "ok_btn"};
     auto numbered = [&keys](const std::string& prefix, int last) {
-        for (int i = 1; i <= last; ++i) keys.push_back(prefix + std::to_string(i));
+        for (int i = 1; i <= last; ++i)
+            keys.push_back(prefix + std::to_string(i));
     };
     numbered("wintext_", 10);
     numbered("wintext_long_", 10);
@@ -166,7 +211,7 @@ TEST(TextCatalogues, TranslationsKeepPlaceholdersAndLineBreaks) {
     for (const auto& code : kLanguages) {
         for (const auto& [key, english] : texts("en")) {
             auto it = texts(code).find(key);
-            if (it == texts(code).end()) continue;  // reported by the key test
+            if (it == texts(code).end()) continue; // reported by the key test
             EXPECT_EQ(join(placeholders(it->second)), join(placeholders(english)))
                 << code << ": " << key << " = \"" << it->second << "\"";
             EXPECT_EQ(std::count(it->second.begin(), it->second.end(), '\n'),
@@ -179,20 +224,23 @@ TEST(TextCatalogues, TranslationsKeepPlaceholdersAndLineBreaks) {
 // A placeholder the game does not fill for that text would reach the player
 // as a raw token, so each text may only hold the ones its caller replaces.
 TEST(TextCatalogues, PlaceholdersOnlyWhereTheGameFillsThem) {
-    const std::set<std::string> links = {"XSMSLINKIOSX",  "XSMSLINKANDROIDX", "XITUNESLINKX",
-                                         "XGENERALLINKX", "XFBLINKX",         "XFBLINKIOSX",
-                                         "XFBLINKANDROIDX", "XTWITTERINKX",   "XTWITTERLINKX",
-                                         "XTITLEX"};
+    const std::set<std::string> links = {
+        "XSMSLINKIOSX", "XSMSLINKANDROIDX", "XITUNESLINKX", "XGENERALLINKX", "XFBLINKX",
+        "XFBLINKIOSX",  "XFBLINKANDROIDX",  "XTWITTERINKX", "XTWITTERLINKX", "XTITLEX"};
     // The mail body turns links into HTML anchors and leaves the SMS links alone.
     std::set<std::string> mailLinks = links;
     mailLinks.erase("XSMSLINKIOSX");
     mailLinks.erase("XSMSLINKANDROIDX");
 
     std::map<std::string, std::set<std::string>> allowed = {
-        {"share_facebook", links},         {"share_twitter", links},
-        {"share_sms_twolinks", links},     {"tellafriendmessage", links},
-        {"screenshot_emailsubject", links}, {"screenshot_wantmore", mailLinks},
-        {"bonus_hint_headline_twitter", {"XTITLEX"}}, {"rateText", {"XBONUSAMOUNTX"}},
+        {"share_facebook", links},
+        {"share_twitter", links},
+        {"share_sms_twolinks", links},
+        {"tellafriendmessage", links},
+        {"screenshot_emailsubject", links},
+        {"screenshot_wantmore", mailLinks},
+        {"bonus_hint_headline_twitter", {"XTITLEX"}},
+        {"rateText", {"XBONUSAMOUNTX"}},
     };
     for (int r = 1; r <= 5; ++r)
         allowed["win_coinbonus_noreward_" + std::to_string(r)] = {"XNUMBERX"};
@@ -263,4 +311,4 @@ TEST(TextCatalogues, TitleIsTheGameNameInEveryLanguage) {
     }
 }
 
-}  // namespace
+} // namespace
