@@ -1,0 +1,150 @@
+#include "tools/photos/contact_sheet.h"
+
+#include "tools/photos/emoji_font.h"
+#include "tools/photos/image.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace orv::photos {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kGap = 4, kMargin = 10, kTextWidth = 250, kPerSheet = 10;
+const char* const kLangs[] = {"en", "de", "fr", "nl", "no", "da", "sv"};
+
+json readJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return json();
+    return json::parse(in, nullptr, false);
+}
+
+struct FontClose {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+
+// Draws one line of text at (x, y), top left.
+void drawText(Image& img, TTF_Font* font, const std::string& text, float x, float y, SDL_Color c) {
+    if (text.empty()) return;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+    if (!raw) return;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return;
+    for (int yy = 0; yy < s->h; ++yy) {
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(yy) * size_t(s->pitch);
+        for (int xx = 0; xx < s->w; ++xx) {
+            int px = int(x) + xx, py = int(y) + yy;
+            if (px < 0 || py < 0 || px >= img.width() || py >= img.height()) continue;
+            float a = row[xx * 4 + 3] / 255.0f;
+            Pixel& d = img.at(px, py);
+            d.r = row[xx * 4] / 255.0f * a + d.r * (1 - a);
+            d.g = row[xx * 4 + 1] / 255.0f * a + d.g * (1 - a);
+            d.b = row[xx * 4 + 2] / 255.0f * a + d.b * (1 - a);
+        }
+    }
+    SDL_FreeSurface(s);
+}
+
+std::vector<std::string> splitCsv(const std::string& s) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t comma = s.find(',', start);
+        if (comma == std::string::npos) comma = s.size();
+        if (comma > start) out.push_back(s.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+int makeContactSheet(const std::string& res, const std::string& out, const std::string& keysCsv,
+                     int sample, int kCell) {
+    const std::string content = res + "/content";
+    json master = readJson(content + "/master.json");
+    std::vector<std::string> order;
+    if (master.is_object() && master["arcade"].is_array())
+        for (const auto& k : master["arcade"])
+            if (k.is_string()) order.push_back(k.get<std::string>());
+
+    std::vector<std::string> keys = splitCsv(keysCsv);
+    if (keys.empty()) {
+        if (order.empty()) {
+            std::fprintf(stderr, "render_photos: no keys in %s/master.json\n", content.c_str());
+            return 1;
+        }
+        size_t n = std::min(order.size(), size_t(sample));
+        for (size_t i = 0; i < n; ++i)
+            keys.push_back(order[n == 1 ? 0 : i * (order.size() - 1) / (n - 1)]);
+    }
+    json names[std::size(kLangs)];
+    for (size_t l = 0; l < std::size(kLangs); ++l)
+        names[l] = readJson(content + "/names/" + kLangs[l] + ".json");
+
+    std::unique_ptr<TTF_Font, FontClose> font(TTF_OpenFont(findTextFont().c_str(), 15));
+    if (!font) {
+        std::fprintf(stderr, "render_photos: no text font: %s\n", TTF_GetError());
+        return 1;
+    }
+    const int rowH = kCell + kGap * 2;
+    const int width = kMargin * 2 + 4 * (kCell + kGap) + kTextWidth;
+    int sheets = int((keys.size() + kPerSheet - 1) / kPerSheet);
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        size_t first = size_t(sheet) * kPerSheet;
+        size_t count = std::min(keys.size() - first, size_t(kPerSheet));
+        Image img(width, kMargin * 2 + int(count) * rowH);
+        paintBackground(img, {{245, 245, 240}}, Gradient::Vertical);
+        for (size_t r = 0; r < count; ++r) {
+            const std::string& key = keys[first + r];
+            float top = float(kMargin + int(r) * rowH + kGap);
+            for (int n = 1; n <= 4; ++n) {
+                Image pic = loadImage(content + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
+                float left = float(kMargin + (n - 1) * (kCell + kGap));
+                if (pic.width() == 0) {
+                    drawText(img, font.get(), "missing", left + 30, top + 50, {200, 0, 0, 255});
+                    continue;
+                }
+                Placement p{left + kCell / 2.0f, top + kCell / 2.0f, float(kCell), 0, false};
+                paste(img, pic, p);
+            }
+            float tx = float(kMargin + 4 * (kCell + kGap) + 6);
+            auto it = std::find(order.begin(), order.end(), key);
+            std::string head = (it == order.end() ? std::string("?")
+                                                  : "#" + std::to_string(it - order.begin() + 1)) +
+                               "  " + key;
+            drawText(img, font.get(), head, tx, top - 2, {0, 0, 0, 255});
+            for (size_t l = 0; l < std::size(kLangs); ++l) {
+                std::string word = "-";
+                const json& t = names[l];
+                if (t.is_object() && t.contains(key) && t[key].is_object() &&
+                    t[key]["word"].is_string())
+                    word = t[key]["word"].get<std::string>();
+                drawText(img, font.get(), std::string(kLangs[l]) + "   " + word, tx + 8,
+                         top + 16 + float(l) * 15.5f, {40, 40, 120, 255});
+            }
+        }
+        std::string path = out;
+        if (sheets > 1) {
+            auto dot = out.rfind('.');
+            std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+            path = stem + "-" + std::to_string(sheet + 1) + ".png";
+        }
+        if (!saveImage(img, path, 95)) {
+            std::fprintf(stderr, "render_photos: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("render_photos: wrote %s\n", path.c_str());
+    }
+    return 0;
+}
+
+} // namespace orv::photos
