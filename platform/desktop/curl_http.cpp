@@ -1,0 +1,291 @@
+// HTTP over libcurl's multi interface, advanced by one non-blocking
+// curl_multi_perform per frame.
+#include "platform/desktop/curl_handles.h"
+#include "platform/files.h"
+#include "platform/frame_queue.h"
+#include "platform/http.h"
+#include "platform/log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+namespace orv {
+
+void curl::Fd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Transfer {
+    curl::Easy easy;
+    curl::Slist headers;
+    curl::Mime mime;
+    std::string body; // must outlive the transfer (POSTFIELDS points into it)
+    std::string response;
+    std::size_t received = 0;
+    std::size_t limit = 0;
+    bool overLimit = false;
+    bool writeFailed = false;
+    // Downloads.
+    bool isDownload = false;
+    fs::path target, temp;
+    curl::Fd fd;
+    HttpCallback done;
+    char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->received + n > t->limit) {
+        t->overLimit = true;
+        return 0; // ends the transfer with a write error
+    }
+    t->received += n;
+    if (!t->isDownload) {
+        t->response.append(data, n);
+        return n;
+    }
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(t->fd.get(), data + done, n - done);
+        if (w <= 0) {
+            t->writeFailed = true;
+            return 0;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return n;
+}
+
+// Loopback never goes through a proxy, whatever the environment says;
+// everything else honours the user's proxy settings.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* var : {"NO_PROXY", "no_proxy"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            list += ",";
+            list += v;
+            break;
+        }
+    }
+    return list;
+}
+
+class CurlHttp final : public HttpService {
+public:
+    CurlHttp() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_.reset(curl_multi_init());
+        noProxy_ = noProxyList();
+    }
+    ~CurlHttp() override {
+        for (auto& [easy, t] : transfers_) {
+            curl_multi_remove_handle(multi_.get(), easy);
+            if (t->isDownload && !t->temp.empty()) ::unlink(t->temp.c_str());
+        }
+        transfers_.clear();
+    }
+
+    void poll() override {
+        std::vector<std::pair<HttpCallback, HttpResult>> ended;
+        ended.swap(failed_);
+        if (!transfers_.empty()) {
+            int running = 0;
+            curl_multi_perform(multi_.get(), &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                CURL* easy = msg->easy_handle;
+                CURLcode code = msg->data.result;
+                curl_multi_remove_handle(multi_.get(), easy);
+                auto it = transfers_.find(easy);
+                if (it == transfers_.end()) continue;
+                std::unique_ptr<Transfer> t = std::move(it->second);
+                transfers_.erase(it);
+                HttpResult r = finish(*t, code);
+                ended.emplace_back(std::move(t->done), std::move(r));
+            }
+        }
+        // Callbacks last: they may start new transfers.
+        for (auto& [done, result] : ended)
+            if (done) done(result);
+    }
+
+    std::size_t pending() const override { return transfers_.size() + failed_.size(); }
+    void setLimits(const HttpLimits& limits) override { limits_ = limits; }
+    HttpLimits limits() const override { return limits_; }
+
+protected:
+    void startRequest(int, HttpRequest req, HttpCallback done) override {
+        auto t = std::make_unique<Transfer>();
+        t->done = std::move(done);
+        t->limit = limits_.maxResponseBytes;
+        if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
+        if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
+        if (!setup(*t, req.url)) return fail(*t, "transfer could not be set up");
+        CURL* e = t->easy.get();
+        for (const auto& h : req.headers) {
+            if (h.name.find_first_of(":\r\n") != std::string::npos ||
+                h.value.find_first_of("\r\n") != std::string::npos)
+                return fail(*t, "bad header " + h.name);
+            curl_slist* grown = curl_slist_append(t->headers.get(), (h.name + ": " + h.value).c_str());
+            if (!grown) return fail(*t, "out of memory");
+            t->headers.release();
+            t->headers.reset(grown);
+        }
+        if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+        if (req.method == "POST") {
+            if (!req.form.empty()) {
+                if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
+                curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime.get());
+            } else {
+                t->body = std::move(req.body);
+                curl_easy_setopt(e, CURLOPT_POST, 1L);
+                curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+            }
+        }
+        add(std::move(t));
+    }
+
+    void startDownload(int, const std::string& url, const fs::path& target, HttpCallback done) override {
+        auto t = std::make_unique<Transfer>();
+        t->done = std::move(done);
+        t->isDownload = true;
+        t->target = target;
+        t->limit = limits_.maxDownloadBytes;
+        if (target.empty()) return fail(*t, "not a plain file name");
+        if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".part-XXXXXX";
+        std::string tmpl = (target.parent_path() / name).string();
+        int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+        if (fd < 0) return fail(*t, "cannot write beside " + target.string());
+        t->fd = curl::Fd(fd);
+        t->temp = tmpl;
+        if (!setup(*t, url)) {
+            ::unlink(t->temp.c_str());
+            return fail(*t, "transfer could not be set up");
+        }
+        add(std::move(t));
+    }
+
+private:
+    bool setup(Transfer& t, const std::string& url) {
+        t.easy.reset(curl_easy_init());
+        CURL* e = t.easy.get();
+        if (!e) return false;
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        return true;
+    }
+
+    bool buildForm(Transfer& t, const std::vector<FormPart>& parts) {
+        t.mime.reset(curl_mime_init(t.easy.get()));
+        for (const auto& p : parts) {
+            curl_mimepart* part = curl_mime_addpart(t.mime.get());
+            curl_mime_name(part, p.name.c_str());
+            if (p.file.empty()) {
+                curl_mime_data(part, p.value.data(), p.value.size());
+                continue;
+            }
+            if (curl_mime_filedata(part, p.file.c_str()) != CURLE_OK) return false;
+            if (!p.contentType.empty()) curl_mime_type(part, p.contentType.c_str());
+        }
+        return true;
+    }
+
+    void add(std::unique_ptr<Transfer> t) {
+        hook_.arm([this] { poll(); });
+        CURL* e = t->easy.get();
+        if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+            if (!t->temp.empty()) ::unlink(t->temp.c_str());
+            return fail(*t, "transfer could not be started");
+        }
+        transfers_.emplace(e, std::move(t));
+    }
+
+    // A failure found before any transfer started: reported from the next
+    // poll like every other outcome.
+    void fail(Transfer& t, const std::string& why) {
+        hook_.arm([this] { poll(); });
+        HttpResult r;
+        r.isError = true;
+        r.errorMessage = why;
+        r.file = t.target;
+        logLine("http: " + why);
+        failed_.emplace_back(std::move(t.done), std::move(r));
+    }
+
+    HttpResult finish(Transfer& t, CURLcode code) {
+        HttpResult r;
+        r.file = t.target;
+        long status = 0;
+        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        r.status = status;
+        if (code != CURLE_OK) {
+            r.isError = true;
+            if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+                r.errorMessage = "response larger than " + std::to_string(t.limit) + " bytes";
+            else if (t.writeFailed)
+                r.errorMessage = "cannot write the download";
+            else
+                r.errorMessage = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+        } else if (!t.isDownload) {
+            r.response = std::move(t.response);
+        }
+        if (t.isDownload) {
+            bool keep = !r.isError && status >= 200 && status < 300;
+            if (keep && ::fsync(t.fd.get()) != 0) keep = false;
+            if (::close(t.fd.release()) != 0) keep = false;
+            if (keep && !replaceFileAtomic(t.temp, t.target)) {
+                r.isError = true;
+                r.errorMessage = "cannot replace " + t.target.string();
+                keep = false;
+            }
+            if (!keep) ::unlink(t.temp.c_str());
+        }
+        if (r.isError) logLine("http: " + r.errorMessage);
+        return r;
+    }
+
+    curl::Multi multi_;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<HttpCallback, HttpResult>> failed_;
+    HttpLimits limits_;
+    std::string noProxy_;
+    FrameHookSlot hook_;
+};
+
+} // namespace
+
+std::unique_ptr<HttpService> makeNetworkHttpService() { return std::make_unique<CurlHttp>(); }
+
+} // namespace orv

@@ -1,0 +1,37 @@
+#include "platform/frame_queue.h"
+
+#include "platform/engine.h"
+
+namespace orv {
+
+FrameHookSlot::~FrameHookSlot() {
+    if (!installed_.expired()) removeFrameHook(id_);
+}
+
+void FrameHookSlot::arm(const std::function<void()>& hook) {
+    if (!installed_.expired()) return;
+    auto token = std::make_shared<Token>();
+    installed_ = token;
+    id_ = addFrameHook([token, hook] { hook(); });
+}
+
+void FrameQueue::post(std::function<void()> fn) {
+    hook_.arm([this] { flush(); });
+    items_.push_back(std::move(fn));
+}
+
+void FrameQueue::flush() {
+    if (flushing_ || items_.empty()) return;
+    // Set back even if a callback throws (the engine reports and goes on).
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{flushing_};
+    flushing_ = true;
+    std::vector<std::function<void()>> now;
+    now.swap(items_);
+    for (auto& fn : now)
+        if (fn) fn();
+}
+
+} // namespace orv

@@ -1,0 +1,46 @@
+#pragma once
+// Work a service hands to a later frame: completions that a phone would
+// deliver asynchronously (a login answer, a composer closing) run from the
+// engine's frame hooks, never inside the call that caused them.
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+// One engine frame hook owned by a service. arm() installs it unless the
+// engine still holds it (an engine reset drops every hook, so a service that
+// outlives one installs its hook again with its next piece of work). It is
+// removed when the slot dies.
+class FrameHookSlot {
+public:
+    FrameHookSlot() = default;
+    ~FrameHookSlot();
+    FrameHookSlot(const FrameHookSlot&) = delete;
+    FrameHookSlot& operator=(const FrameHookSlot&) = delete;
+    void arm(const std::function<void()>& hook);
+
+private:
+    struct Token {};
+    // Alive exactly as long as the engine keeps the installed hook, which
+    // owns the only strong reference; so a remembered id is never stale.
+    std::weak_ptr<Token> installed_;
+    int id_ = 0;
+};
+
+class FrameQueue {
+public:
+    // Runs `fn` from the next frame (or the next flush()).
+    void post(std::function<void()> fn);
+    // Runs everything posted before the call; work posted meanwhile waits
+    // for the next one.
+    void flush();
+    [[nodiscard]] bool empty() const { return items_.empty(); }
+
+private:
+    std::vector<std::function<void()>> items_;
+    bool flushing_ = false;
+    FrameHookSlot hook_;
+};
+
+} // namespace orv

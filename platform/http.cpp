@@ -1,0 +1,54 @@
+#include "platform/http.h"
+
+#include "platform/trace.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv {
+
+bool isHttpUrl(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return (scheme == "http" || scheme == "https") && url.size() > colon + 3;
+}
+
+int HttpService::request(HttpRequest req, HttpCallback done) {
+    const int id = nextId_++;
+    std::string method = req.method;
+    std::string url = req.url;
+    startRequest(id, std::move(req), [method, url, done = std::move(done)](const HttpResult& r) {
+        nlohmann::json line = {{"method", method}, {"url", url}, {"status", r.status}};
+        if (r.isError) line["error"] = true;
+        trace().record("http", std::move(line));
+        if (done) done(r);
+    });
+    return id;
+}
+
+int HttpService::download(const std::string& url, const std::string& fileName,
+                          const std::filesystem::path& directory, HttpCallback done) {
+    const int id = nextId_++;
+    auto wrapped = [url, fileName, done = std::move(done)](const HttpResult& r) {
+        nlohmann::json line = {{"url", url}, {"file", fileName}, {"status", r.status}};
+        if (r.isError) line["error"] = true;
+        trace().record("download", std::move(line));
+        if (done) done(r);
+    };
+    const bool plainName = !fileName.empty() && fileName != "." && fileName != ".." &&
+                           fileName.find('/') == std::string::npos &&
+                           fileName.find('\0') == std::string::npos;
+    if (!plainName) {
+        // Handed to the implementation as an impossible target so the
+        // failure still arrives from a later frame, like every other.
+        startDownload(id, url, {}, std::move(wrapped));
+        return id;
+    }
+    startDownload(id, url, directory / fileName, std::move(wrapped));
+    return id;
+}
+
+} // namespace orv
