@@ -2,6 +2,7 @@
 
 #include "platform/analytics.h"
 #include "platform/kvstore.h"
+#include "platform/random.h"
 #include "storage/db_keys.h"
 #include "storage/number_code.h"
 #include "storage/options.h"
@@ -82,7 +83,10 @@ void Db::initializeDb() {
     if (!box_->get(dbNoteKey)) box_->set(dbNoteKey, kNote);
 }
 
-std::string Db::hideNum(std::int64_t n) { return numcode::encode(n, rng_); }
+std::string Db::hideNum(std::int64_t n) {
+    // The game's one random generator draws the digits, like every other draw.
+    return numcode::encode(n, [](int lo, int hi) { return static_cast<int>(randomInt(lo, hi)); });
+}
 
 std::string Db::hideNum(const std::string& numericText) {
     return hideNum(parseNumber(numericText).value_or(0));

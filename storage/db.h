@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace orv {
@@ -80,7 +79,6 @@ private:
     std::function<std::string()> currentLanguage_;
     DbIdTable dbid_;
     DbKeysTable dbkeys_;
-    std::mt19937 rng_{std::random_device{}()};
 };
 
 // The app's one store object.

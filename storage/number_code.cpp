@@ -5,11 +5,10 @@
 namespace orv::numcode {
 namespace {
 
-std::string randomDigits(int count, std::mt19937& rng) {
-    std::uniform_int_distribution<int> digit(0, 9);
+std::string randomDigits(int count, const DigitSource& draw) {
     std::string s;
     s.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) s += static_cast<char>('0' + digit(rng));
+    for (int i = 0; i < count; ++i) s += static_cast<char>('0' + draw(0, 9));
     return s;
 }
 
@@ -29,9 +28,8 @@ std::optional<std::int64_t> parseInt(std::string_view s) {
 
 } // namespace
 
-std::string encode(std::int64_t n, std::mt19937& rng) {
-    std::uniform_int_distribution<int> oneToNine(1, 9);
-    const int m = oneToNine(rng), a = oneToNine(rng), s = oneToNine(rng);
+std::string encode(std::int64_t n, const DigitSource& draw) {
+    const int m = draw(1, 9), a = draw(1, 9), s = draw(1, 9);
     // Keep the product in range: numbers this large never occur in play.
     const std::int64_t limit = INT64_MAX / 16;
     if (n > limit) n = limit;
@@ -42,18 +40,18 @@ std::string encode(std::int64_t n, std::mt19937& rng) {
     const std::string K = std::to_string(L.size());
 
     std::string body;
-    body += randomDigits(R1, rng);
+    body += randomDigits(R1, draw);
     body += T;
-    body += randomDigits(R2, rng);
+    body += randomDigits(R2, draw);
     body += L;
     body += K;
-    body += randomDigits(R3, rng);
+    body += randomDigits(R3, draw);
     body += static_cast<char>('0' + m);
-    body += randomDigits(R4, rng);
+    body += randomDigits(R4, draw);
     body += static_cast<char>('0' + a);
-    body += randomDigits(R5, rng);
+    body += randomDigits(R5, draw);
     body += static_cast<char>('0' + s);
-    body += randomDigits(R6, rng);
+    body += randomDigits(R6, draw);
     return body + std::to_string(body.size());
 }
 

@@ -3,8 +3,8 @@
 // mixed with three random digits, buried between runs of random digits and
 // closed by a three-digit length field that every read checks.
 #include <cstdint>
+#include <functional>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -16,8 +16,11 @@ namespace orv::numcode {
 inline constexpr int R1 = 23, R2 = 17, R3 = 11, R4 = 19, R5 = 13, R6 = 21;
 inline constexpr std::int64_t A = 7, B = 5;
 
-// The encoded text of n. `rng` draws the mixing digits and the runs.
-[[nodiscard]] std::string encode(std::int64_t n, std::mt19937& rng);
+// Draws a whole number uniformly from lo to hi.
+using DigitSource = std::function<int(int lo, int hi)>;
+
+// The encoded text of n; `draw` gives the mixing digits and the runs.
+[[nodiscard]] std::string encode(std::int64_t n, const DigitSource& draw);
 
 // The number back, or nothing when the text is rejected (length field does
 // not match the body, or a field is not what the encoder writes).

@@ -1,0 +1,132 @@
+#include "content/lang.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/trace.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Seven tiny catalogues in a scratch resource folder, and a scratch
+// documents folder for the settings bag.
+class LangChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("orv_lang_" + std::to_string(std::random_device{}()));
+        fs::create_directories(root / "res" / "lang");
+        fs::create_directories(root / "docs");
+        for (const std::string& code : languageList)
+            std::ofstream(root / "res" / "lang" / (code + ".json"))
+                << R"({"title": "Orvinda", "hello": "hello in )" << code << R"("})";
+        saved = directories();
+        setDirectories({root / "res", root / "docs", root / "tmp"});
+    }
+    void TearDown() override {
+        clearTextCatalogue();
+        propertyBag.reset();
+        setLaunchOptions({});
+        setDirectories(saved);
+        fs::remove_all(root);
+    }
+    // One start of the app as far as the catalogue goes.
+    void start(std::optional<std::string> systemLanguage) {
+        LaunchOptions launch;
+        launch.systemLanguage = std::move(systemLanguage);
+        setLaunchOptions(launch);
+        clearTextCatalogue();
+        propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
+        ASSERT_EQ(loadTextCatalogue(), std::nullopt);
+    }
+    std::string savedLanguage() {
+        PropertyBag bag;
+        bag.load(pathFor(propertyBagFileName, Dir::Documents));
+        return bag.getProperty("language").str();
+    }
+
+    fs::path root;
+    Directories saved;
+};
+
+TEST_F(LangChoiceTest, SupportedSystemLanguageIsChosenSavedAndThenWins) {
+    start("de");
+    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.get("hello"), "hello in de");
+    EXPECT_EQ(savedLanguage(), "de");
+    start("fr"); // the device changed its language: the saved choice wins
+    EXPECT_EQ(language, "de");
+}
+
+TEST_F(LangChoiceTest, UnsupportedOrRegionalSystemLanguageGivesEnglishAndSavesNothing) {
+    for (const char* code : {"es", "de_DE", "en-US", "DE", ""}) {
+        start(std::string(code));
+        EXPECT_EQ(language, "en") << code;
+        EXPECT_EQ(savedLanguage(), "") << code;
+    }
+    start(std::nullopt);
+    EXPECT_EQ(language, "en");
+    start("en"); // English devices save nothing either
+    EXPECT_EQ(savedLanguage(), "");
+    start("da"); // so the next start asks the system again
+    EXPECT_EQ(language, "da");
+}
+
+TEST_F(LangChoiceTest, GetGivesTheKeyForMissingTextsAndNoInputForNothing) {
+    start("nl");
+    EXPECT_EQ(lang.get("title"), "Orvinda");
+    EXPECT_EQ(lang.get("no_such_key"), "no_such_key");
+    EXPECT_EQ(lang.get(std::nullopt), "No input");
+    EXPECT_EQ(lang.getList(), (std::vector<std::string>{"en", "de", "fr", "nl", "no", "da", "sv"}));
+}
+
+TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
+    start("sv");
+    const std::string before = fs::exists(pathFor("s.cfg", Dir::Documents)) ? *readFile(pathFor("s.cfg", Dir::Documents)) : "";
+    lang.set("es");
+    lang.set("sv");
+    lang.set(std::nullopt);
+    EXPECT_EQ(language, "sv");
+    EXPECT_EQ(*readFile(pathFor("s.cfg", Dir::Documents)), before);
+    lang.set("no");
+    EXPECT_EQ(language, "no");
+    EXPECT_EQ(savedLanguage(), "no");
+}
+
+TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
+    start("en");
+    std::vector<std::string> calls;
+    languageChangeFunctions["logo"] = [&] { calls.push_back("logo:" + language); };
+    languageChangeFunctions["carouselFixer"] = [&] {
+        calls.push_back("carousel");
+        languageChangeFunctions["logo"] = [&] { calls.push_back("logo2"); }; // re-registering is safe
+    };
+    options.ma_changeLang = [&] { calls.push_back("moreapps"); };
+    LanguageChangeSteps steps;
+    steps.closeMenu = [&] { calls.push_back("close:" + language); };
+    steps.func = [&] { calls.push_back("func"); };
+    steps.showFlag = [&] { calls.push_back("flag:" + language); };
+
+    trace().clear();
+    changeLanguage("fr", steps);
+    EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "moreapps", "carousel", "logo:fr", "func", "flag:fr"}));
+    std::vector<std::string> events;
+    for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"language_language changed", "language_language changed to fr"}));
+
+    calls.clear();
+    changeLanguage("fr", steps); // the same language: the whole sequence all the same
+    EXPECT_EQ(calls.size(), 6u);
+    EXPECT_EQ(trace().linesOfKind("analytics").size(), 4u);
+    options = Options{};
+}
+
+} // namespace
+} // namespace orv

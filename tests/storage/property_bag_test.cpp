@@ -1,0 +1,107 @@
+#include "platform/files.h"
+#include "storage/property_bag.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PropertyBagTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("orv_bag_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               std::to_string(std::random_device{}()));
+        fs::create_directories(dir);
+        file = dir / "s.cfg";
+    }
+    void TearDown() override {
+        bag.reset();
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    void writeCfg(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    std::string readCfg() { return readFile(file).value_or("<missing>"); }
+
+    fs::path dir, file;
+    PropertyBag bag;
+};
+
+TEST_F(PropertyBagTest, TrueAndFalseReadAsFlagsOtherTextsAsText) {
+    writeCfg("language=de\nsound=false\non=true\n");
+    bag.load(file);
+    EXPECT_EQ(bag.getProperty("language"), PropertyValue("de"));
+    EXPECT_EQ(bag.getProperty("sound"), PropertyValue(false));
+    EXPECT_EQ(bag.getProperty("on"), PropertyValue(true));
+}
+
+TEST_F(PropertyBagTest, LoadingCutsSplitsAndRewritesInTheBagsOwnForm) {
+    writeCfg("a=b=c\nnoequals\n\nx\nempty=\nk=1\nk=2\n");
+    bag.load(file);
+    EXPECT_EQ(bag.getProperty("a"), PropertyValue("b"));
+    EXPECT_EQ(bag.getProperty("empty"), PropertyValue(""));
+    EXPECT_EQ(bag.getProperty("k"), PropertyValue("2"));
+    EXPECT_FALSE(bag.has("noequals"));
+    // Rewritten once on load: dropped lines vanish, duplicates collapse.
+    EXPECT_EQ(readCfg(), "a=b\nempty=\nk=2\n");
+}
+
+TEST_F(PropertyBagTest, NumbersAreWrittenAsDigitsAndReadBackAsText) {
+    bag.load(file);
+    bag.setProperty("laststart", 0);
+    bag.setProperty("laststartpromo", std::int64_t{1700000000});
+    EXPECT_EQ(readCfg(), "laststart=0\nlaststartpromo=1700000000\n");
+    PropertyBag again;
+    again.load(file);
+    EXPECT_EQ(again.getProperty("laststart"), PropertyValue("0"));
+}
+
+TEST_F(PropertyBagTest, AbsentKeyTakesTheDefaultOrStaysAbsent) {
+    bag.load(file);
+    EXPECT_TRUE(bag.getProperty("missing").isNothing());
+    EXPECT_FALSE(bag.has("missing"));
+    EXPECT_EQ(readCfg(), ""); // still written, empty
+    EXPECT_EQ(bag.getProperty("sound", true), PropertyValue(true));
+    EXPECT_EQ(readCfg(), "sound=true\n");
+    bag.setProperty("sound", std::nullopt);
+    EXPECT_EQ(readCfg(), "");
+}
+
+TEST_F(PropertyBagTest, ValuesThatWouldBreakTheFileAreRefused) {
+    bag.load(file);
+    bag.setProperty("language", "de\nsound=false");
+    bag.setProperty("a=b", "c");
+    bag.setProperty("ok", "fine");
+    EXPECT_EQ(readCfg(), "ok=fine\n");
+}
+
+TEST_F(PropertyBagTest, UnwritableFileChangesNothingOnDisk) {
+    writeCfg("language=de\n");
+    bag.load(file);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (std::ofstream(dir / "probe").good()) GTEST_SKIP() << "running with rights that ignore permissions";
+    bag.setProperty("language", "fr");
+    EXPECT_EQ(bag.getProperty("language"), PropertyValue("fr")); // kept in memory
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(readCfg(), "language=de\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+TEST_F(PropertyBagTest, FileThatCannotBeCreatedLeavesNothingBehind) {
+    std::ofstream(dir / "plainfile") << "x";
+    const fs::path impossible = dir / "plainfile" / "s.cfg"; // its folder is a file
+    bag.load(impossible);
+    bag.setProperty("sound", false);
+    EXPECT_EQ(bag.getProperty("sound"), PropertyValue(false));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+} // namespace
+} // namespace orv
