@@ -1,0 +1,79 @@
+#include "content/content.h"
+
+#include "platform/files.h"
+#include "platform/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+namespace orv {
+namespace {
+
+std::optional<nlohmann::json> readJsonObject(const std::string& name, std::string& problem) {
+    auto text = readFile(pathFor(name, Dir::Resources));
+    if (!text) {
+        problem = "cannot read content file " + name;
+        return std::nullopt;
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        problem = "malformed content file " + name;
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::string stringField(const nlohmann::json& obj, const char* key) {
+    auto it = obj.find(key);
+    return (it != obj.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+std::optional<std::string> loadContent() {
+    std::string problem;
+    auto master = readJsonObject("content/master.json", problem);
+    if (!master) return problem;
+    for (auto& [category, keys] : master->items()) {
+        if (!keys.is_array()) return "malformed content file content/master.json";
+        auto& list = contentMaster[category];
+        for (auto& k : keys)
+            if (k.is_string()) list.push_back(k.get<std::string>());
+    }
+
+    auto credits = readJsonObject("content/credits.json", problem);
+    if (!credits) return problem;
+    for (auto& [key, entries] : credits->items()) {
+        auto& list = contentCredits[key];
+        if (!entries.is_array()) continue;
+        for (auto& e : entries)
+            list.push_back(e.is_object() ? Credit{stringField(e, "name"), stringField(e, "site")}
+                                         : Credit{});
+    }
+
+    for (const auto& code : contentLoadOrder) {
+        const std::string file = "content/names/" + code + ".json";
+        auto names = readJsonObject(file, problem);
+        if (!names) return problem;
+        auto& table = contentNames[code];
+        for (auto& [key, rec] : names->items()) {
+            if (!rec.is_object()) return "malformed content file " + file;
+            table[key] = WordRecord{stringField(rec, "word"), stringField(rec, "letters")};
+        }
+    }
+    return std::nullopt;
+}
+
+void clearContent() {
+    contentMaster.clear();
+    contentNames.clear();
+    contentCredits.clear();
+}
+
+std::string keyboardLetters(const std::string& word, const std::string& fillers, int amount) {
+    std::string noSpace;
+    for (char c : word)
+        if (c != ' ') noSpace += c;
+    return utf8Sub(noSpace + fillers, 1, amount);
+}
+
+} // namespace orv

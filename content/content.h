@@ -1,0 +1,44 @@
+#pragma once
+// The puzzle content: the word order of every category, the answer and the
+// filler letters of every word in every language, and the photo credits.
+// Loaded whole at start-up and only read afterwards.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct WordRecord {
+    std::string word;    // the answer, lower case; may hold a blank
+    std::string letters; // filler letters for the keyboard
+};
+
+struct Credit {
+    std::string name;
+    std::string site;
+};
+
+// category -> word keys in playing order
+inline std::map<std::string, std::vector<std::string>> contentMaster;
+// language code -> word key -> record
+inline std::map<std::string, std::map<std::string, WordRecord>> contentNames;
+// word key -> four credits, entry i for photo i
+inline std::map<std::string, std::vector<Credit>> contentCredits;
+
+// The order in which the word tables load.
+inline const std::vector<std::string> contentLoadOrder = {"en", "sv", "no", "da", "de", "fr", "nl"};
+
+// Loads master.json, credits.json and names/<code>.json from the resources'
+// content/ folder, in that order. On a missing or malformed file, returns
+// the problem naming the file (the game cannot run without its words) and
+// leaves the tables as loaded so far.
+[[nodiscard]] std::optional<std::string> loadContent();
+void clearContent();
+
+// The keyboard's letters: the answer without blanks followed by its fillers,
+// cut to `amount` characters (characters, not bytes).
+[[nodiscard]] std::string keyboardLetters(const std::string& word, const std::string& fillers,
+                                          int amount);
+
+} // namespace orv
