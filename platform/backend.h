@@ -1,0 +1,43 @@
+#pragma once
+// The drawing and input backend the app runs on: a desktop window, or an
+// offscreen surface for headless runs. Creating one installs the real media
+// probe (fonts, pictures), audio and screen capture; destroying it removes
+// them. One backend exists at a time.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+struct BackendOptions {
+    bool headless = true;
+    std::string title = "Orvinda";
+};
+
+struct BackendStats {
+    std::uint64_t framesDrawn = 0;
+    std::uint64_t imageTexturesMade = 0;
+    std::uint64_t textTexturesMade = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Handles waiting input and window events (touches, keys, suspend and
+    // resume). False once the player has closed the window.
+    virtual bool pumpEvents() = 0;
+    // Draws the stage as it stands now (the window shows it at once).
+    virtual void drawFrame() = 0;
+    // Draws the stage now and saves it at the device's pixel size. The file
+    // is replaced whole or not at all; false when it cannot be written.
+    [[nodiscard]] virtual bool saveShot(const std::filesystem::path& png) = 0;
+    [[nodiscard]] virtual bool saveCapture(const std::filesystem::path& jpeg, int quality) = 0;
+    [[nodiscard]] virtual BackendStats stats() const = 0;
+};
+
+// Null with a message in `error` when no backend can be made.
+[[nodiscard]] std::unique_ptr<Backend> createBackend(const BackendOptions& options,
+                                                     std::string* error);
+
+} // namespace orv

@@ -1,0 +1,44 @@
+#pragma once
+// How the app was launched: the parsed command line, readable by every layer,
+// with the raw arguments kept as the launch arguments. Also the hook through
+// which a push message reaches the push module (from the automation driver's
+// `notify` or the launch arguments).
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct LaunchOptions {
+    std::vector<std::string> args; // argv as given, the program name first
+    bool headless = false;
+    std::optional<std::string> script;     // FILE, or "-" for standard input
+    std::optional<std::string> dataDir;    // documents directory
+    std::optional<std::string> resources;  // resource directory
+    std::optional<std::string> platform;   // "ios" or "android"
+    std::optional<std::string> device;     // device profile name
+    std::optional<std::string> systemLanguage;
+    bool testBuild = false;
+    std::optional<std::int64_t> epoch;     // virtual wall clock start, seconds
+    std::optional<std::string> tracePath;
+    std::optional<std::string> contentBase; // base URL of the content server
+    std::optional<std::string> notification; // push message the app was launched with (JSON)
+    bool simulator = false;
+    std::optional<std::string> contentTool;  // --content-tool NAME
+    std::vector<std::string> contentToolArgs; // everything after NAME
+};
+
+void setLaunchOptions(LaunchOptions options);
+[[nodiscard]] const LaunchOptions& launchOptions();
+
+// Push messages delivered while the app runs. The push module registers the
+// handler; without one a message is dropped (and false returned).
+using NotificationHandler = std::function<void(const nlohmann::json& message)>;
+void setNotificationHandler(NotificationHandler handler);
+bool deliverNotification(const nlohmann::json& message);
+
+} // namespace orv

@@ -1,0 +1,58 @@
+#pragma once
+// Pictures decoded from PNG/JPEG files. Sizes are kept for good; decoded
+// pixels are kept while they fit a memory budget. A file that changes on disk
+// (a downloaded promotion picture written to the same name) gets a new
+// version, so textures made from the old content are replaced.
+#include "platform/sdl/sdl_handles.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace orv::sdl {
+
+class ImageStore {
+public:
+    struct Info {
+        int w = 0, h = 0;
+        std::uint64_t version = 0;
+    };
+    // The full path of a game file name: relative to the resources unless absolute.
+    [[nodiscard]] static std::filesystem::path resolve(const std::string& file);
+
+    // Looks at the file on disk (decoding it when new or changed). Nothing
+    // for a missing or unreadable file (the display tree traces that).
+    [[nodiscard]] std::optional<Info> probe(const std::string& file);
+    // What the last probe found, without touching the disk.
+    [[nodiscard]] std::optional<Info> known(const std::string& file) const;
+    // Decoded pixels for a known file (decoded again when they were dropped);
+    // the store keeps ownership. Null when the file cannot be read any more.
+    [[nodiscard]] SDL_Surface* pixels(const std::string& file);
+
+    void setBudgetBytes(std::size_t bytes) { budget_ = bytes; }
+    void clear();
+
+private:
+    struct Entry {
+        Info info;
+        std::filesystem::file_time_type mtime{};
+        std::uintmax_t bytes = 0;
+        SurfacePtr surface;
+    };
+    void touch(const std::string& file);
+    void trim();
+    [[nodiscard]] static SurfacePtr decode(const std::filesystem::path& path);
+
+    std::map<std::string, Entry> entries_;
+    std::list<std::string> lru_; // decoded entries, most recent first
+    std::size_t decodedBytes_ = 0;
+    std::size_t budget_ = 96u << 20;
+    std::uint64_t nextVersion_ = 1;
+};
+
+ImageStore& imageStore();
+
+} // namespace orv::sdl

@@ -1,0 +1,28 @@
+#include "platform/sdl/sdl_media_probe.h"
+
+#include "platform/engine.h"
+#include "platform/sdl/image_store.h"
+#include "platform/sdl/text_raster.h"
+
+#include <algorithm>
+
+namespace orv::sdl {
+
+float deviceTextScale() {
+    const DeviceProfile& d = deviceProfile();
+    return std::max(d.pixelWidth / screenWidth, d.pixelHeight / screenHeight);
+}
+
+std::optional<PixelSize> SdlMediaProbe::imageSize(const std::string& file) {
+    const auto info = imageStore().probe(file);
+    if (!info) return std::nullopt;
+    return PixelSize{info->w, info->h};
+}
+
+TextSize SdlMediaProbe::measureText(const std::string& text, const std::string& font, float size) {
+    const float scale = deviceTextScale();
+    const PixelExtent px = measureTextPixels(text, font, fontPixelSize(size, scale));
+    return {px.w / scale, px.h / scale};
+}
+
+} // namespace orv::sdl

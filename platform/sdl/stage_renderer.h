@@ -1,0 +1,53 @@
+#pragma once
+// Draws the display tree with one SDL renderer, into a window or a surface.
+// Every object is a set of triangles through SDL_RenderGeometry with its full
+// affine transform (nested rotation and non-uniform scale included); the
+// 320 x 568 stage is stretched to the target in each direction separately.
+#include "platform/display.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/texture_cache.h"
+
+#include <optional>
+#include <vector>
+
+namespace orv::sdl {
+
+class StageRenderer {
+public:
+    explicit StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {}
+
+    // Clears the target and draws `root` and everything under it onto a
+    // target of `width` x `height` pixels.
+    void draw(const DisplayObject& root, int width, int height);
+    [[nodiscard]] TextureStats stats() const { return cache_.stats(); }
+
+private:
+    void drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha);
+    void drawGroup(const Group& group, const Affine& m, float alpha);
+    void drawImage(const Image& image, const Affine& m, float alpha);
+    void drawText(const Text& text, const Affine& m, float alpha);
+    void drawRect(const Rect& rect, const Affine& m, float alpha);
+    // A textured (or plain, with a null texture) quad over the object's local
+    // box (0,0)-(w,h).
+    void quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color);
+    void polygonFan(const Affine& m, const std::vector<Point>& outline, SDL_Color color);
+    void ring(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner,
+              SDL_Color color);
+    [[nodiscard]] SDL_FPoint toPixels(const Affine& m, Point p) const;
+    [[nodiscard]] bool offScreen(const SDL_FPoint* pts, size_t n) const;
+    void useTexture(SDL_Texture* texture);
+    void flush();
+
+    SDL_Renderer* renderer_;
+    TextureCache cache_;
+    float sx_ = 1, sy_ = 1, textScale_ = 1;
+    int width_ = 0, height_ = 0;
+    // Pixel box children of clipping groups are cut to (nested clips intersect).
+    std::optional<SDL_Rect> clip_;
+    // Consecutive triangles with the same texture go to SDL in one call.
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+} // namespace orv::sdl

@@ -1,0 +1,24 @@
+#pragma once
+// Measuring and rasterising text with the game's fonts. Texts are one line;
+// a "\n" starts a new one. Rasterised white: the colour is applied when the
+// texture is drawn, so a colour change needs no new texture.
+#include "platform/sdl/sdl_handles.h"
+
+#include <string>
+
+namespace orv::sdl {
+
+struct PixelExtent {
+    int w = 0, h = 0;
+};
+
+// The font size in pixels for a logical size at a pixel scale.
+[[nodiscard]] int fontPixelSize(float size, float scale);
+// Size of the text in pixels at that pixel size.
+[[nodiscard]] PixelExtent measureTextPixels(const std::string& text, const std::string& font,
+                                            int pixelSize);
+// The text drawn white on transparent, null for an empty text or no font.
+[[nodiscard]] SurfacePtr rasteriseText(const std::string& text, const std::string& font,
+                                       int pixelSize);
+
+} // namespace orv::sdl
