@@ -1,0 +1,61 @@
+#pragma once
+// A fresh app on a fresh data directory, started and shut down in-process.
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/trace.h"
+#include "startup/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace orv::testing {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("orv_app_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root / "docs");
+        saved = directories();
+        setDirectories({ORVINDA_TEST_RESOURCES, root / "docs", root / "tmp"});
+        useDevice("iphone5");
+        resetEngine();
+    }
+    void TearDown() override {
+        shutdownGame();
+        resetEngine();
+        setLaunchOptions({});
+        setDirectories(saved);
+        std::filesystem::remove_all(root);
+    }
+    void useDevice(const std::string& name) {
+        DeviceProfile p;
+        ASSERT_TRUE(deviceProfileByName(name, p)) << name;
+        setDeviceProfile(p);
+    }
+    void start(LaunchOptions launch = {}) {
+        setLaunchOptions(std::move(launch));
+        ASSERT_TRUE(startGame()) << startupError();
+    }
+    // Stops and starts again on the same data directory.
+    void restart(LaunchOptions launch = {}) {
+        shutdownGame();
+        resetEngine();
+        start(std::move(launch));
+    }
+    static void wait(double ms) {
+        const double frame = 1000.0 / 60.0;
+        for (double t = 0; t < ms; t += frame) advanceFrame(frame);
+    }
+    static void tap(float x, float y) {
+        injectTouch(TouchPhase::Began, x, y);
+        injectTouch(TouchPhase::Ended, x, y);
+    }
+
+    std::filesystem::path root;
+    Directories saved;
+};
+
+} // namespace orv::testing

@@ -1,0 +1,193 @@
+#include "app_fixture.h"
+
+#include "content/lang.h"
+#include "platform/kvstore.h"
+#include "storage/db.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
+
+#include <fstream>
+
+namespace orv {
+namespace {
+
+using testing::AppTest;
+
+// Index of the first trace line of `kind` (matching `field` == value when given).
+long traceIndex(const std::string& kind) {
+    const auto& lines = trace().lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i]["kind"] == kind) return static_cast<long>(i);
+    return -1;
+}
+
+TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
+    start();
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.coinsAmount, 100);
+    EXPECT_EQ(options.bombsAmount, 4);
+    EXPECT_EQ(options.revealAmount, 3);
+    EXPECT_EQ(options.letterKeyboardAmount, 14);
+    EXPECT_DOUBLE_EQ(options.regularIphoneScale, 1.1833333333333333);
+    EXPECT_TRUE(options.releaseBuild);
+    EXPECT_EQ(options.appFont, "Curse Casual JVE");
+    EXPECT_EQ(options.shopItems.bonus.front(), "facebook");
+    EXPECT_TRUE(isTall);
+
+    // Layers bottom to top; the shell inside sg.
+    ASSERT_TRUE(sg && pg && tg && mg);
+    const auto& kids = stage().children();
+    auto pos = [&](const DisplayObject* o) {
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (kids[i].get() == o) return static_cast<long>(i);
+        return -1L;
+    };
+    EXPECT_LT(pos(sg.get()), pos(pg.get()));
+    EXPECT_LT(pos(pg.get()), pos(tg.get()));
+    if (background) {
+        EXPECT_LT(pos(background.get()), pos(sg.get()));
+    }
+    EXPECT_EQ(mg->parent(), sg.get());
+}
+
+TEST_F(AppTest, StepsRunInOrder) {
+    // A saved German choice: the catalogue must be chosen before the store
+    // opens, or the progress would go to the English records.
+    std::ofstream(root / "docs" / "s.cfg") << "language=de\n";
+    start();
+    EXPECT_EQ(language, "de");
+    db.updateScore("arcade", 5);
+    const std::string germanKey = db.dbid().at("score_arcade") + db.dbid().at("lang_de");
+    EXPECT_TRUE(db.box()->get(germanKey));
+
+    // Chrome first, the audio mode after the settings, the badge near the end.
+    const long status = traceIndex("status"), audio = traceIndex("audioMode"), badge = traceIndex("badge");
+    ASSERT_GE(status, 0);
+    ASSERT_GE(audio, 0);
+    ASSERT_GE(badge, 0);
+    EXPECT_LT(status, audio);
+    EXPECT_LT(audio, badge);
+    EXPECT_EQ(trace().lines()[static_cast<size_t>(badge)]["number"], 0);
+}
+
+TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
+    start();
+    db.changeBombs(-3);
+    db.updateScore("arcade", 12);
+    restart();
+    EXPECT_EQ(options.bombsAmount, 1);
+    EXPECT_EQ(db.getScore("arcade"), 12);
+
+    LaunchOptions test;
+    test.testBuild = true;
+    for (int i = 0; i < 2; ++i) {
+        restart(test);
+        EXPECT_FALSE(options.releaseBuild);
+        EXPECT_TRUE(options.testDb);
+        EXPECT_EQ(options.coinsAmount, 100);
+        EXPECT_EQ(options.bombsAmount, 4);
+        EXPECT_EQ(options.revealAmount, 3);
+        EXPECT_EQ(db.getScore("arcade"), 1);
+        db.changeReveals(-3);
+    }
+}
+
+TEST_F(AppTest, TestBuildShowsItsLabelAndReleaseDoesNot) {
+    auto findLabel = [] {
+        for (const auto& k : stage().children())
+            if (k->type() == ObjectType::Text && static_cast<const Text&>(*k).text() == "TEST VERSION")
+                return std::static_pointer_cast<Text>(k);
+        return std::shared_ptr<Text>();
+    };
+    start();
+    EXPECT_FALSE(findLabel());
+    LaunchOptions test;
+    test.testBuild = true;
+    restart(test);
+    auto label = findLabel();
+    ASSERT_TRUE(label);
+    EXPECT_FLOAT_EQ(label->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(label->fontSize(), 48);
+    EXPECT_FLOAT_EQ(label->contentBounds().yMin, 0);
+    wait(5000);
+    EXPECT_FALSE(label->isRemoved()); // it stays for the whole run
+}
+
+TEST_F(AppTest, SplashSwallowsTouchesForTheFirst600Ms) {
+    start();
+    int touched = 0;
+    auto target = newRect(sg.get(), cx, cy, sw, sh);
+    target->setTouchListener([&](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Ended) ++touched;
+        return true;
+    });
+    wait(300);
+    tap(cx, cy);
+    wait(250); // 550 ms
+    tap(cx, cy);
+    EXPECT_EQ(touched, 0);
+    wait(100); // past 600 ms the splash is gone
+    tap(cx, cy);
+    EXPECT_EQ(touched, 1);
+}
+
+TEST_F(AppTest, SystemEventsSetThePushFlagAndClearTheBadge) {
+    start();
+    trace().clear();
+    dispatchSystemEvent("applicationSuspend");
+    EXPECT_TRUE(options.pushItWasSuspended);
+    dispatchSystemEvent("applicationResume");
+    wait(1900);
+    EXPECT_TRUE(options.pushItWasSuspended); // still within two seconds of the return
+    wait(200);
+    EXPECT_FALSE(options.pushItWasSuspended);
+    dispatchSystemEvent("applicationOpen");
+    const auto badges = trace().linesOfKind("badge");
+    ASSERT_EQ(badges.size(), 3u);
+    for (const auto& b : badges) EXPECT_EQ(b["number"], 0);
+}
+
+TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {
+    useDevice("android-phone");
+    start();
+    EXPECT_TRUE(isAndroid);
+    EXPECT_FALSE(isTall);
+    EXPECT_EQ(options.shopItems.bonus,
+              (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter", "instagramfollow"}));
+    EXPECT_EQ(options.appFont, "k_appfont");
+    EXPECT_FALSE(options.completedMoreAppsButtonLink);
+}
+
+// A scratch resource folder holding only the given files.
+class BrokenResourcesTest : public AppTest {
+protected:
+    void useResources(const std::map<std::string, std::string>& files) {
+        const auto res = root / "res";
+        std::filesystem::create_directories(res);
+        for (const auto& [name, text] : files) std::ofstream(res / name) << text;
+        for (const char* name : {"rules.json", "settings.json"})
+            if (!files.contains(name))
+                std::filesystem::copy_file(std::filesystem::path(ORVINDA_TEST_RESOURCES) / name, res / name);
+        setDirectories({res, root / "docs", root / "tmp"});
+    }
+};
+
+TEST_F(BrokenResourcesTest, MissingOrMalformedRulesOrSettingsStopWithTheFileNamed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"rules.json", "{ not json"},
+        {"settings.json", "{\"ios\": {}}"},
+        {"rules.json", "{\"categories\": [\"arcade\"]}"},
+    };
+    for (const auto& [file, text] : cases) {
+        useResources({{file, text}});
+        EXPECT_FALSE(startGame()) << file;
+        EXPECT_NE(startupError().find(file), std::string::npos) << startupError();
+        shutdownGame();
+        resetEngine();
+        std::filesystem::remove_all(root / "res");
+    }
+}
+
+} // namespace
+} // namespace orv
