@@ -17,14 +17,14 @@ void rebuildShell() {
     mg = std::make_shared<MainGroup>();
     sg->insert(mg);
 
-    if (auto bar = callCreateTopBar()) {
+    if (auto bar = calls::callCreateTopBar()) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
         if (!isTall) bar->yScale *= static_cast<float>(options.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }
-    if (auto menu = callCreateMainMenu()) {
+    if (auto menu = calls::callCreateMainMenu()) {
         mg->main = menu;
         mg->insert(menu);
     }

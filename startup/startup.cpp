@@ -115,28 +115,28 @@ bool startGame() {
     if (AnalyticsService* service = analyticsService()) service->start(options.analyticsID);
 
     // 12. The subsystems, in this order.
-    initUtf8Functions();
-    initSound();
-    initInterfaceKit();
-    initTimerManager();
-    initMoreAppsScreen();
-    initMoreAppsCarousel();
-    initLanguageButton();
-    initRatingPrompt();
-    initPromoPictures();
-    initAlertPromotions();
-    initSharing();
-    initWidgetLibrary();
-    initEasing();
-    if (!isAndroid) initPush();
+    calls::initUtf8Functions();
+    calls::initSound();
+    calls::initInterfaceKit();
+    calls::initTimerManager();
+    calls::initMoreAppsScreen();
+    calls::initMoreAppsCarousel();
+    calls::initLanguageButton();
+    calls::initRatingPrompt();
+    calls::initPromoPictures();
+    calls::initAlertPromotions();
+    calls::initSharing();
+    calls::initWidgetLibrary();
+    calls::initEasing();
+    if (!isAndroid) calls::initPush();
     st.store = makeSqliteStore(pathFor("orvinda.db", Dir::Documents).string());
     db.open(*st.store, [] { return language; });
-    if (!options.releaseBuild) initContentTools();
+    if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) callDisplayPromo();
-    callShowPromoAlert();
-    st.ratingTimer = performWithDelay(400, [] { callOfferRating(7); });
+    if (options.releaseBuild) calls::callDisplayPromo();
+    calls::callShowPromoAlert();
+    st.ratingTimer = performWithDelay(400, [] { calls::callOfferRating(7); });
 
     // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
     options.coinsAmount = db.getCoins();
@@ -144,14 +144,14 @@ bool startGame() {
     options.revealAmount = db.getReveals();
 
     // 15. Word content; 16. the level catalogue.
-    if (auto problem = callLoadContent()) return fail(*problem);
-    callSetupLevels();
+    if (auto problem = calls::callLoadContent()) return fail(*problem);
+    calls::callSetupLevels();
 
     // 17. The shell.
     rebuildShell();
 
     // 18. The start sound, except in the simulator.
-    if (deviceProfile().environment != "simulator") callPlayFX("correct_screen", 100);
+    if (deviceProfile().environment != "simulator") calls::callPlayFX("correct_screen", 100);
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);

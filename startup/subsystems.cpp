@@ -1,8 +1,9 @@
 #include "startup/subsystems.h"
 
 #include "content/content.h"
+#include "sound/sound.h"
 
-namespace orv {
+namespace orv::calls {
 
 // The UTF-8 functions, the timer manager, the widget library and the easing
 // functions are parts of the platform layer and ready as soon as it is
@@ -12,8 +13,7 @@ void initTimerManager() {}
 void initWidgetLibrary() {}
 void initEasing() {}
 
-// Not yet built: the sound module (reads the sound switch from the settings bag).
-void initSound() {}
+void initSound() { ::orv::initSound(); }
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
 // Not yet built: the more-apps screen.
@@ -51,7 +51,10 @@ void callSetupLevels() {}
 std::shared_ptr<Group> callCreateTopBar() { return nullptr; }
 std::shared_ptr<Group> callCreateMainMenu() { return nullptr; }
 
-// Not yet built: playFX(name, delay).
-void callPlayFX(const std::string& /*name*/, double /*delayMs*/) {}
+void callPlayFX(const std::string& name, double delayMs) {
+    FxOptions fx;
+    fx.delayMs = delayMs;
+    playFX(name, fx);
+}
 
-} // namespace orv
+} // namespace orv::calls

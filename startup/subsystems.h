@@ -1,6 +1,7 @@
 #pragma once
 // Start-up's calls into the game's subsystems, one function per call, so the
-// start-up sequence reads as its list of steps. Each forwards to its module;
+// start-up sequence reads as its list of steps (in their own namespace, so
+// they never clash with the modules' own names). Each forwards to its module;
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
 #include "platform/display.h"
@@ -9,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace orv {
+namespace orv::calls {
 
 // Step 12, in this order.
 void initUtf8Functions();
@@ -44,4 +45,4 @@ void callSetupLevels();
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);
 
-} // namespace orv
+} // namespace orv::calls

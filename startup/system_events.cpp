@@ -14,9 +14,9 @@ std::vector<TimerHandle> pendingTimers;
 
 void handleSystemEvent(const std::string& type) {
     if (type == "applicationResume") {
-        callDisplayPromo();
-        callShowPromoAlert();
-        pendingTimers.push_back(performWithDelay(100, [] { callOfferRating(7); }));
+        calls::callDisplayPromo();
+        calls::callShowPromoAlert();
+        pendingTimers.push_back(performWithDelay(100, [] { calls::callOfferRating(7); }));
         // Push messages in the first two seconds after a return act at once.
         pendingTimers.push_back(performWithDelay(2000, [] { options.pushItWasSuspended = false; }));
     } else if (type == "applicationSuspend") {

@@ -1,0 +1,161 @@
+#include "content/language_button.h"
+
+#include "content/lang.h"
+#include "platform/transition.h"
+#include "sound/sound.h"
+#include "storage/options.h"
+#include "ui/widgets.h"
+
+#include <cmath>
+
+namespace orv {
+namespace {
+
+constexpr float kGap = 6; // between flags and between rows
+
+// The flag picture of a language; without the picture a grey tile with the
+// code stands in, so the button and the menu still work.
+std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& code, float w, float h) {
+    if (auto img = newImage(parent, "k_language/" + code + ".png", w, h)) return img;
+    auto holder = newGroup(parent);
+    auto tile = newRect(holder.get(), 0, 0, w, h);
+    tile->setFillColor(Color::rgb255(200, 200, 200));
+    newText(holder.get(), code, 0, 0, options.appFont, h * 0.4f)->setFillColor(Color::rgb255(0, 0, 0));
+    holder->anchorChildren = true;
+    return holder;
+}
+
+} // namespace
+
+std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
+    if (isIpad) {
+        s.xWidth = std::floor(s.xWidth * s.ipadScale);
+        s.yHeight = std::floor(s.yHeight * s.ipadScale);
+        s.flagWidth = std::floor(s.flagWidth * s.ipadScale);
+        s.flagHeight = std::floor(s.flagHeight * s.ipadScale);
+    }
+    auto button = std::make_shared<LanguageButton>();
+    button->name = "languageButton";
+    button->settings = s;
+    button->alpha = s.objAlpha;
+    button->isVisible = lang.getList().size() > 1;
+    button->showFlag();
+
+    LanguageButton* self = button.get();
+    button->setTouchListener([self](const TouchEvent& e) {
+        if (options.disableButtons) return true;
+        switch (e.phase) {
+        case TouchPhase::Began: self->y = self->restY + 2; break;
+        case TouchPhase::Ended:
+            self->y = self->restY;
+            playFX("buttonpress");
+            self->openMenu();
+            break;
+        default: self->y = self->restY; break;
+        }
+        return true;
+    });
+    return button;
+}
+
+void LanguageButton::showFlag() {
+    if (flag) flag->removeSelf();
+    flag = flagPicture(this, language, settings.xWidth, settings.yHeight);
+    flag->anchorX = settings.refX;
+    flag->anchorY = settings.refY;
+    flag->x = settings.xPos;
+    flag->y = settings.yPos - 2;
+}
+
+void LanguageButton::openMenu() {
+    if (menu.lock()) return;
+    const auto& codes = lang.getList();
+    const int n = static_cast<int>(codes.size());
+    const int perRow = std::max(1, settings.flagsonrow);
+    const int rows = (n + perRow - 1) / perRow;
+    const int cols = std::min(n, perRow);
+    const float fw = settings.flagWidth, fh = settings.flagHeight;
+    const float blockW = cols * fw + (cols - 1) * kGap;
+    const float blockH = rows * fh + (rows - 1) * kGap;
+
+    auto m = std::make_shared<LanguageMenu>();
+    m->name = "languageMenu";
+    stage().insert(m);
+    std::weak_ptr<LanguageButton> weakSelf = std::static_pointer_cast<LanguageButton>(shared_from_this());
+
+    m->plate = createTouchCancelPlate();
+    m->plate->setFillColor(Color{0, 0, 0, 1});
+    m->plate->alpha = 0.6f;
+    m->plate->setTouchListener([weakSelf](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Ended)
+            if (auto b = weakSelf.lock()) b->closeMenu();
+        return true;
+    });
+    m->insert(m->plate);
+
+    m->block = newGroup(m.get());
+    m->block->x = cx - blockW / 2;
+    m->block->y = cy - blockH / 2;
+    auto frame = createInfoPlate(blockW, blockH);
+    frame->x = blockW / 2;
+    frame->y = blockH / 2;
+    m->block->insert(frame);
+
+    for (int i = 0; i < n; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        const int inRow = row == rows - 1 ? n - row * perRow : perRow;
+        const float rowW = inRow * fw + (inRow - 1) * kGap;
+        const float x = (blockW - rowW) / 2 + col * (fw + kGap) + fw / 2;
+        const float y = row * (fh + kGap) + fh / 2;
+        const std::string code = codes[static_cast<size_t>(i)];
+
+        std::shared_ptr<DisplayObject> highlight;
+        if (code == language) {
+            highlight = newImage(m->block.get(), "k_language/highlight.png", fw, fh);
+            if (highlight) {
+                highlight->x = x;
+                highlight->y = y;
+                m->highlight = highlight;
+            }
+        }
+        auto f = flagPicture(m->block.get(), code, fw, fh);
+        f->name = "flag_" + code;
+        f->anchorX = f->anchorY = 0.5f;
+        f->x = x;
+        f->y = y;
+        std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
+        f->setTouchListener([weakSelf, weakFlag, weakHighlight, code](const TouchEvent& e) {
+            const float scale = e.phase == TouchPhase::Began ? 1.1f : 1.0f;
+            for (const auto& w : {weakFlag, weakHighlight})
+                if (auto o = w.lock()) o->xScale = o->yScale = scale;
+            if (e.phase == TouchPhase::Ended) {
+                playFX("buttonpress");
+                if (auto b = weakSelf.lock()) b->choose(code);
+            }
+            return true;
+        });
+        m->flags.push_back(f);
+    }
+    animateAlpha(m, 200);
+    menu = m;
+}
+
+void LanguageButton::closeMenu() {
+    if (auto m = menu.lock()) m->removeSelf();
+    menu.reset();
+}
+
+void LanguageButton::choose(const std::string& code) {
+    // `func` may rebuild the screen that holds this button: keep it alive
+    // to the end of the sequence, and redraw its flag only if it still lives.
+    auto keep = std::static_pointer_cast<LanguageButton>(shared_from_this());
+    LanguageChangeSteps steps;
+    steps.closeMenu = [this] { closeMenu(); };
+    steps.func = settings.func;
+    steps.showFlag = [this] {
+        if (!isRemoved()) showFlag();
+    };
+    changeLanguage(code, steps);
+}
+
+} // namespace orv
