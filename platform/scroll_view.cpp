@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kSampleWindowMs = 100; // velocity from the last moments of the drag
 constexpr float kMaxSpeed = 3.0f;       // units per ms
+constexpr float kFlingSpeed = 0.1f; // slower releases stay where they are
 constexpr float kMinSpeed = 0.02f;
 constexpr double kDecayPerFrame = 0.95; // at 60 fps
 constexpr double kFrameMs = 1000.0 / 60.0;
@@ -116,7 +117,10 @@ bool ScrollView::onTouch(const TouchEvent& ev) {
 void ScrollView::startCoasting(float velocity) {
     stopCoasting();
     velocity_ = std::clamp(velocity, -kMaxSpeed, kMaxSpeed);
-    if (std::fabs(velocity_) < kMinSpeed) return;
+    if (std::fabs(velocity_) < kFlingSpeed) {
+        velocity_ = 0;
+        return;
+    }
     lastCoast_ = nowMs();
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     auto idCell = std::make_shared<int>(0);

@@ -63,8 +63,11 @@ std::string utf8Upper(const std::string& s) {
         if (cp < 0) {
             out.append(s, pos, n); // not UTF-8: keep the byte as it is
         } else {
+            // "ß" has no one-letter capital in the game's languages; the
+            // library would give the rare capital sharp s.
+            const utf8proc_int32_t up = cp == 0xDF ? cp : utf8proc_toupper(cp);
             utf8proc_uint8_t buf[4];
-            const auto m = utf8proc_encode_char(utf8proc_toupper(cp), buf);
+            const auto m = utf8proc_encode_char(up, buf);
             out.append(reinterpret_cast<const char*>(buf), std::size_t(m));
         }
         pos += n;
