@@ -51,4 +51,17 @@ int HttpService::download(const std::string& url, const std::string& fileName,
     return id;
 }
 
+int HttpService::requestUntraced(HttpRequest request, HttpCallback done) {
+    const int id = nextId_++;
+    startRequest(id, std::move(request), std::move(done));
+    return id;
+}
+
+int HttpService::downloadUntraced(const std::string& url, const std::filesystem::path& target,
+                                  HttpCallback done) {
+    const int id = nextId_++;
+    startDownload(id, url, target, std::move(done));
+    return id;
+}
+
 } // namespace orv

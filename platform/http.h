@@ -68,6 +68,11 @@ public:
     int download(const std::string& url, const std::string& fileName,
                  const std::filesystem::path& directory, HttpCallback done);
 
+    // The same without the trace line, for a service that wraps this one and
+    // traces the call itself. `target` is a full path, already checked.
+    int requestUntraced(HttpRequest request, HttpCallback done);
+    int downloadUntraced(const std::string& url, const std::filesystem::path& target, HttpCallback done);
+
     // Advances the transfers and runs the callbacks of those that ended. The
     // frame hook calls it; tests may call it directly.
     virtual void poll() = 0;
