@@ -1,0 +1,148 @@
+#include "app/app_runner.h"
+
+#include "app/app_dirs.h"
+#include "app/command_line.h"
+#include "app/script_driver.h"
+#include "platform/audio.h"
+#include "platform/backend.h"
+#include "platform/engine.h"
+#include "platform/launch.h"
+#include "platform/trace.h"
+#include "startup/startup.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#ifndef ORVINDA_VERSION
+#define ORVINDA_VERSION "0.0.0"
+#endif
+
+namespace orv {
+
+namespace {
+
+// The device the game believes it runs on, from --device and --platform.
+DeviceProfile chooseDevice(const LaunchOptions& o) {
+    DeviceProfile profile;
+    const std::string name =
+        o.device ? *o.device : (o.platform == "android" ? "android-phone" : "iphone5");
+    (void)deviceProfileByName(name, profile); // checked by the command line
+    if (o.platform) profile.platformName = *o.platform == "android" ? "Android" : "iPhone OS";
+    profile.environment = o.simulator ? "simulator" : "device";
+    return profile;
+}
+
+// Trace lines go to the file as they happen, so a reader can follow along.
+class TraceFile {
+public:
+    bool open(const std::string& path) {
+        out_ = std::make_shared<std::ofstream>(path, std::ios::trunc);
+        if (!*out_) return false;
+        auto out = out_;
+        trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n' << std::flush; });
+        return true;
+    }
+    ~TraceFile() {
+        if (out_) trace().setSink({});
+    }
+
+private:
+    std::shared_ptr<std::ofstream> out_;
+};
+
+// Real time at 60 frames a second; vsync paces the frames where it is on,
+// the sleep where it is not.
+void runWindow(Backend& backend) {
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    auto next = Clock::now();
+    double last = nowMs();
+    while (backend.pumpEvents()) {
+        const double now = nowMs();
+        advanceFrame(now - last);
+        last = now;
+        backend.drawFrame();
+        next += frame;
+        const auto t = Clock::now();
+        if (next > t)
+            std::this_thread::sleep_until(next);
+        else if (t - next > 4 * frame)
+            next = t; // fell far behind (a stall): don't rush to catch up
+    }
+}
+
+int runScript(Backend& backend, const std::string& script) {
+    ScriptDriver driver(&backend, std::cout, std::cerr);
+    if (script == "-") return driver.run(std::cin);
+    std::ifstream in(script);
+    if (!in) {
+        std::cerr << "orvinda: cannot read the script " << script << std::endl;
+        return 2;
+    }
+    return driver.run(in);
+}
+
+} // namespace
+
+int runApp(const std::vector<std::string>& args) {
+    const CommandLine cl = parseCommandLine(args);
+    if (!cl.error.empty()) {
+        std::cerr << "orvinda: " << cl.error << std::endl;
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "orvinda " << ORVINDA_VERSION << std::endl;
+        return 0;
+    }
+    const LaunchOptions& o = cl.options;
+
+    resetEngine();
+    setLaunchOptions(o);
+    TemporaryDirectory temporary;
+    if (temporary.path().empty()) {
+        std::cerr << "orvinda: cannot make a temporary directory" << std::endl;
+        return 1;
+    }
+    setDirectories(chooseDirectories(o, temporary.path()));
+    setDeviceProfile(chooseDevice(o));
+    setRealTimeClock(!o.headless);
+    if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
+
+    TraceFile traceFile;
+    if (o.tracePath && !traceFile.open(*o.tracePath)) {
+        std::cerr << "orvinda: cannot write the trace file " << *o.tracePath << std::endl;
+        return 1;
+    }
+
+    std::string error;
+    std::unique_ptr<Backend> backend = createBackend({o.headless, "Orvinda"}, &error);
+    if (!backend) {
+        std::cerr << "orvinda: " << error << std::endl;
+        return 1;
+    }
+
+    int code = 0;
+    if (!startGame()) {
+        std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
+        code = 1;
+    } else if (!o.headless) {
+        runWindow(*backend);
+    } else if (o.script) {
+        code = runScript(*backend, *o.script);
+    }
+    shutdownGame();
+    stopSound();
+    resetEngine();
+    backend.reset();
+    setLaunchOptions({});
+    return code;
+}
+
+} // namespace orv

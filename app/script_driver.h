@@ -1,0 +1,39 @@
+#pragma once
+// The automation driver: runs script commands against the headless game, one
+// a line, on the virtual clock. With standard input as the script, each
+// command is carried out as it arrives and its output flushed at once, so
+// another program can drive the game interactively.
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class Backend;
+
+class ScriptDriver {
+public:
+    // `backend` draws shots; null when there is none (shots then fail).
+    ScriptDriver(Backend* backend, std::ostream& out, std::ostream& err)
+        : backend_(backend), out_(out), err_(err) {}
+
+    // Runs until `quit` or the end of the script; the process exit code: 0
+    // when fine, 2 for an unknown command or bad arguments, 1 when a shot
+    // or dump cannot be written.
+    int run(std::istream& script);
+    // One line; nothing to go on, or the exit code to stop with.
+    std::optional<int> execute(const std::string& line);
+
+    // Advances the clock by `ms` in frames of 1/60 s (the last one shorter).
+    static void advance(double ms);
+
+private:
+    std::optional<int> fail(int code, const std::string& message);
+
+    Backend* backend_;
+    std::ostream& out_;
+    std::ostream& err_;
+    int lineNumber_ = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,159 @@
+// The built program, run the way scripts and tools run it: headless, with a
+// script, on a fresh data directory.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orv-binary-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program with `args` and `input` on standard input.
+    Result launch(const std::string& args, const std::string& input = "") {
+        const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
+        std::ofstream(in) << input;
+        const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" +
+                                (dir / "data").string() + "' " + args + " <'" + in.string() +
+                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream f(p);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    std::string script(const std::string& text) {
+        const fs::path p = dir / "script.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(BinaryTest, ScriptWritesDumpAndShotAtTheDevicePixelSize) {
+    struct Case {
+        std::string device;
+        int w, h;
+    };
+    for (const Case& c : {Case{"iphone5", 640, 1136}, Case{"iphone4", 640, 960},
+                          Case{"android-phone", 720, 1280}}) {
+        const fs::path shot = dir / (c.device + ".png"), dump = dir / (c.device + ".json");
+        const Result r = launch("--headless --device " + c.device + " --script '" +
+                                script("wait 1000\nshot " + shot.string() + "\ndump " +
+                                       dump.string() + "\nquit\n") + "'");
+        ASSERT_EQ(r.code, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr) << c.device;
+        EXPECT_EQ(png->w, c.w);
+        EXPECT_EQ(png->h, c.h);
+        SDL_FreeSurface(png);
+        std::ifstream f(dump);
+        const auto tree = nlohmann::json::parse(f, nullptr, false);
+        ASSERT_TRUE(tree.is_object()) << c.device;
+        EXPECT_EQ(tree["type"], "group");
+        EXPECT_FALSE(tree["children"].empty());
+    }
+}
+
+TEST_F(BinaryTest, StandardInputScriptAnswersEachDumpWithOneLine) {
+    const Result r = launch("--headless --script -", "dump\nwait 100\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_TRUE(nlohmann::json::parse(line, nullptr, false).is_object()) << line;
+    }
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(BinaryTest, TraceFileHasTimedLines) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = launch("--headless --epoch 1700000000 --trace '" + trace.string() +
+                            "' --script -", "wait 500\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(trace);
+    std::string line;
+    int count = 0;
+    while (std::getline(f, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << line;
+        EXPECT_TRUE(j.contains("t"));
+        EXPECT_TRUE(j.contains("kind"));
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
+
+TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
+    struct Case {
+        std::string args, input, named;
+    };
+    const Case cases[] = {
+        {"--frobnicate", "", "--frobnicate"},
+        {"--device nokia3310", "", "nokia3310"},
+        {"--platform windows", "", "windows"},
+        {"--epoch soon", "", "soon"},
+        {"--script", "", "--script"},
+        {"--headless --script -", "wait 10\nteleport 1 2\n", "teleport"},
+    };
+    for (const auto& c : cases) {
+        const Result r = launch(c.args, c.input);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(BinaryTest, UnwritableShotExitsNonZero) {
+    const Result r = launch("--headless --script -", "shot /no/such/dir/shot.png\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+TEST_F(BinaryTest, HelpListsEveryOptionAndVersionPrintsOne) {
+    const Result help = launch("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option :
+         {"--headless", "--script", "--data-dir", "--resources", "--platform", "--device",
+          "--system-language", "--test-build", "--epoch", "--trace", "--content-base",
+          "--notification", "--simulator", "--content-tool", "--help", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    const Result version = launch("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("orvinda ", 0), 0u) << version.out;
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Parsing the command line into the launch options, and where the game's
+// directories go by default.
+#include "app/app_dirs.h"
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace orv {
+namespace {
+
+CommandLine parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "orvinda");
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
+    const CommandLine cl = parse({"--headless", "--data-dir", "/d", "--resources=/r", "--platform",
+                                  "android", "--device", "android-tablet", "--system-language",
+                                  "nl", "--test-build", "--epoch", "1700000000", "--trace", "t.jsonl",
+                                  "--content-base", "http://127.0.0.1:8000/", "--notification",
+                                  "{\"alert\":\"x\"}", "--simulator", "--content-tool", "check",
+                                  "--all", "--headless"});
+    ASSERT_EQ(cl.error, "");
+    const LaunchOptions& o = cl.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/d");
+    EXPECT_EQ(o.resources, "/r");
+    EXPECT_EQ(o.platform, "android");
+    EXPECT_EQ(o.device, "android-tablet");
+    EXPECT_EQ(o.systemLanguage, "nl");
+    EXPECT_TRUE(o.testBuild);
+    EXPECT_EQ(o.epoch, 1700000000);
+    EXPECT_EQ(o.tracePath, "t.jsonl");
+    EXPECT_EQ(o.contentBase, "http://127.0.0.1:8000/");
+    EXPECT_EQ(o.notification, "{\"alert\":\"x\"}");
+    EXPECT_TRUE(o.simulator);
+    EXPECT_EQ(o.contentTool, "check");
+    // Everything after the tool's name is the tool's, options included.
+    EXPECT_EQ(o.contentToolArgs, (std::vector<std::string>{"--all", "--headless"}));
+    EXPECT_EQ(o.args.size(), 25u);
+    EXPECT_FALSE(o.script);
+}
+
+TEST(CommandLine, AScriptImpliesHeadless) {
+    const CommandLine cl = parse({"--script", "-"});
+    EXPECT_EQ(cl.error, "");
+    EXPECT_TRUE(cl.options.headless);
+    EXPECT_EQ(cl.options.script, "-");
+}
+
+TEST(Directories, DefaultsFollowTheEnvironment) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = savedXdg ? savedXdg : "";
+    const char* savedRes = std::getenv("ORVINDA_RESOURCES");
+    const std::string res = savedRes ? savedRes : "";
+
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    setenv("ORVINDA_RESOURCES", "/res", 1);
+    Directories d = chooseDirectories({}, "/tmp/x");
+    EXPECT_EQ(d.documents, "/xdg/orvinda");
+    EXPECT_EQ(d.resources, "/res");
+    EXPECT_EQ(d.temporary, "/tmp/x");
+
+    unsetenv("XDG_DATA_HOME");
+    d = chooseDirectories({}, "/tmp/x");
+    EXPECT_EQ(d.documents, std::filesystem::path(std::getenv("HOME")) / ".local/share/orvinda");
+
+    LaunchOptions o;
+    o.dataDir = "/mine";
+    o.resources = "/given";
+    d = chooseDirectories(o, "/tmp/x");
+    EXPECT_EQ(d.documents, "/mine");
+    EXPECT_EQ(d.resources, "/given");
+
+    if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    if (savedRes) setenv("ORVINDA_RESOURCES", res.c_str(), 1); else unsetenv("ORVINDA_RESOURCES");
+}
+
+TEST(Directories, TemporaryDirectoryIsPrivateAndGoesAway) {
+    std::filesystem::path kept;
+    {
+        TemporaryDirectory t;
+        kept = t.path();
+        ASSERT_TRUE(std::filesystem::is_directory(kept));
+        const auto perms = std::filesystem::status(kept).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::others_all, std::filesystem::perms::none);
+        std::ofstream(kept / "file") << "x";
+    }
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+} // namespace
+} // namespace orv

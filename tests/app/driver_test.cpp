@@ -1,0 +1,192 @@
+// The automation driver in process: commands reach the game the way a
+// player's input would, on the virtual clock.
+#include "app/scene_dump.h"
+#include "app/script_driver.h"
+#include "platform/alert.h"
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/launch.h"
+#include "platform/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        const char* res = std::getenv("ORVINDA_RESOURCES");
+        setDirectories({res ? res : ORVINDA_TEST_RESOURCES, dir / "docs", dir / "tmp"});
+        std::string error;
+        backend = createBackend({true, "test"}, &error);
+        ASSERT_TRUE(backend) << error;
+    }
+    void TearDown() override {
+        setKeyHandler({});
+        setNotificationHandler({});
+        resetEngine();
+        backend.reset();
+        std::filesystem::remove_all(dir);
+    }
+    // Runs a script; the exit code.
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        ScriptDriver driver(backend.get(), out, err);
+        return driver.run(in);
+    }
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("orv-driver-" + std::to_string(::getpid()));
+    std::unique_ptr<Backend> backend;
+    std::ostringstream out, err;
+};
+
+TEST_F(DriverTest, TapTouchAndDragReachTheListenerInOrder) {
+    auto button = newRect(nullptr, 100, 100, 80, 40);
+    std::vector<std::string> seen;
+    std::vector<double> times;
+    button->setTouchListener([&](const TouchEvent& e) {
+        seen.push_back(std::string(toString(e.phase)) + "@" + std::to_string(int(e.x)));
+        times.push_back(nowMs());
+        return true;
+    });
+    EXPECT_EQ(run("# a comment\n\ntap 100 100\ntouch began 90 100\ntouch cancelled 95 100\n"
+                  "drag 70 100 130 100 2\n"),
+              0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began@100", "ended@100", "began@90",
+                                              "cancelled@95", "began@70", "moved@100",
+                                              "moved@130", "ended@130"}));
+    // A tap takes no time; a drag moves a frame apart.
+    EXPECT_EQ(times[0], times[1]);
+    EXPECT_NEAR(times[7] - times[4], 3 * 1000.0 / 60, 1e-6);
+}
+
+TEST_F(DriverTest, TapOutsideReachesNothing) {
+    int hits = 0;
+    auto button = newRect(nullptr, 100, 100, 80, 40);
+    button->setTouchListener([&](const TouchEvent&) { return ++hits, true; });
+    EXPECT_EQ(run("tap 300 500\n"), 0);
+    EXPECT_EQ(hits, 0);
+}
+
+TEST_F(DriverTest, WaitAdvancesTheClockExactlyFrameByFrame) {
+    int frames = 0;
+    addFrameHook([&] { ++frames; });
+    bool fired = false;
+    performWithDelay(1000, [&] { fired = true; });
+    EXPECT_EQ(run("wait 999\n"), 0);
+    EXPECT_FALSE(fired);
+    EXPECT_DOUBLE_EQ(nowMs(), 999);
+    EXPECT_EQ(frames, 60); // 59 whole frames and one shorter
+    EXPECT_EQ(run("wait 1\n"), 0);
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(DriverTest, KeysArriveOneCharacterAtATimeOrByName) {
+    std::vector<std::string> keys;
+    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
+    EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\n"), 0);
+    EXPECT_EQ(keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return"}));
+}
+
+TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
+    std::vector<std::string> events;
+    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    nlohmann::json message;
+    setNotificationHandler([&](const nlohmann::json& m) { message = m; });
+    std::string answer;
+    showAlert("Title", "Message", {"No", "Yes"},
+              [&](const AlertEvent& e) { answer = e.action + std::to_string(e.index); });
+    EXPECT_EQ(run("suspend\nresume\nnotify {\"alert\": \"Hi\", \"u\": {\"coins\": 5}}\nalert 2\n"), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    EXPECT_EQ(message["u"]["coins"], 5);
+    EXPECT_EQ(answer, "clicked2");
+    EXPECT_FALSE(alertOpen());
+}
+
+TEST_F(DriverTest, QuitStopsTheScriptThere) {
+    int hits = 0;
+    auto button = newRect(nullptr, 100, 100, 80, 40);
+    button->setTouchListener([&](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) ++hits;
+        return true;
+    });
+    EXPECT_EQ(run("tap 100 100\nquit\ntap 100 100\n"), 0);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(DriverTest, BadInputStopsWithCodeAndOneLineNamingIt) {
+    struct Case {
+        std::string script;
+        int code;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"tap 1 2\nfly 3 4\n", 2, "unknown script command: fly"},
+        {"tap 1\n", 2, "tap 1"},
+        {"tap a b\n", 2, "tap a b"},
+        {"touch pressed 1 2\n", 2, "touch pressed 1 2"},
+        {"wait -5\n", 2, "wait -5"},
+        {"notify {broken\n", 2, "notify {broken"},
+        {"shot /no/such/dir/x.png\n", 1, "/no/such/dir/x.png"},
+        {"dump /no/such/dir/x.json\n", 1, "/no/such/dir/x.json"},
+    };
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(run(c.script), c.code) << c.script;
+        const std::string message = err.str();
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+}
+
+TEST_F(DriverTest, DumpDescribesEveryObject) {
+    auto layer = newGroup(nullptr);
+    layer->name = "sg";
+    layer->alpha = 0.5f;
+    auto label = newText(layer.get(), "Hello", 160, 100, "Roboto", 20);
+    label->name = "title";
+    auto plate = newRect(layer.get(), 50, 60, 40, 20);
+    plate->name = "button";
+    plate->setTouchListener([](const TouchEvent&) { return true; });
+    auto hidden = newRect(layer.get(), 10, 10, 4, 4);
+    hidden->isVisible = false;
+    hidden->setTouchListener([](const TouchEvent&) { return true; });
+
+    EXPECT_EQ(run("dump\n"), 0);
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << "one line";
+    const auto tree = nlohmann::json::parse(printed);
+    ASSERT_EQ(tree["children"].size(), 1u);
+    const auto& sg = tree["children"][0];
+    EXPECT_EQ(sg["type"], "group");
+    EXPECT_EQ(sg["name"], "sg");
+    ASSERT_EQ(sg["children"].size(), 3u);
+    const auto& text = sg["children"][0];
+    EXPECT_EQ(text["type"], "text");
+    EXPECT_EQ(text["text"], "Hello");
+    EXPECT_NEAR(text["x"].get<double>() + text["width"].get<double>() / 2, 160, 0.02);
+    EXPECT_EQ(text["alpha"], 0.5);
+    const auto& rect = sg["children"][1];
+    EXPECT_EQ(rect["type"], "rect");
+    EXPECT_EQ(rect["x"], 30);
+    EXPECT_EQ(rect["y"], 50);
+    EXPECT_EQ(rect["width"], 40);
+    EXPECT_EQ(rect["height"], 20);
+    EXPECT_EQ(rect["touchable"], true);
+    EXPECT_EQ(rect["visible"], true);
+    EXPECT_EQ(sg["children"][2]["visible"], false);
+    EXPECT_EQ(sg["children"][2]["touchable"], false);
+}
+
+} // namespace
+} // namespace orv
