@@ -78,6 +78,8 @@ void close(std::uint64_t id, AlertEvent event) {
         callback(event);
     } catch (const std::exception& e) {
         reportCallbackError("alert", e.what());
+    } catch (...) {
+        reportCallbackError("alert", "unknown exception");
     }
 }
 

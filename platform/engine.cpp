@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include "platform/log.h"
 #include "platform/timer.h"
 #include "platform/trace.h"
 #include "platform/transition.h"
@@ -62,6 +63,9 @@ bool callListener(const std::shared_ptr<DisplayObject>& obj, TouchEvent ev) {
         return listener(ev);
     } catch (const std::exception& e) {
         reportCallbackError("touch", e.what());
+        return true;
+    } catch (...) {
+        reportCallbackError("touch", "unknown exception");
         return true;
     }
 }
@@ -191,6 +195,8 @@ void dispatchSystemEvent(const std::string& type) {
         handler(type);
     } catch (const std::exception& e) {
         reportCallbackError("systemEvent", e.what());
+    } catch (...) {
+        reportCallbackError("systemEvent", "unknown exception");
     }
 }
 
@@ -316,6 +322,8 @@ void advanceFrame(double dtMs) {
             hook();
         } catch (const std::exception& e) {
             reportCallbackError("frameHook", e.what());
+        } catch (...) {
+            reportCallbackError("frameHook", "unknown exception");
         }
     }
 }
@@ -343,6 +351,7 @@ void resetEngine() {
 
 void reportCallbackError(const char* where, const char* what) {
     trace().record("error", {{"where", where}, {"what", what}});
+    logLine(std::string("error in ") + where + " callback: " + what);
 }
 
 } // namespace orv

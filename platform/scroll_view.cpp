@@ -79,7 +79,11 @@ void ScrollView::takeFocus(const TouchEvent& event) {
         TouchEvent cancel = event;
         cancel.phase = TouchPhase::Cancelled;
         const TouchListener listener = child->touchListener();
-        listener(cancel);
+        try {
+            listener(cancel);
+        } catch (...) {
+            reportCallbackError("touch", "exception while handing a touch over");
+        }
     }
 }
 

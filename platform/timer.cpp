@@ -111,6 +111,8 @@ void fireDueTimers(double now) {
             fn();
         } catch (const std::exception& e) {
             reportCallbackError("timer", e.what());
+        } catch (...) {
+            reportCallbackError("timer", "unknown exception");
         }
     }
 }

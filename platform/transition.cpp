@@ -195,6 +195,8 @@ void stepTransitions(double now) {
                     done();
                 } catch (const std::exception& e) {
                     reportCallbackError("transition", e.what());
+                } catch (...) {
+                    reportCallbackError("transition", "unknown exception");
                 }
             }
             continue;

@@ -1,9 +1,11 @@
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/timer.h"
+#include "platform/trace.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,16 @@ TEST_F(TimerTest, ManagerTimerMayReplaceItselfFromItsCallback) {
     frames(30);
     EXPECT_EQ(fired, 3);
     EXPECT_FALSE(tm.exists("loop"));
+}
+
+TEST_F(TimerTest, AThrowingCallbackDoesNotStopTheFrame) {
+    performWithDelay(10, [] { throw std::runtime_error("boom"); });
+    performWithDelay(10, [&] { log.push_back("still runs"); });
+    EXPECT_NO_THROW(frames(1));
+    EXPECT_EQ(log, std::vector<std::string>{"still runs"});
+    const auto errors = trace().linesOfKind("error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["what"], "boom");
 }
 
 TEST_F(TimerTest, WallClockIsTheEpochPlusWholeVirtualSeconds) {
