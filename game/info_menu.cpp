@@ -1,0 +1,7 @@
+#include "game/question_screen.h"
+
+namespace orv {
+
+std::shared_ptr<Group> createInfoMenu() { return nullptr; }
+
+} // namespace orv

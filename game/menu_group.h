@@ -1,0 +1,22 @@
+#pragma once
+// An overlay menu (settings, how-to-play, hint menu): the top bar's close
+// button reaches it through options.infoGroup or options.coinsAlert and
+// calls its close operation.
+#include "platform/display.h"
+
+#include <functional>
+#include <memory>
+
+namespace orv {
+
+struct MenuGroup : Group {
+    std::function<void()> close;
+};
+
+// Closes the menu behind `weak`, if it is an open menu with a close operation.
+inline void closeMenu(const std::weak_ptr<Group>& weak) {
+    if (auto menu = std::dynamic_pointer_cast<MenuGroup>(weak.lock()))
+        if (menu->close && !menu->isRemoved()) menu->close();
+}
+
+} // namespace orv
