@@ -56,6 +56,7 @@ protected:
     void openMenu() {
         tapAt(centreOf(*button->flag));
         ASSERT_TRUE(button->menu.lock());
+        for (int i = 0; i < 15; ++i) advanceFrame(1000.0 / 60.0); // past the fade-in
     }
 
     fs::path root;
