@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/launch.h"
+#include "platform/services.h"
 #include "platform/trace.h"
 #include "startup/startup.h"
 
@@ -128,6 +129,13 @@ int runApp(const std::vector<std::string>& args) {
         return 1;
     }
 
+    // The window talks to the desktop (browser, mail, network); a headless run
+    // records what the game asks for instead, so scripts never launch programs.
+    if (o.headless)
+        useRecordingServices();
+    else
+        useDesktopServices();
+
     int code = 0;
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
@@ -139,6 +147,7 @@ int runApp(const std::vector<std::string>& args) {
     }
     shutdownGame();
     stopSound();
+    shutdownServices();
     resetEngine();
     backend.reset();
     setLaunchOptions({});
