@@ -15,12 +15,12 @@ std::vector<Slot> slotsFor(size_t count, const std::string& layout) {
         return {{120, 122, 172}};
     }
     if (count == 2) {
-        if (layout == "stack") return {{120, 70, 100}, {120, 174, 100}};
+        if (layout == "stack") return {{120, 78, 108}, {120, 164, 108}};
         if (layout == "diag") return {{88, 90, 130}, {170, 168, 92}};
         // The second emoji as a small sign on the first one's lower right.
-        if (layout == "badge") return {{110, 112, 160}, {180, 180, 80}};
+        if (layout == "badge") return {{108, 110, 160}, {176, 176, 96}};
         // Two things side by side, a little overlapping, as one scene.
-        if (layout == "near") return {{92, 128, 128}, {160, 132, 112}};
+        if (layout == "near") return {{84, 126, 124}, {164, 134, 112}};
         return {{66, 122, 104}, {174, 122, 104}};
     }
     if (layout == "tri") return {{120, 70, 96}, {66, 170, 96}, {174, 170, 96}};
