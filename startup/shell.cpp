@@ -15,6 +15,7 @@ void rebuildShell() {
     if (!sg || !tg) return; // no layers: start-up has not run
 
     mg = std::make_shared<MainGroup>();
+    mg->name = "mg";
     sg->insert(mg);
 
     if (auto bar = calls::callCreateTopBar()) {

@@ -52,6 +52,7 @@ bool fail(const std::string& message) {
 void createLayers() {
     background = newImage(nullptr, "images/bgr.png", sw, sh);
     if (background) {
+        background->name = "background";
         background->x = cx;
         background->y = cy;
     }

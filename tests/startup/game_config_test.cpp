@@ -1,0 +1,84 @@
+#include "startup/game_config.h"
+#include "storage/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+namespace orv {
+namespace {
+
+const std::filesystem::path kResources = ORVINDA_TEST_RESOURCES;
+
+Options rulesFor(bool android) {
+    Options o;
+    EXPECT_EQ(loadGameRules(kResources / "rules.json", android, o), std::nullopt);
+    return o;
+}
+
+TEST(GameRules, EconomyAndBonusLevels) {
+    const Options o = rulesFor(false);
+    EXPECT_EQ(o.categories, std::vector<std::string>{"arcade"});
+    EXPECT_EQ(o.standardCoins, 100);
+    EXPECT_EQ(o.hintStartValues.reveal, 3);
+    EXPECT_EQ(o.hintStartValues.bomb, 4);
+    EXPECT_EQ(o.hintTypes, (std::vector<std::string>{"reveal", "bomb"}));
+    EXPECT_EQ(o.bombRemoveAmount, 3);
+    EXPECT_EQ(o.levelBonusSteps, 10);
+    ASSERT_EQ(o.levelBonuses.size(), 31u);
+    // word -> (reveals, bombs): k = word / 10
+    const std::vector<std::tuple<int, int, int>> words = {
+        {10, 1, 1}, {20, 1, 0}, {30, 0, 1}, {310, 0, 1}, {320, 1, 1}, {360, 1, 1}};
+    for (const auto& [word, reveals, bombs] : words) {
+        const LevelBonus b = o.levelBonusFor(word / o.levelBonusSteps);
+        EXPECT_EQ(b.reveals, reveals) << "word " << word;
+        EXPECT_EQ(b.bombs, bombs) << "word " << word;
+    }
+    EXPECT_EQ(o.bonusActionsValues.at("facebook").hint, "reveals");
+    EXPECT_EQ(o.bonusActionsValues.at("facebook").amount, 2);
+    EXPECT_EQ(o.bonusActionsValues.at("rate").hint, "bombs");
+    EXPECT_EQ(o.bonusActionsColors.at("instagramfollow").g, 80);
+}
+
+TEST(GameRules, BonusActionsByPlatform) {
+    const Options other = rulesFor(false), android = rulesFor(true);
+    EXPECT_EQ(other.shopItems.bonus.size(), 7u);
+    EXPECT_EQ(other.shopItems.bonus.front(), "facebook");
+    EXPECT_EQ(android.shopItems.bonus.size(), 5u);
+    for (const char* absent : {"facebook", "twitter", "sms"})
+        EXPECT_EQ(std::count(android.shopItems.bonus.begin(), android.shopItems.bonus.end(), absent), 0);
+}
+
+TEST(PlatformSettings, LinksAndIdsHaveTheirForms) {
+    for (bool android : {false, true}) {
+        Options o;
+        ASSERT_EQ(loadPlatformSettings(kResources / "settings.json", android, o), std::nullopt);
+        for (const std::string* link : {&o.appUrl, &o.fbUrl, &o.twitterUrl, &o.moreAppsLink, &o.newsLetterLink,
+                                        &o.fbLikeLink, &o.twitterFollowLink, &o.instagramFollowLink, &o.pushUrl,
+                                        &o.rateLink})
+            EXPECT_TRUE(std::regex_match(*link, std::regex(R"(https://[a-z0-9.-]+\.example/.+)"))) << *link;
+        EXPECT_TRUE(std::regex_match(o.kelmoraID, std::regex("[a-z][0-9]{2}")));
+        EXPECT_TRUE(std::regex_match(o.analyticsID, std::regex("[A-Z0-9]{20}")));
+        EXPECT_TRUE(std::regex_match(o.fbAppId, std::regex("[0-9]{15}")));
+        EXPECT_TRUE(std::regex_match(o.pushAppId, std::regex("[0-9]{5}-[0-9A-F]{5}")));
+        EXPECT_TRUE(o.rateLink.ends_with(o.appId));
+        if (android) {
+            EXPECT_TRUE(std::regex_match(o.appId, std::regex(R"([a-z]+(\.[a-z0-9]+)+)"))) << o.appId;
+            EXPECT_TRUE(o.moreAppsLink.ends_with("/more-apps-android/orvinda2-android"));
+            EXPECT_FALSE(o.completedMoreAppsButtonLink);
+            EXPECT_EQ(o.photoByLineFont, "Roboto");
+        } else {
+            EXPECT_TRUE(std::regex_match(o.appId, std::regex("[0-9]{9}")));
+            EXPECT_TRUE(o.moreAppsLink.ends_with("/more-apps/orvinda2"));
+            ASSERT_TRUE(o.completedMoreAppsButtonLink);
+            EXPECT_TRUE(o.completedMoreAppsButtonLink->ends_with("/moreappsdone/orvinda2"));
+            EXPECT_EQ(o.moreAppsHeadlineFont, "Honey Script");
+        }
+        EXPECT_TRUE(o.appUrlAndroid.ends_with("/get/orvinda-2-android"));
+        EXPECT_TRUE(o.smsAppUrliOS.ends_with("/get-orvinda2"));
+    }
+}
+
+} // namespace
+} // namespace orv
