@@ -3,6 +3,7 @@
 #include "platform/analytics.h"
 #include "platform/files.h"
 #include "platform/launch.h"
+#include "platform/system_language.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 
@@ -16,7 +17,7 @@ bool hasCatalogue(const std::string& code) { return languages.contains(code); }
 // The device's language as the system reports it: the locale's language on
 // Android, the preferred interface language elsewhere; "en" when none.
 std::string systemLanguageCode() {
-    const auto& code = launchOptions().systemLanguage;
+    const auto code = systemLanguage(launchOptions().systemLanguage);
     if (code && !code->empty()) return *code;
     return "en";
 }

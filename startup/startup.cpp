@@ -9,6 +9,7 @@
 #include "platform/kvstore.h"
 #include "platform/launch.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/timer.h"
 #include "startup/device_profile.h"
 #include "startup/game_config.h"
@@ -33,7 +34,6 @@ namespace orv {
 namespace {
 
 struct StartupState {
-    std::unique_ptr<KeyValueStore> store;
     std::string error;
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -130,8 +130,7 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) calls::initPush();
-    st.store = makeSqliteStore(pathFor("orvinda.db", Dir::Documents).string());
-    db.open(*st.store, [] { return language; });
+    db.open(services().keyValueStore(), [] { return language; });
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -187,7 +186,6 @@ void shutdownGame() {
     st.testLabel.reset();
 
     db.close();
-    st.store.reset();
     propertyBag.reset();
     clearTextCatalogue();
     clearContent();

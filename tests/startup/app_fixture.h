@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/launch.h"
+#include "platform/services.h"
 #include "platform/trace.h"
 #include "startup/startup.h"
 
@@ -22,11 +23,13 @@ protected:
         setDirectories({ORVINDA_TEST_RESOURCES, root / "docs", root / "tmp"});
         useDevice("iphone5");
         resetEngine();
+        useRecordingServices(); // a fresh store on this data directory
     }
     void TearDown() override {
         shutdownGame();
         resetEngine();
         setLaunchOptions({});
+        shutdownServices();
         setDirectories(saved);
         std::filesystem::remove_all(root);
     }
