@@ -1,11 +1,147 @@
-#include "game/question_screen.h"
+#include "game/completed.h"
+
+#include "content/lang.h"
+#include "platform/analytics.h"
+#include "platform/url.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
 
-std::shared_ptr<Group> newCompletedGroup(const CompletedOptions&) {
-    auto group = Group::create();
-    group->name = "completed";
-    return group;
+// A caption over its black copy, centred on (0, y) of `parent`.
+void shadedCaption(Group* parent, const std::string& text, float y, float size, float shadeDy,
+                   float shadeAlpha) {
+    auto shade = newText(parent, text, 0, y + shadeDy, options.headlineFont, size);
+    shade->setFillColor(Color{0, 0, 0, shadeAlpha});
+    newText(parent, text, 0, y, options.headlineFont, size);
+}
+
+std::shared_ptr<CompletedButton> completedButton(const std::string& name, const std::string& file,
+                                                 float w, float h) {
+    auto b = std::make_shared<CompletedButton>();
+    b->name = name;
+    newImage(b.get(), file, w, h);
+    b->anchorChildren = true;
+    return b;
+}
+
+// Sinks on "began"; anything but "ended" brings it back; "ended" brings it
+// back and acts. A button that can no longer click swallows touches.
+bool pressCompleted(const TouchEvent& e, CompletedButton& b, const std::function<void()>& act) {
+    if (!b.canClick) return true;
+    switch (e.phase) {
+    case TouchPhase::Began: b.y = b.yy + 4; break;
+    case TouchPhase::Ended:
+        b.y = b.yy;
+        act();
+        break;
+    default: b.y = b.yy; break;
+    }
+    return true;
+}
+
+} // namespace
+
+void CompletedGroup::resetCategory() {
+    trackEvent("categoryReset", "game");
+    db.updateScore(category, 1, true);
+}
+
+std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
+    playFX("final_screen");
+    trackEvent("completedGategory", "game");
+    trackEvent("completedGategory_" + opt.category, "game");
+    db.unlock("completed_" + opt.category);
+
+    auto g = std::make_shared<CompletedGroup>();
+    g->name = "completed";
+    g->category = opt.category;
+    g->opt = opt;
+
+    // Covers everything from 64 units below the top, so nothing of the
+    // category screen beneath can be touched; the top bar stays free.
+    g->plate = createTouchCancelPlate();
+    g->plate->setSize(sw, sh - 40);
+    g->plate->anchorX = 0.5f;
+    g->plate->anchorY = 1;
+    g->plate->x = cx;
+    g->plate->y = sh + 24;
+    g->insert(g->plate);
+
+    g->hl = newGroup(g.get());
+    g->hl->name = "hl";
+    shadedCaption(g->hl.get(), lang.get("completed_category_headline"), 0, 44, 4, 0.8f);
+    g->hl->anchorChildren = true;
+    g->hl->x = cx;
+    g->hl->y = 140;
+    scaleToBox(g->hl.get(), 0.9f * sw, std::nullopt);
+
+    // The message: the wrap helper centres its lines on the screen around
+    // the group's origin, first line just above it.
+    g->txtg = newGroup(g.get());
+    g->txtg->name = "txtg";
+    WrapStyle style;
+    style.font = options.appFont;
+    style.size = 28;
+    style.maxWidth = 260;
+    style.pitch = 36;
+    style.color = {0, 0, 0};
+    const std::string message = lang.get("completed_category_full");
+    if (auto shade = autoWrappedText(message, style)) {
+        shade->anchorChildren = false;
+        shade->alpha = 0.6f;
+        shade->y = 4;
+        g->txtg->insert(shade);
+    }
+    style.color = {255, 255, 255};
+    if (auto txt = autoWrappedText(message, style)) {
+        txt->anchorChildren = false;
+        g->txtg->insert(txt);
+    }
+    g->txtg->y = 240;
+
+    // The maker's other games. Without a link for this build (Android) the
+    // button would lead nowhere, so it is not shown.
+    g->nextButton = completedButton("nextButton", "images/hintsmenu_button.png", 256, 64);
+    shadedCaption(g->nextButton.get(), lang.get("completed_category_full_button"), -4, 36, 3, 0.4f);
+    g->nextButton->x = cx;
+    g->nextButton->y = g->nextButton->yy = 446;
+    g->insert(g->nextButton);
+    if (!options.completedMoreAppsButtonLink) {
+        g->nextButton->alpha = 0;
+        g->nextButton->isVisible = false;
+    } else {
+        CompletedButton* next = g->nextButton.get();
+        next->setTouchListener([next](const TouchEvent& e) {
+            return pressCompleted(e, *next, [] {
+                if (options.completedMoreAppsButtonLink) openURL(*options.completedMoreAppsButtonLink);
+                trackEvent("checkMoreApps", "completed");
+            });
+        });
+    }
+
+    g->resetButton = completedButton("resetButton", "images/button_orange.png", 248, 56);
+    shadedCaption(g->resetButton.get(), lang.get("completed_category_resetbutton"), 0, 32, 2, 0.8f);
+    g->resetButton->xScale = g->resetButton->yScale = 0.8f;
+    g->resetButton->x = cx;
+    g->resetButton->y = g->resetButton->yy = 520;
+    g->insert(g->resetButton);
+    CompletedGroup* self = g.get();
+    g->resetButton->setTouchListener([self](const TouchEvent& e) {
+        CompletedButton& reset = *self->resetButton;
+        return pressCompleted(e, reset, [self, &reset] {
+            // Keep this screen alive: the next question may slide it out.
+            auto keep = self->shared_from_this();
+            self->resetCategory();
+            if (options.nextQuestion) options.nextQuestion();
+            reset.canClick = false;
+        });
+    });
+    return g;
 }
 
 } // namespace orv

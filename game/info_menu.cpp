@@ -1,7 +1,112 @@
+#include "game/info_menu.h"
+
+#include "content/lang.h"
 #include "game/question_screen.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
 
-std::shared_ptr<Group> createInfoMenu() { return nullptr; }
+constexpr RgbColor kHeadlineOrange{240, 90, 0};
+
+// The top bar shows its close button while a menu is open.
+void showBarCloseButton() {}
+void hideBarCloseButton() {}
+
+std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float maxWidth) {
+    auto hl = newGroup(parent);
+    hl->name = "headline";
+    auto shade = newText(hl.get(), text, 0, 4, options.headlineFont, 42);
+    shade->setFillColor(Color{0, 0, 0, 0.2f});
+    auto txt = newText(hl.get(), text, 0, 0, options.headlineFont, 42);
+    txt->setFillColor(toColor(kHeadlineOrange));
+    hl->anchorChildren = true;
+    hl->x = cx;
+    hl->y = y;
+    scaleToBox(hl.get(), 0.8f * maxWidth, std::nullopt);
+    return hl;
+}
+
+} // namespace
+
+bool menuOverlayOpen() { return options.coinsAlertShown || options.infoShown; }
+
+void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
+                    float headlineY, float maxWidth) {
+    menu.name = "info";
+    menu.maxWidth = maxWidth;
+    menu.plate = createTouchCancelPlate();
+    menu.plate->setFillColor(Color{0, 0, 0, 1});
+    menu.plate->alpha = 0.6f;
+    menu.insert(menu.plate);
+    menu.plateImage = newImage(&menu, "images/info_plate.png", 300, plateHeight);
+    if (menu.plateImage) {
+        menu.plateImage->x = sw / 2;
+        menu.plateImage->y = sh / 2 + 24;
+    }
+    menu.headline = menuHeadline(&menu, lang.get(headlineKey), headlineY, maxWidth);
+
+    MenuOverlay* self = &menu;
+    menu.close = [self] {
+        if (self->isRemoved()) return;
+        // Keep the menu alive to the end: close() may run from its own handlers.
+        auto keep = self->shared_from_this();
+        self->removeSelf();
+        options.infoGroup.reset();
+        options.infoShown = false;
+        hideBarCloseButton();
+        if (sg && sg->info.get() == self) sg->info.reset();
+    };
+}
+
+void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu) {
+    options.infoShown = true;
+    showBarCloseButton();
+    options.infoGroup = menu;
+}
+
+float infoMenuWidth(const std::string& languageCode) {
+    return languageCode == "de" || languageCode == "fr" ? 310.0f : 280.0f;
+}
+
+std::shared_ptr<Group> createInfoMenu() {
+    if (menuOverlayOpen() || !sg) return nullptr;
+    auto menu = std::make_shared<InfoMenu>();
+    markMenuOpen(menu);
+
+    const float maxWidth = infoMenuWidth(language);
+    buildMenuFrame(*menu, 492, "info_headline", 100, maxWidth);
+
+    std::string howTo;
+    for (int i = 1; i <= 5; ++i) {
+        if (i > 1) howTo += ' ';
+        howTo += lang.get("tutorial_text_" + std::to_string(i));
+    }
+    WrapStyle style;
+    style.font = options.appFont;
+    style.size = 25;                // floor(42 * 0.6)
+    style.color = {0, 0, 0};
+    style.maxWidth = maxWidth - 60;
+    style.pitch = 29;               // floor(42 * 0.7)
+    menu->text = autoWrappedText(howTo, style);
+    if (menu->text) {
+        menu->text->name = "text";
+        menu->text->alpha = 0.7f;
+        menu->insert(menu->text);
+        scaleToBox(menu->text.get(), maxWidth, 380);
+        menu->text->anchorX = 0.5f;
+        menu->text->anchorY = 0;
+        menu->text->x = cx;
+        menu->text->y = menu->headline->contentBounds().yMax;
+    }
+
+    animateAlpha(menu, 200);
+    sg->insert(menu);
+    sg->info = menu;
+    return menu;
+}
 
 } // namespace orv

@@ -260,7 +260,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
 // The settings and the how-to-play menus; each opens itself into sg and
 // registers as options.infoGroup. Null when nothing was opened.
-std::shared_ptr<Group> createSettingsMenu();
+std::shared_ptr<Group> createSettingsMenu(bool noFade = false);
 std::shared_ptr<Group> createInfoMenu();
 
 } // namespace orv

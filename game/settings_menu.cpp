@@ -1,7 +1,163 @@
+#include "game/settings_menu.h"
+
+#include "content/lang.h"
 #include "game/question_screen.h"
+#include "platform/alert.h"
+#include "sound/sound.h"
+#include "startup/shell.h"
+#include "storage/db.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
 
-std::shared_ptr<Group> createSettingsMenu() { return nullptr; }
+// The one category whose progress the restart sends back to its first word.
+constexpr const char* kRestartCategory = "arcade";
+
+std::shared_ptr<Text> greyText(Group* parent, const std::string& text, float x, float y,
+                               float size, float opacity) {
+    auto t = newText(parent, text, x, y, options.headlineFont, size);
+    t->setFillColor(Color{0, 0, 0, opacity});
+    return t;
+}
+
+std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
+    auto g = std::make_shared<ToggleGroup>();
+    g->name = kind + "Block";
+    g->kind = kind;
+    g->label = greyText(g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
+    g->label->anchorY = 0;
+    g->switchY = 100;
+    g->showState();
+    return g;
+}
+
+// Reopening after a change: the player sees the menu again at once.
+void reopenSettings() { createSettingsMenu(true); }
+
+void restartConfirmed() {
+    db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
+    rebuildShell();
+    closeMenu(options.infoGroup);
+    reopenSettings();
+}
+
+std::shared_ptr<Group> createRestartButton() {
+    auto b = newGroup(nullptr);
+    b->name = "restartButton";
+    newImage(b.get(), "images/button_orange.png", 248, 56);
+    auto caption = newGroup(b.get());
+    const std::string text = lang.get("restart_level");
+    auto shade = newText(caption.get(), text, 0, 2, options.headlineFont, 32);
+    shade->setFillColor(Color{0, 0, 0, 0.8f});
+    newText(caption.get(), text, 0, 0, options.headlineFont, 32);
+    caption->anchorChildren = true;
+    scaleToBox(caption.get(), 220, std::nullopt);
+    b->anchorChildren = true;
+    b->xScale = b->yScale = 0.9f;
+    b->x = sw / 2;
+    b->y = 450;
+
+    auto press = std::make_shared<Pressable>();
+    Group* self = b.get();
+    b->setTouchListener([self, press](const TouchEvent& e) {
+        return touchPop(e, *self, *press, 4, [] {
+            playButtonSound();
+            showAlert(lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
+                      {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
+                      [](const AlertEvent& ev) {
+                          if (ev.action == "clicked" && ev.index == 1) restartConfirmed();
+                      });
+        }, true);
+    });
+    return b;
+}
+
+} // namespace
+
+bool storedSoundStatus() {
+    if (!propertyBag.has("sound")) return true;
+    const auto flag = propertyBag.getProperty("sound").flag();
+    return flag.value_or(true);
+}
+
+void ToggleGroup::showState() {
+    if (soundSwitch) soundSwitch->removeSelf();
+    if (caption) caption->removeSelf();
+    const bool on = options.soundStatus;
+    soundSwitch = newImage(this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png",
+                           100, 100);
+    if (soundSwitch) {
+        soundSwitch->name = "soundSwitch";
+        soundSwitch->x = 0;
+        soundSwitch->y = switchY;
+        auto* self = this;
+        soundSwitch->setTouchListener([self](const TouchEvent& e) {
+            auto img = self->soundSwitch;
+            if (!img) return true;
+            switch (e.phase) {
+            case TouchPhase::Began: img->y = self->switchY + 4; break;
+            case TouchPhase::Ended:
+                img->y = self->switchY;
+                options.soundStatus = !options.soundStatus;
+                // Stored at once: setting a property writes the settings file.
+                propertyBag.setProperty("sound", options.soundStatus);
+                self->showState();
+                break;
+            default: img->y = self->switchY; break;
+            }
+            return true;
+        });
+    }
+    caption = greyText(this, lang.get(on ? "settings_on_sound" : "settings_off_sound"), 0,
+                       switchY + 60, 22, 0.4f);
+}
+
+std::shared_ptr<Group> createSettingsMenu(bool noFade) {
+    if (menuOverlayOpen() || !sg) return nullptr;
+    auto menu = std::make_shared<SettingsMenu>();
+    markMenuOpen(menu);
+    buildMenuFrame(*menu, sh, "settings_headline", 140, 280);
+
+    options.soundStatus = storedSoundStatus();
+    menu->soundBlock = createToggleGroup("sound");
+    menu->soundBlock->x = 100;
+    menu->soundBlock->y = 170;
+    menu->insert(menu->soundBlock);
+
+    menu->languageBlock = newGroup(menu.get());
+    menu->languageBlock->name = "languageBlock";
+    menu->languageBlock->x = 220;
+    menu->languageBlock->y = 170;
+    greyText(menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)->anchorY = 0;
+    LanguageButtonOptions lb;
+    lb.xWidth = lb.yHeight = 100;
+    lb.flagsonrow = 4;
+    lb.ipadScale = 1;
+    lb.xPos = 50;
+    lb.yPos = 50;
+    lb.func = [] {
+        // The new language everywhere: a new shell behind, then this menu again.
+        rebuildShell();
+        closeMenu(options.infoGroup);
+        reopenSettings();
+    };
+    menu->languageButton = createLanguageButton(lb);
+    menu->languageBlock->insert(menu->languageButton);
+    greyText(menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22, 0.4f);
+
+    if (!noFade) animateAlpha(menu, 200);
+
+    menu->restartButton = createRestartButton();
+    menu->insert(menu->restartButton);
+
+    sg->insert(menu);
+    sg->info = menu;
+    return menu;
+}
 
 } // namespace orv

@@ -1,0 +1,48 @@
+#pragma once
+// The menu overlays of the bottom layer: the settings menu and the how-to-play
+// menu. Both darken the screen, swallow every touch beneath them and are
+// closed from the top bar's close button. At most one menu of any kind is
+// open at a time (options.coinsAlertShown, options.infoShown).
+#include "game/menu_group.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+// What both menus are made of: the dark plate, the menu plate picture and
+// the orange headline. Named "info" in the scene dump. close() removes the
+// menu and clears every trace of it being open.
+struct MenuOverlay : MenuGroup {
+    std::shared_ptr<Rect> plate;
+    std::shared_ptr<Image> plateImage;
+    std::shared_ptr<Group> headline;
+    float maxWidth = 280;
+};
+
+// True while the hint menu, the settings menu or the info menu is open.
+[[nodiscard]] bool menuOverlayOpen();
+
+// Builds the shared frame into `menu`: plate, plate picture `plateHeight`
+// high and the headline of `headlineKey` centred at `headlineY`, squeezed to
+// 80 % of `maxWidth`. Installs close().
+void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
+                    float headlineY, float maxWidth);
+
+// Marks the menu open (flags, top bar close button) and holds it in
+// options.infoGroup.
+void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
+
+// The how-to-play menu.
+struct InfoMenu : MenuOverlay {
+    std::shared_ptr<Group> text; // the five tutorial texts, wrapped
+};
+
+// The column of the how-to-play text: wider for the languages whose
+// sentences run long.
+[[nodiscard]] float infoMenuWidth(const std::string& languageCode);
+
+// Opens the how-to-play menu; null (and nothing happens) while a menu is open.
+std::shared_ptr<Group> createInfoMenu();
+
+} // namespace orv

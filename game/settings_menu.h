@@ -1,0 +1,38 @@
+#pragma once
+// The settings menu: the sound switch, the language choice and a restart of
+// the level progress behind a confirmation alert.
+#include "content/language_button.h"
+#include "game/info_menu.h"
+
+#include <memory>
+#include <string>
+
+namespace orv {
+
+// A labelled switch: the label on top, the switch picture, the state caption.
+struct ToggleGroup : Group {
+    std::string kind; // "sound"
+    std::shared_ptr<Text> label;
+    std::shared_ptr<Image> soundSwitch;
+    std::shared_ptr<Text> caption;
+    float switchY = 0; // resting height of the switch picture
+    // Redraws picture and caption for options.soundStatus.
+    void showState();
+};
+
+struct SettingsMenu : MenuOverlay {
+    std::shared_ptr<ToggleGroup> soundBlock;
+    std::shared_ptr<Group> languageBlock;
+    std::shared_ptr<LanguageButton> languageButton;
+    std::shared_ptr<Group> restartButton;
+};
+
+// The stored sound switch: a stored true or false, anything else is on.
+[[nodiscard]] bool storedSoundStatus();
+
+// Opens the settings menu, at once with `noFade`, else fading in; null (and
+// nothing happens) while a menu is open. (The question screen's header gives
+// `noFade` its default of false.)
+std::shared_ptr<Group> createSettingsMenu(bool noFade);
+
+} // namespace orv
