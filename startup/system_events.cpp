@@ -10,7 +10,8 @@
 namespace orv {
 namespace {
 std::vector<TimerHandle> pendingTimers;
-}
+TimerHandle clearSuspendedFlag;
+} // namespace
 
 void handleSystemEvent(const std::string& type) {
     if (type == "applicationResume") {
@@ -18,8 +19,13 @@ void handleSystemEvent(const std::string& type) {
         calls::callShowPromoAlert();
         pendingTimers.push_back(performWithDelay(100, [] { calls::callOfferRating(7); }));
         // Push messages in the first two seconds after a return act at once.
-        pendingTimers.push_back(performWithDelay(2000, [] { options.pushItWasSuspended = false; }));
+        cancelTimer(clearSuspendedFlag);
+        clearSuspendedFlag = performWithDelay(2000, [] { options.pushItWasSuspended = false; });
     } else if (type == "applicationSuspend") {
+        // Suspended again within two seconds of a return: the flag must stay
+        // set while suspended, so the earlier return's clearing is dropped.
+        cancelTimer(clearSuspendedFlag);
+        clearSuspendedFlag = {};
         options.pushItWasSuspended = true;
     }
     setIconBadge(0);
@@ -28,6 +34,8 @@ void handleSystemEvent(const std::string& type) {
 void cancelSystemEventTimers() {
     for (TimerHandle h : pendingTimers) cancelTimer(h);
     pendingTimers.clear();
+    cancelTimer(clearSuspendedFlag);
+    clearSuspendedFlag = {};
 }
 
 } // namespace orv

@@ -148,6 +148,19 @@ TEST_F(AppTest, SystemEventsSetThePushFlagAndClearTheBadge) {
     for (const auto& b : badges) EXPECT_EQ(b["number"], 0);
 }
 
+TEST_F(AppTest, SuspendedAgainSoonAfterAReturnStaysFlaggedWhileSuspended) {
+    start();
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    wait(1000);
+    dispatchSystemEvent("applicationSuspend");
+    wait(1500); // past the first return's two seconds
+    EXPECT_TRUE(options.pushItWasSuspended);
+    dispatchSystemEvent("applicationResume");
+    wait(2100);
+    EXPECT_FALSE(options.pushItWasSuspended);
+}
+
 TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {
     useDevice("android-phone");
     start();
