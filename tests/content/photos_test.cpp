@@ -1,0 +1,113 @@
+// The puzzle pictures: every word of the playing order has four recipes, four
+// credits that name what each picture shows, and four drawn 240 x 240 JPEGs in
+// the built resources.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+json readJson(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return json();
+    return json::parse(in, nullptr, false);
+}
+
+std::string contentDir() { return std::string(ORVINDA_SOURCE_DIR) + "/resources/content"; }
+
+std::vector<std::string> playingOrder() {
+    json master = readJson(contentDir() + "/master.json");
+    std::vector<std::string> keys;
+    if (master.is_object() && master["arcade"].is_array())
+        for (const auto& k : master["arcade"])
+            if (k.is_string()) keys.push_back(k.get<std::string>());
+    return keys;
+}
+
+bool nonEmptyText(const json& j, const char* field) {
+    return j.is_object() && j.contains(field) && j[field].is_string() &&
+           !j[field].get<std::string>().empty();
+}
+
+// Width and height from a JPEG's frame header; {0, 0} when it is not a JPEG.
+std::pair<int, int> jpegSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return {0, 0};
+    for (size_t i = 2; i + 9 < d.size();) {
+        if (d[i] != 0xFF) return {0, 0};
+        uint8_t marker = d[i + 1];
+        size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
+        // Any start-of-frame marker (baseline, progressive, ...), not DHT/JPG/DAC.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC)
+            return {int(d[i + 7]) << 8 | d[i + 8], int(d[i + 5]) << 8 | d[i + 6]};
+        i += 2 + len;
+    }
+    return {0, 0};
+}
+
+TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
+    const auto keys = playingOrder();
+    ASSERT_FALSE(keys.empty()) << "no keys in master.json";
+    json pictures = readJson(contentDir() + "/pictures.json");
+    json credits = readJson(contentDir() + "/credits.json");
+    ASSERT_TRUE(pictures.is_object() && pictures["arcade"].is_object())
+        << "pictures.json needs an \"arcade\" object";
+    ASSERT_TRUE(credits.is_object()) << "credits.json must be an object";
+
+    std::vector<std::string> problems;
+    for (const auto& key : keys) {
+        const json& recipes = pictures["arcade"].contains(key) ? pictures["arcade"][key] : json();
+        const json& lines = credits.contains(key) ? credits[key] : json();
+        if (!recipes.is_array() || recipes.size() != 4) {
+            problems.push_back(key + ": not four recipes");
+            continue;
+        }
+        if (!lines.is_array() || lines.size() != 4) {
+            problems.push_back(key + ": not four credits");
+            continue;
+        }
+        std::set<std::string> looks;
+        for (size_t i = 0; i < 4; ++i) {
+            const json& r = recipes[i];
+            const std::string n = " picture " + std::to_string(i + 1);
+            if (!r.is_object() || !r["emoji"].is_array() || r["emoji"].empty() ||
+                r["emoji"].size() > 3)
+                problems.push_back(key + n + ": needs one to three emoji");
+            else looks.insert(r["emoji"].dump() + r.value("layout", ""));
+            if (!nonEmptyText(lines[i], "name") || !nonEmptyText(lines[i], "site"))
+                problems.push_back(key + n + ": credit without name or site");
+            // The caption under an enlarged picture must say what that picture shows.
+            else if (r.is_object() && r.value("name", "") != lines[i]["name"].get<std::string>())
+                problems.push_back(key + n + ": credit does not name its picture");
+        }
+        if (looks.size() != 4) problems.push_back(key + ": two pictures are the same");
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
+}
+
+TEST(Photos, BuildDrawsEveryPictureAt240Square) {
+    const auto keys = playingOrder();
+    ASSERT_FALSE(keys.empty());
+    const std::string out = std::string(ORVINDA_TEST_RESOURCES) + "/content/arcade/";
+    std::vector<std::string> bad;
+    for (const auto& key : keys)
+        for (int n = 1; n <= 4; ++n) {
+            auto [w, h] = jpegSize(out + key + "/" + std::to_string(n) + ".jpg");
+            if (w != 240 || h != 240) bad.push_back(key + "_" + std::to_string(n));
+        }
+    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 240x240, first: "
+                             << bad.front();
+}
+
+} // namespace
