@@ -120,7 +120,8 @@ TTF_Font* FontLibrary::font(const std::string& gameName, int pixelSize) {
     return raw;
 }
 
-std::vector<std::string> FontLibrary::mappedNames() const {
+std::vector<std::string> FontLibrary::mappedNames() {
+    ensureLoaded();
     std::vector<std::string> names;
     for (const auto& [name, request] : table_) names.push_back(name);
     return names;

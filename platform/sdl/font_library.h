@@ -30,7 +30,7 @@ public:
     // Opened font at a pixel size (cached); null when no face exists at all.
     [[nodiscard]] TTF_Font* font(const std::string& gameName, int pixelSize);
     // Every name the table maps.
-    [[nodiscard]] std::vector<std::string> mappedNames() const;
+    [[nodiscard]] std::vector<std::string> mappedNames();
     // Drops opened fonts (they hold file handles); faces stay resolved.
     void closeFonts() { fonts_.clear(); }
 
