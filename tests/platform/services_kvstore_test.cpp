@@ -113,6 +113,8 @@ struct BadFile {
     std::function<void(const fs::path&)> spoil;
 };
 
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+
 class UnusableFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(UnusableFile, IsMovedAsideAndAFreshStoreTakesOver) {
