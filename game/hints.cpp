@@ -1,11 +1,197 @@
+#include "game/hints.h"
+
+#include "content/lang.h"
 #include "game/question_screen.h"
+#include "platform/analytics.h"
+#include "platform/timer.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
+
+std::shared_ptr<QuestionGroup> ownerOf(const HintRow& row) {
+    auto q = row.owner.lock();
+    return q && !q->isRemoved() ? q : nullptr;
+}
+
+// The answer tile whose keyboard tile is `tile`, if it sits in the row.
+std::shared_ptr<AnswerTile> answerTileFrom(const AnswerRow& wc, const KeyTile& tile) {
+    for (const auto& slot : wc.slots)
+        if (slot->childTile && slot->childTile->originalTile.lock().get() == &tile) return slot->childTile;
+    return nullptr;
+}
+
+void openHintMenu(const std::string& reason) {
+    if (hintMenuOpener) hintMenuOpener(reason);
+}
+
+} // namespace
+
+HintLabel hintLabelFor(int count) {
+    if (count <= 0) return {lang.get("hints_buymore"), 18};
+    return {std::to_string(count), 24};
+}
+
+void HintButton::updateValue() {
+    if (options.currentSlideType != "quiz" || isRemoved()) return;
+    auto r = row.lock();
+    if (!r || r->isRemoved() || !ownerOf(*r)) return;
+
+    if (txtG) txtG->removeSelf();
+    const int count = hintType == "reveal" ? db.getReveals() : db.getBombs();
+    currentValue = count;
+    const HintLabel label = hintLabelFor(count);
+
+    txtG = newGroup(this);
+    txtG->name = "count";
+    auto shade = newText(txtG.get(), label.text, 0, 0, options.tileFont, label.size);
+    shade->setFillColor(Color{0, 0, 0, 120.0f / 255.0f});
+    auto txt = newText(txtG.get(), label.text, 0, -2, options.tileFont, label.size);
+    txt->setFillColor(Color{1, 1, 1, 1});
+    txtG->anchorChildren = true;
+    scaleToBox(txtG.get(), 50, std::nullopt);
+    // Right-aligned 10 units inside the picture's right edge, 2 units above
+    // the button's centre.
+    txtG->anchorX = 1;
+    txtG->anchorY = 0.5f;
+    txtG->x = (img ? img->width() / 2 : 50) - 10;
+    txtG->y = -2;
+}
+
+std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
+    auto b = std::make_shared<HintButton>();
+    b->name = kind;
+    b->hintType = kind;
+    b->row = std::static_pointer_cast<HintRow>(shared_from_this());
+    b->img = newImage(b.get(), "images/hint_" + kind + ".png", 100, 46);
+    // Centred on its position, as the periodic pop scales it about its centre.
+    b->anchorChildren = true;
+    b->yy = 440;
+    b->y = b->yy;
+    HintButton* button = b.get();
+    HintRow* self = this;
+    b->setTouchListener([self, button](const TouchEvent& e) { return self->pressHint(e, *button); });
+    return b;
+}
+
+bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
+    auto q = ownerOf(*this);
+    if (!q || !q->canPressButtons) return true;
+    switch (event.phase) {
+    case TouchPhase::Began: button.y = button.yy + 2; return true;
+    case TouchPhase::Ended: break;
+    default: button.y = button.yy; return true;
+    }
+    auto keep = button.shared_from_this();
+    if (button.hintType == "reveal") {
+        if (options.revealAmount > 0) {
+            useReveal();
+            button.updateValue();
+        } else {
+            openHintMenu("revealhint");
+        }
+    } else if (button.hintType == "bomb") {
+        if (options.bombsAmount > 0) {
+            useBomb();
+            button.updateValue();
+        } else {
+            openHintMenu("bombhint");
+        }
+    }
+    button.y = button.yy;
+    return true;
+}
+
+void HintRow::useReveal() {
+    trackEvent("reveal", "hint");
+    auto q = ownerOf(*this);
+    if (!q || !q->kb || q->kb->correctTiles.empty()) return;
+    playFX("reveal_letter");
+    db.changeReveals(-options.hintRevealCost);
+    revealAction();
+    if (q->kb->correctTiles.empty())
+        if (auto it = hintButtons.find("reveal"); it != hintButtons.end()) it->second->alpha = 0;
+}
+
+void HintRow::revealAction() {
+    auto q = ownerOf(*this);
+    if (!q || !q->kb || !q->wc || q->kb->correctTiles.empty()) return;
+    auto& correct = q->kb->correctTiles;
+    std::shared_ptr<KeyTile> tile = correct.back();
+    correct.pop_back();
+
+    // The leftmost slot of this letter that no earlier reveal has taken.
+    std::shared_ptr<Slot> target;
+    for (const auto& slot : q->wc->slots) {
+        if (slot->value == tile->value && !slot->isUsedBySpecial) {
+            target = slot;
+            break;
+        }
+    }
+    if (!target) return; // cannot happen: a letter has as many correct tiles as slots
+    target->isUsedBySpecial = true;
+
+    if (auto placed = answerTileFrom(*q->wc, *tile)) placed->tileSelfRemover(true);
+    q->kb->hideTileAnimation(*tile);
+    // The slot only ever holds a movable tile here: its keyboard tile goes home.
+    if (target->childTile) target->childTile->tileSelfRemover(true);
+    q->inputLetter(tile->value, tile, target->number);
+}
+
+void HintRow::useBomb() {
+    trackEvent("bomb", "hint");
+    auto q = ownerOf(*this);
+    if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
+    db.changeBombs(-options.hintBombCost);
+    playFX("bomb_letter");
+    for (int i = 0; i < options.bombRemoveAmount; ++i) bombAction();
+    if (q->kb->wrongLetters.empty())
+        if (auto it = hintButtons.find("bomb"); it != hintButtons.end()) it->second->alpha = 0;
+}
+
+void HintRow::bombAction() {
+    auto q = ownerOf(*this);
+    if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
+    auto& wrong = q->kb->wrongLetters;
+    std::shared_ptr<KeyTile> tile = wrong.back();
+    wrong.pop_back();
+    if (tile->onKeyboard()) {
+        q->kb->hideTileAnimation(*tile);
+        return;
+    }
+    // In the answer row: off the board for good, the slot empty again.
+    if (q->wc)
+        if (auto placed = answerTileFrom(*q->wc, *tile)) placed->tileSelfRemover(false);
+}
 
 std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     auto row = std::make_shared<HintRow>();
     row->name = "hg";
     row->owner = q.self();
+    for (const auto& kind : options.hintTypes) {
+        auto b = row->createHintButton(kind);
+        b->x = kind == "bomb" ? sw - 54 : cx;
+        row->insert(b);
+        row->hintButtons[kind] = b;
+        b->updateValue();
+    }
+    options.hintButtonHolder = row;
+
+    std::weak_ptr<HintRow> weak = row;
+    timerManager().create(hintPopperTimer, 5000, [weak] {
+        if (options.currentSlideType == "mainmenu") {
+            timerManager().cancel(hintPopperTimer);
+            return;
+        }
+        auto r = weak.lock();
+        if (!r || r->isRemoved()) return;
+        if (auto it = r->hintButtons.find("reveal"); it != r->hintButtons.end()) popEffect(it->second, 100);
+        if (auto it = r->hintButtons.find("bomb"); it != r->hintButtons.end()) popEffect(it->second, 200);
+    }, 0);
     return row;
 }
 

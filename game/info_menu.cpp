@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/question_screen.h"
+#include "game/top_bar.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"
@@ -13,8 +14,12 @@ namespace {
 constexpr RgbColor kHeadlineOrange{240, 90, 0};
 
 // The top bar shows its close button while a menu is open.
-void showBarCloseButton() {}
-void hideBarCloseButton() {}
+void showBarCloseButton() {
+    if (auto bar = topBar()) bar->showCloseButton();
+}
+void hideBarCloseButton() {
+    if (auto bar = topBar()) bar->hideCloseButton();
+}
 
 std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float maxWidth) {
     auto hl = newGroup(parent);

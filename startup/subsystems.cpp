@@ -1,6 +1,10 @@
 #include "startup/subsystems.h"
 
 #include "content/content.h"
+#include "game/category.h"
+#include "game/desktop_keys.h"
+#include "game/main_menu.h"
+#include "game/top_bar.h"
 #include "sound/sound.h"
 
 namespace orv::calls {
@@ -44,12 +48,14 @@ void callOfferRating(int /*every*/) {}
 
 std::optional<std::string> callLoadContent() { return loadContent(); }
 
-// Not yet built: setupLevels().
-void callSetupLevels() {}
+void callSetupLevels() { setupLevels(); }
 
-// Not yet built: createTopBar() and createMainMenu().
-std::shared_ptr<Group> callCreateTopBar() { return nullptr; }
-std::shared_ptr<Group> callCreateMainMenu() { return nullptr; }
+// The desktop keys go with the shell: they act on the bar and the screens.
+std::shared_ptr<Group> callCreateTopBar() {
+    installDesktopKeys();
+    return createTopBar();
+}
+std::shared_ptr<Group> callCreateMainMenu() { return createMainMenu(); }
 
 void callPlayFX(const std::string& name, double delayMs) {
     FxOptions fx;

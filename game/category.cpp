@@ -1,0 +1,130 @@
+#include "game/category.h"
+
+#include "content/content.h"
+#include "content/lang.h"
+#include "game/question_screen.h"
+#include "game/top_bar.h"
+#include "platform/analytics.h"
+#include "platform/timer.h"
+#include "platform/transition.h"
+#include "storage/db.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double kSlideMs = 500;
+
+int wordCount(const std::string& category) {
+    const auto it = contentMaster.find(category);
+    return it == contentMaster.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+} // namespace
+
+void setupLevels() {
+    options.levels.clear();
+    const int step = options.levelBonusSteps;
+    for (const auto& category : options.categories) {
+        auto& list = options.levels[category];
+        if (step <= 0) continue;
+        const int n = wordCount(category);
+        for (int k = 1; k <= n; ++k)
+            if (k % step == 0) list.push_back(k);
+    }
+}
+
+void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
+                   const std::shared_ptr<DisplayObject>& incoming, const std::string& direction,
+                   std::function<void()> whenGone) {
+    const bool right = direction == "right";
+    if (outgoing && !outgoing->isRemoved()) {
+        // Screens rest at offset 0 with their content centred on cx, so the
+        // centre moves from cx to -sw (or 2 sw): a shift of 1.5 screens.
+        cancelTransitions(*outgoing);
+        outgoing->x = 0;
+        Tween t;
+        t.time = kSlideMs;
+        t.easing = easing::outBack;
+        t.x = right ? 2 * sw - cx : -sw - cx;
+        std::weak_ptr<DisplayObject> weak = outgoing;
+        t.onComplete = [weak, whenGone = std::move(whenGone)] {
+            if (auto o = weak.lock()) o->removeSelf();
+            if (whenGone) whenGone();
+        };
+        transitionTo(outgoing, std::move(t));
+    }
+    if (incoming && !incoming->isRemoved()) {
+        cancelTransitions(*incoming);
+        incoming->x = right ? -sw : sw;
+        Tween t;
+        t.time = kSlideMs;
+        t.easing = easing::outBack;
+        t.x = 0;
+        transitionTo(incoming, std::move(t));
+    }
+}
+
+void CategoryScreen::nextQuestion() {
+    if (isRemoved()) return;
+    currentWord = db.getScore(category);
+    prev = q;
+    const int length = wordCount(category);
+    if (currentWord > length) {
+        CompletedOptions c;
+        c.category = category;
+        c.parentG = std::static_pointer_cast<Group>(shared_from_this());
+        q = newCompletedGroup(c);
+    } else {
+        const std::string& key = contentMaster[category][static_cast<size_t>(currentWord - 1)];
+        QuestionOptions o;
+        const auto& names = contentNames[language];
+        if (const auto it = names.find(key); it != names.end()) {
+            o.word = it->second.word;
+            o.letters = it->second.letters;
+        }
+        o.wordKey = key;
+        o.category = category;
+        o.categoryLength = length;
+        o.number = o.level = currentWord;
+        if (const auto it = contentCredits.find(key); it != contentCredits.end())
+            o.creditName = o.creditSite = it->second;
+        o.parentG = std::static_pointer_cast<Group>(shared_from_this());
+        q = newQuestionGroup(o);
+    }
+    if (!q) return;
+    insert(q);
+    auto old = prev;
+    animateSlides(prev, q, "left", [this_ = weak_from_this(), old] {
+        auto self = std::static_pointer_cast<CategoryScreen>(this_.lock());
+        if (self && self->prev == old) self->prev.reset();
+    });
+}
+
+std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt) {
+    timerManager().cancelAll();
+    auto cat = std::make_shared<CategoryScreen>();
+    cat->name = "cat";
+    cat->opt = opt;
+    cat->category = opt.category;
+    trackEvent("showCategory_" + opt.category, "game");
+    trackEvent("showCategory", "game");
+    if (auto bar = topBar()) bar->setMode("quiz");
+    std::weak_ptr<CategoryScreen> weak = cat;
+    options.nextQuestion = [weak] {
+        if (auto c = weak.lock(); c && !c->isRemoved()) c->nextQuestion();
+    };
+    cat->nextQuestion();
+    return cat;
+}
+
+std::shared_ptr<CategoryScreen> currentCategoryScreen() {
+    if (!mg) return nullptr;
+    auto cat = std::dynamic_pointer_cast<CategoryScreen>(mg->cat);
+    if (!cat || cat->isRemoved()) return nullptr;
+    return cat;
+}
+
+} // namespace orv

@@ -1,0 +1,45 @@
+#pragma once
+// The category flow: the bonus-level catalogue, the category screen that
+// picks the word to play from the stored progress, and the slide with which
+// every screen change of the game is animated.
+#include "platform/display.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+struct CategoryOptions {
+    std::string category = "arcade";
+};
+
+struct CategoryScreen : Group {
+    CategoryOptions opt;
+    std::string category;
+    int currentWord = 0;
+    std::shared_ptr<Group> q;    // the question or completed screen in view
+    std::shared_ptr<Group> prev; // the one sliding out
+    // Builds the screen for the stored current word and slides it in.
+    void nextQuestion();
+};
+
+// options.levels: for every category, its word numbers divisible by
+// options.levelBonusSteps.
+void setupLevels();
+
+// Builds the category screen and shows its current word; the caller inserts
+// it into mg as mg.cat and slides it in.
+std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt);
+
+// Slides `outgoing` off (then removes it and runs `whenGone`) and `incoming`
+// on, 500 ms with a back-out ease. "right" moves screens rightwards (back to
+// the main menu); anything else leftwards.
+void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
+                   const std::shared_ptr<DisplayObject>& incoming, const std::string& direction,
+                   std::function<void()> whenGone = {});
+
+// The category screen in view, if the game shows one.
+[[nodiscard]] std::shared_ptr<CategoryScreen> currentCategoryScreen();
+
+} // namespace orv

@@ -1,0 +1,75 @@
+#include "game/desktop_keys.h"
+
+#include "game/category.h"
+#include "game/question_parts.h"
+#include "game/top_bar.h"
+#include "platform/keys.h"
+#include "platform/utf8.h"
+#include "storage/options.h"
+
+namespace orv {
+
+namespace {
+
+bool alive(const std::shared_ptr<Group>& g) { return g && !g->isRemoved(); }
+
+bool menuOpen() {
+    const auto a = options.coinsAlert.lock();
+    const auto b = options.infoGroup.lock();
+    return alive(a) || alive(b);
+}
+
+// The question screen that taps would reach now: in view, no menu, no
+// enlarged photo, no tutorial or win panel over it.
+std::shared_ptr<QuestionGroup> playableQuestion() {
+    if (options.currentSlideType != "quiz" || menuOpen()) return nullptr;
+    auto cat = currentCategoryScreen();
+    if (!cat) return nullptr;
+    auto q = std::dynamic_pointer_cast<QuestionGroup>(cat->q);
+    if (!q || q->isRemoved() || q->photoShown() || alive(q->tut) || alive(q->winGroup)) return nullptr;
+    return q;
+}
+
+void typeLetter(const std::string& key) {
+    auto q = playableQuestion();
+    if (!q || !q->kb) return;
+    const std::string wanted = utf8Upper(key);
+    for (const auto& tile : q->kb->tiles)
+        if (tile->onKeyboard() && utf8Upper(tile->value) == wanted) {
+            pressKeyTile(*q, *tile);
+            return;
+        }
+}
+
+void takeBack() {
+    auto q = playableQuestion();
+    if (!q || !q->wc) return;
+    for (auto it = q->wc->slots.rbegin(); it != q->wc->slots.rend(); ++it) {
+        auto tile = (*it)->childTile;
+        if (tile && !tile->isFixed) {
+            pressAnswerTile(*q, *tile);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void handleDesktopKey(const std::string& key) {
+    if (key == "Backspace") {
+        takeBack();
+    } else if (key == "Escape") {
+        auto bar = topBar();
+        if (!bar) return;
+        if (menuOpen())
+            bar->closeMenus();
+        else
+            bar->goBack();
+    } else if (utf8Length(key) == 1 && key != " ") {
+        typeLetter(key);
+    }
+}
+
+void installDesktopKeys() { setKeyHandler(handleDesktopKey); }
+
+} // namespace orv

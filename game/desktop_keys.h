@@ -1,0 +1,13 @@
+#pragma once
+// What desktop players expect from the keyboard: a typed letter taps the
+// first keyboard tile with that letter, Backspace taps the rightmost movable
+// answer tile back, Escape closes the open menu or goes back.
+#include <string>
+
+namespace orv {
+
+void installDesktopKeys();
+// One key as the handler receives it ("a", "ø", "Backspace", "Escape").
+void handleDesktopKey(const std::string& key);
+
+} // namespace orv

@@ -1,0 +1,134 @@
+#include "game/main_menu.h"
+
+#include "content/lang.h"
+#include "game/category.h"
+#include "game/question_screen.h"
+#include "game/top_bar.h"
+#include "platform/timer.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+
+#include <string>
+
+namespace orv {
+
+namespace {
+
+constexpr float kButtonW = 234, kButtonH = 70;
+
+// A text over its darker copy, both centred on (x, y) of `parent`.
+std::shared_ptr<Group> captionPair(Group* parent, const std::string& text, float x, float y,
+                                   float size, float dx, float dy, float shadowAlpha) {
+    auto g = newGroup(parent);
+    auto shadow = newText(g.get(), text, x + dx, y + dy, options.headlineFont, size);
+    shadow->setFillColor(Color{0, 0, 0, 1});
+    shadow->alpha = shadowAlpha;
+    shadow->name = "shadow";
+    auto front = newText(g.get(), text, x, y, options.headlineFont, size);
+    front->name = "label";
+    return g;
+}
+
+std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) {
+    auto b = std::make_shared<MenuButton>();
+    b->name = kind;
+    b->type = kind;
+    menu.column->insert(b);
+    b->img = newImage(b.get(), "images/main_btn_" + kind + ".png", kButtonW, kButtonH);
+    if (b->img) b->img->name = "img";
+
+    // Right-aligned 10 units inside the button's right edge, at most 140 wide.
+    const std::string text = makeUppercase(lang.get("main_btn_" + kind));
+    b->caption = captionPair(b.get(), text, 0, 0, 36, 2, 4, 0.2f);
+    b->caption->name = "caption";
+    scaleToBox(b->caption.get(), 140, std::nullopt);
+    const Bounds cbx = b->caption->childBounds();
+    b->caption->x = (kButtonW / 2 - 10) - cbx.xMax * b->caption->xScale;
+
+    if (kind == "play") {
+        auto badge = newGroup(b.get());
+        badge->name = "badge";
+        badge->x = -80;
+        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80)) icon->name = "icon";
+        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name = "levelCaption";
+        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)->name = "levelNumber";
+        b->badge = badge;
+    }
+    return b;
+}
+
+void press(MainMenu& menu, MenuButton& button) {
+    const std::string kind = button.type;
+    if (kind == "play") {
+        playButtonSound();
+        options.currentSlideType = "quiz";
+        auto cat = showCategory({"arcade"});
+        if (mg) {
+            mg->cat = cat;
+            mg->insert(cat);
+        }
+        auto self = std::static_pointer_cast<MainMenu>(menu.shared_from_this());
+        animateSlides(self, cat, "left", [self] {
+            if (mg && mg->main == self) mg->main.reset();
+        });
+        menu.buttonsPressed = true;
+    } else if (kind == "shop") {
+        // The hint menu is its own screen; the button waits for it.
+    } else if (kind == "rate") {
+        db.unlock("ratemainmenu");
+        button.alpha = 0;
+    } else if (kind == "settings") {
+        createSettingsMenu();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<MainMenu> createMainMenu() {
+    timerManager().cancelAll();
+    if (auto bar = topBar()) bar->setMode("mainmenu");
+
+    auto menu = std::make_shared<MainMenu>();
+    menu->name = "main";
+    menu->column = newGroup(menu.get());
+    menu->column->name = "column";
+
+    const bool rated = db.isUnlocked("ratemainmenu");
+    menu->buttonArray = rated ? std::vector<std::string>{"play", "shop", "settings"}
+                              : std::vector<std::string>{"play", "shop", "settings", "rate"};
+    const float top = rated ? 100 : 70;
+
+    std::weak_ptr<MainMenu> weakMenu = menu;
+    int i = 0;
+    for (const auto& kind : menu->buttonArray) {
+        ++i;
+        auto b = makeButton(*menu, kind);
+        const float h = b->height();
+        b->x = cx;
+        b->y = b->yy = top + (h + 16) * static_cast<float>(i) - 1;
+        std::weak_ptr<MenuButton> weakButton = b;
+        b->setTouchListener([weakMenu, weakButton](const TouchEvent& e) {
+            auto m = weakMenu.lock();
+            auto btn = weakButton.lock();
+            if (!m || !btn) return true;
+            if (m->buttonsPressed) return false;
+            switch (e.phase) {
+            case TouchPhase::Began: btn->y = btn->yy + 4; break;
+            case TouchPhase::Ended:
+                btn->y = btn->yy;
+                press(*m, *btn);
+                break;
+            default: btn->y = btn->yy; break;
+            }
+            return true;
+        });
+        menu->btns.push_back(b);
+    }
+    menu->column->y = -20;
+    return menu;
+}
+
+} // namespace orv

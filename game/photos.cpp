@@ -1,0 +1,209 @@
+#include "content/lang.h"
+#include "game/question_parts.h"
+#include "platform/random.h"
+#include "platform/timer.h"
+#include "sound/sound.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double kShowMs = 400; // imgShowAniTime
+constexpr float kCell = 150;
+constexpr float kImg = 120;
+
+// Cell centres: upper left, upper right, lower left, lower right.
+Point cellCentre(int cell) {
+    const float x = (cell == 1 || cell == 3) ? cx - 75 : cx + 75;
+    const float y = cell <= 2 ? 140 : 290;
+    return {x, y};
+}
+
+std::string creditLine(const std::vector<Credit>& credits, size_t i) {
+    std::string name = "Photoname", site = "Photosite";
+    if (i < credits.size()) {
+        if (!credits[i].name.empty()) name = credits[i].name;
+        if (!credits[i].site.empty()) site = credits[i].site;
+    }
+    return "\xC2\xA9 " + name + " - " + site;
+}
+
+std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& line) {
+    auto c = std::make_shared<CreditCaption>();
+    c->name = "info";
+    photo.insert(c);
+    c->plate = newRect(c.get(), 0, 0, 240, 20);
+    c->plate->setFillColor(Color::rgb255(0, 0, 0, 140.0f / 255.0f));
+    c->txt = newText(c.get(), line, 0, 0, options.photoByLineFont, 10);
+    c->txt->name = "credit";
+    scaleToBox(c->txt.get(), 236, std::nullopt);
+    c->xScale = c->yScale = 0.5f;
+    // Centred on the photo, 4 units above its lower edge.
+    c->x = 0;
+    c->y = -4 + kImg / 2 - 4;
+    c->alpha = 0;
+    return c;
+}
+
+void movePhoto(Photo& p, Tween t) {
+    cancelTransition(p.transition);
+    p.transition = transitionTo(std::static_pointer_cast<Photo>(p.shared_from_this()), std::move(t));
+}
+
+void fadeCaption(Photo& p, float to) {
+    if (!p.info) return;
+    cancelTransition(p.infoTransition);
+    Tween t;
+    t.time = kShowMs;
+    t.easing = easing::outQuad;
+    t.alpha = to;
+    p.infoTransition = transitionTo(p.info, t);
+}
+
+void fadePlate(PhotoGroup& g, float to) {
+    if (!g.imgFade) return;
+    cancelTransition(g.fadeTransition);
+    Tween t;
+    t.time = kShowMs;
+    t.alpha = to;
+    g.fadeTransition = transitionTo(g.imgFade, t);
+}
+
+bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const TouchEvent& e) {
+    auto q = weakQ.lock();
+    if (!q || !q->imgG) return true;
+    PhotoGroup& g = *q->imgG;
+    if (!p.isShown) {
+        if (e.phase == TouchPhase::Began) {
+            p.y = p.yy + 4;
+        } else if (e.phase == TouchPhase::Ended) {
+            playFX("photo_flick");
+            p.isShown = true;
+            cancelTransition(p.transition);
+            p.x = p.xx;
+            p.y = p.yy;
+            if (g.imgFade) g.imgFade->toFront();
+            p.toFront();
+            g.toFront();
+            fadePlate(g, 1);
+            Tween t;
+            t.time = kShowMs;
+            t.easing = easing::outQuad;
+            t.x = cx;
+            t.y = cy;
+            t.rotation = 0;
+            t.xScale = t.yScale = 2;
+            t.alpha = 1;
+            movePhoto(p, t);
+            fadeCaption(p, 1);
+        } else {
+            p.y = p.yy;
+        }
+        return true;
+    }
+    if (e.phase != TouchPhase::Ended) return true;
+    playFX("photo_flick");
+    fadePlate(g, 0);
+    Tween t;
+    t.time = kShowMs;
+    t.easing = easing::outBounce;
+    t.x = p.xx;
+    t.y = p.yy;
+    t.rotation = static_cast<float>(p.rrot);
+    t.xScale = t.yScale = 1;
+    t.onComplete = [weakQ] {
+        auto q2 = weakQ.lock();
+        if (!q2 || q2->isRemoved()) return;
+        if (q2->imgG && q2->imgG->lvl) q2->imgG->lvl->toFront();
+        if (q2->hg) q2->hg->toFront();
+    };
+    movePhoto(p, t);
+    fadeCaption(p, 0);
+    p.isShown = false;
+    return true;
+}
+
+std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int cell) {
+    auto p = std::make_shared<Photo>();
+    p->name = "photo";
+    g.insert(p);
+    p->plate = newImage(p.get(), "images/image_plate.png", kCell, kCell);
+    if (p->plate) p->plate->name = "plate";
+    const std::string n = std::to_string(i);
+    p->img = newImage(p.get(), "content/" + q.category + "/" + q.wordKey + "/" + n + ".jpg", kImg, kImg);
+    if (!p->img) p->img = newImage(p.get(), "content/medium/horsemedium/" + n + ".jpg", kImg, kImg);
+    if (p->img) {
+        p->img->name = "img";
+        p->img->x = 0;
+        p->img->y = -4;
+    }
+    const Point at = cellCentre(cell);
+    p->cell = cell;
+    p->x = p->xx = at.x;
+    p->y = p->yy = at.y;
+    p->rrot = static_cast<int>(randomInt(-4, 4));
+    p->rotation = static_cast<float>(p->rrot);
+    p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1)));
+
+    std::weak_ptr<QuestionGroup> weakQ = q.self();
+    std::weak_ptr<Photo> weakP = p;
+    p->setTouchListener([weakQ, weakP](const TouchEvent& e) {
+        auto photo = weakP.lock();
+        if (!photo) return true;
+        return touchPhoto(weakQ, *photo, e);
+    });
+    return p;
+}
+
+std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
+    auto b = std::make_shared<LevelBadge>();
+    b->name = "lvl";
+    g.insert(b);
+    b->x = cx;
+    b->y = 210;
+    b->star = newImage(b.get(), "images/level_star.png", 70, 70);
+    const auto pair = [&](const std::string& text, float y, float size) {
+        auto shadow = newText(b.get(), text, 0, y + 2, options.headlineFont, size);
+        shadow->setFillColor(Color{0, 0, 0, 1});
+        shadow->alpha = 0.5f;
+        return newText(b.get(), text, 0, y, options.headlineFont, size);
+    };
+    b->caption = pair(makeUppercase(lang.get("level")), -18, 12);
+    b->caption->name = "levelCaption";
+    b->number = pair(std::to_string(q.level), 2, 28);
+    b->number->name = "levelNumber";
+    b->isVisible = false;
+    std::weak_ptr<LevelBadge> weak = b;
+    timerManager().create("", 400, [weak] {
+        auto badge = weak.lock();
+        if (!badge || badge->isRemoved()) return;
+        badge->isVisible = true;
+        popEffect(badge);
+    });
+    return b;
+}
+
+} // namespace
+
+std::shared_ptr<PhotoGroup> createPhotos(QuestionGroup& q) {
+    auto g = std::make_shared<PhotoGroup>();
+    g->name = "imgG";
+    g->imgFade = newRect(g.get(), 0, 0, sw, sh * 1.4f);
+    g->imgFade->name = "imgFade";
+    g->imgFade->anchorX = g->imgFade->anchorY = 0;
+    g->imgFade->x = g->imgFade->y = 0;
+    g->imgFade->setFillColor(Color::rgb255(0, 0, 0, 180.0f / 255.0f));
+    g->imgFade->alpha = 0;
+    g->imgFade->setTouchListener([](const TouchEvent&) { return true; });
+
+    std::vector<int> cells = {1, 2, 3, 4};
+    (void)tableShuffle(&cells);
+    for (int i = 1; i <= 4; ++i) g->imgs[static_cast<size_t>(i - 1)] = createPhoto(q, *g, i, cells[static_cast<size_t>(i - 1)]);
+
+    g->lvl = createBadge(q, *g);
+    return g;
+}
+
+} // namespace orv

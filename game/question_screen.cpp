@@ -1,0 +1,155 @@
+#include "game/question_screen.h"
+
+#include "content/lang.h"
+#include "game/question_parts.h"
+#include "platform/analytics.h"
+#include "platform/transition.h"
+#include "platform/utf8.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/options.h"
+
+namespace orv {
+
+namespace {
+
+constexpr float kRowY = 388;
+
+std::string withoutBlanks(const std::string& word) {
+    std::string out;
+    for (const char c : word)
+        if (c != ' ') out += c;
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }
+
+bool QuestionGroup::photoShown() const {
+    if (!imgG) return false;
+    for (const auto& p : imgG->imgs)
+        if (p && p->isShown) return true;
+    return false;
+}
+
+void QuestionGroup::inputLetter(const std::string& letter, const std::shared_ptr<Group>& source,
+                                std::optional<int> slotNumber) {
+    if (source) source->alpha = 0;
+    if (wc) wc->addLetter(letter, source, slotNumber);
+    checkIfDone();
+}
+
+void QuestionGroup::checkIfDone() {
+    if (!wc) return;
+    std::string guess;
+    for (const auto& s : wc->slots)
+        if (!s->isEmpty) guess += s->tileValue;
+    if (utf8Length(guess) != utf8Length(word)) return;
+    canAddLetters = false;
+    if (guess == word)
+        won();
+    else
+        wrong();
+}
+
+void QuestionGroup::wrong() {
+    playFX("wrong_word");
+    trackEvent("wrongWord", "game");
+    showWord(lang.get("word_wrong"));
+    if (!wc) return;
+    const double n = static_cast<double>(wc->slots.size());
+    for (const auto& s : wc->slots) {
+        if (!s->childTile || !s->childTile->red) continue;
+        const double j = s->number;
+        Tween in;
+        in.time = 80;
+        in.delay = 40 * j - 1;
+        in.alpha = 1;
+        transitionTo(s->childTile->red, in);
+        Tween out;
+        out.time = 80;
+        out.delay = 40 * n + 40 * j - 1;
+        out.alpha = 0;
+        transitionTo(s->childTile->red, out);
+    }
+}
+
+void QuestionGroup::showWord(const std::string& text) {
+    auto g = newGroup(this);
+    g->name = "flash";
+    g->x = cx;
+    g->y = kRowY;
+    auto shadow = newText(g.get(), text, 0, 2, options.headlineFont, 80);
+    shadow->setFillColor(Color{0, 0, 0, 1});
+    newText(g.get(), text, 0, 0, options.headlineFont, 80)->name = "label";
+    g->alpha = 0;
+    g->xScale = g->yScale = 0.5f;
+
+    Tween grow;
+    grow.time = 800;
+    grow.easing = easing::inOutQuad;
+    grow.xScale = grow.yScale = 1;
+    std::weak_ptr<DisplayObject> weak = g;
+    grow.onComplete = [weak] {
+        if (auto o = weak.lock()) o->removeSelf();
+    };
+    transitionTo(g, grow);
+    Tween in;
+    in.time = 160;
+    in.alpha = 1;
+    transitionTo(g, in);
+    Tween out;
+    out.time = 160;
+    out.delay = 640;
+    out.alpha = 0;
+    transitionTo(g, out);
+}
+
+std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
+    auto q = std::make_shared<QuestionGroup>();
+    q->name = "q";
+    playFX("game_started");
+
+    q->opt = opt;
+    q->number = opt.number;
+    q->level = opt.level;
+    q->word = opt.word;
+    q->wordKey = opt.wordKey;
+    q->category = opt.category;
+    q->categoryLength = opt.categoryLength;
+    q->creditName = opt.creditName;
+    q->creditSite = opt.creditSite;
+    q->parentG = opt.parentG;
+    q->wordNoSpace = withoutBlanks(opt.word);
+    q->wordArray = QuestionGroup::wordToArray(opt.word);
+    q->letters = keyboardLetters(opt.word, opt.letters, options.letterKeyboardAmount);
+
+    const int completed = db.getCompletedScore(opt.category);
+    q->categoryIsComplete = completed > opt.categoryLength || completed > opt.level;
+
+    trackEvent("newQuestion", "game");
+    trackEvent("newQuestion_" + opt.category, "game");
+    q->canPressButtons = true;
+
+    q->imgG = createPhotos(*q);
+    q->insert(q->imgG);
+
+    q->wc = createLetters(*q);
+    q->insert(q->wc);
+    for (const auto& s : q->wc->emptyLetters) q->inputLetter(" ", s, s->number);
+
+    q->kb = createKeyboard(*q);
+    q->insert(q->kb);
+
+    q->hg = createHintButtons(*q);
+    if (q->hg) q->insert(q->hg);
+
+    if (!db.isUnlocked("first_play")) {
+        db.unlock("first_play");
+        q->showTutorial();
+    }
+    return q;
+}
+
+} // namespace orv

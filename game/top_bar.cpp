@@ -1,0 +1,199 @@
+#include "game/top_bar.h"
+
+#include "content/lang.h"
+#include "game/category.h"
+#include "game/main_menu.h"
+#include "game/menu_group.h"
+#include "game/question_screen.h"
+#include "sound/sound.h"
+#include "storage/layers.h"
+#include "storage/options.h"
+
+namespace orv {
+
+namespace {
+
+constexpr float kBarHeight = 60;
+constexpr float kIconY = kBarHeight / 2 - 8; // icons sit 8 above the bar's centre line
+
+void show(const std::shared_ptr<IconButton>& b, bool on) {
+    if (b) b->alpha = on ? 1.0f : 0.0f;
+}
+
+} // namespace
+
+std::shared_ptr<TopBar> topBar() {
+    if (!mg) return nullptr;
+    auto bar = std::dynamic_pointer_cast<TopBar>(mg->bar);
+    if (!bar || bar->isRemoved()) return nullptr;
+    return bar;
+}
+
+std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName, std::function<void()> action) {
+    auto icon = std::make_shared<IconButton>();
+    insert(icon);
+    const std::string file = iconName.empty() ? "images/icon_plate.png" : "images/icon_" + iconName + ".png";
+    icon->img = newImage(icon.get(), file, 50, 36);
+    icon->y = icon->yy = kIconY;
+    icon->action = std::move(action);
+    std::weak_ptr<IconButton> weak = icon;
+    icon->setTouchListener([weak](const TouchEvent& e) {
+        auto b = weak.lock();
+        if (!b) return true;
+        const auto tint = [&](int v) {
+            if (b->img) b->img->setFillColor(Color::rgb255(v, v, v));
+        };
+        switch (e.phase) {
+        case TouchPhase::Began:
+            tint(222);
+            b->y = b->yy + 2;
+            break;
+        case TouchPhase::Ended: {
+            playButtonSound();
+            auto act = b->action;
+            if (act) act();
+            tint(255);
+            b->y = b->yy;
+            break;
+        }
+        default:
+            tint(255);
+            b->y = b->yy;
+            break;
+        }
+        return true;
+    });
+    return icon;
+}
+
+void TopBar::setMode(const std::string& mode) {
+    currentMode = mode;
+    if (menuOpen) return; // the close button keeps the left end until the menu closes
+    show(ib, mode == "mainmenu");
+    show(backIcon, mode == "quiz");
+}
+
+void TopBar::showCloseButton() {
+    menuOpen = true;
+    show(ib, false);
+    show(backIcon, false);
+    if (cb) {
+        cb->alpha = 1;
+        cb->y = cb->yy;
+        popEffect(cb);
+    }
+}
+
+void TopBar::hideCloseButton() {
+    menuOpen = false;
+    show(cb, false);
+    setMode(currentMode);
+}
+
+void TopBar::closeMenus() {
+    closeMenu(options.coinsAlert);
+    closeMenu(options.infoGroup);
+}
+
+void TopBar::goBack() {
+    if (options.currentSlideType != "quiz" || !mg) return;
+    auto menu = createMainMenu();
+    mg->main = menu;
+    mg->insert(menu);
+    auto cat = mg->cat;
+    animateSlides(cat, menu, "right", [cat] {
+        if (mg && mg->cat == cat) mg->cat.reset();
+    });
+    options.currentSlideType = "mainmenu";
+}
+
+void TopBar::createLogo() {
+    if (logo) logo->removeSelf();
+    logo = newImage(this, "images/bar_logo_" + language + ".png", sw, kBarHeight);
+    if (!logo) logo = newImage(this, "images/bar_logo_en.png", sw, kBarHeight);
+    if (!logo) return;
+    logo->name = "logo";
+    logo->anchorX = logo->anchorY = 0;
+    logo->x = logo->y = 0;
+    // Under the buttons, so a new logo never covers them.
+    if (barImg) {
+        for (size_t i = 0; i < numChildren(); ++i)
+            if (child(i) == blocker) {
+                insert(i + 1, logo);
+                break;
+            }
+    }
+}
+
+std::shared_ptr<TopBar> createTopBar() {
+    auto bar = std::make_shared<TopBar>();
+    bar->name = "bar";
+
+    bar->barImg = newImage(bar.get(), "images/bar_plate.png", sw, kBarHeight);
+    if (bar->barImg) {
+        bar->barImg->name = "barImg";
+        bar->barImg->anchorX = bar->barImg->anchorY = 0;
+        bar->barImg->x = bar->barImg->y = 0;
+    }
+    bar->blocker = createTouchCancelPlate();
+    bar->blocker->name = "barBlocker";
+    bar->blocker->setSize(sw, 50);
+    bar->blocker->anchorX = bar->blocker->anchorY = 0;
+    bar->blocker->x = bar->blocker->y = 0;
+    bar->insert(bar->blocker);
+
+    bar->createLogo();
+    std::weak_ptr<TopBar> weak = bar;
+    languageChangeFunctions["logo"] = [weak] {
+        if (auto b = weak.lock(); b && !b->isRemoved()) b->createLogo();
+    };
+
+    bar->backIcon = bar->createIcon("back", [weak] {
+        if (auto b = weak.lock()) b->goBack();
+    });
+    bar->backIcon->name = "backIcon";
+    bar->backIcon->x = 32;
+
+    // The hint menu comes with its own screen; until then the icon only presses.
+    bar->shopIcon = bar->createIcon("shop", [] {});
+    bar->shopIcon->name = "shopIcon";
+    bar->shopIcon->x = sw - 32;
+
+    const auto smallButton = [&](const std::string& file, const std::string& name,
+                                 std::function<void()> action) {
+        auto b = std::make_shared<IconButton>();
+        b->name = name;
+        bar->insert(b);
+        b->img = newImage(b.get(), file, 36, 36);
+        b->x = 30;
+        b->y = b->yy = kIconY;
+        b->action = std::move(action);
+        std::weak_ptr<IconButton> wb = b;
+        b->setTouchListener([wb](const TouchEvent& e) {
+            auto o = wb.lock();
+            if (!o) return true;
+            if (e.phase == TouchPhase::Began) {
+                o->y = o->yy + 2;
+                return true;
+            }
+            o->y = o->yy;
+            if (e.phase == TouchPhase::Ended) {
+                playButtonSound();
+                auto act = o->action;
+                if (act) act();
+            }
+            return true;
+        });
+        return b;
+    };
+    bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {
+        if (auto b = weak.lock()) b->closeMenus();
+    });
+    bar->ib = smallButton("images/bar_icon_info.png", "ib", [] { createInfoMenu(); });
+
+    bar->setMode("mainmenu");
+    show(bar->cb, false);
+    return bar;
+}
+
+} // namespace orv

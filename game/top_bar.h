@@ -1,0 +1,46 @@
+#pragma once
+// The top bar, above every screen and menu: the logo of the current
+// language, the back button (question screens), the info button (main
+// menu), the hints icon, and the close button while a menu is open.
+#include "platform/display.h"
+#include "ui/widgets.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orv {
+
+struct IconButton : Group {
+    std::shared_ptr<Image> img;
+    float yy = 0; // resting height
+    std::function<void()> action;
+};
+
+struct TopBar : Group {
+    std::shared_ptr<Image> barImg;
+    std::shared_ptr<Rect> blocker; // keeps touches on the bar from the screen beneath
+    std::shared_ptr<Image> logo;
+    std::shared_ptr<IconButton> backIcon;
+    std::shared_ptr<IconButton> shopIcon;
+    std::shared_ptr<IconButton> cb; // close
+    std::shared_ptr<IconButton> ib; // info
+    std::string currentMode = "mainmenu";
+    bool menuOpen = false;
+
+    void setMode(const std::string& mode);
+    void showCloseButton();
+    void hideCloseButton();
+    void goBack();
+    void createLogo();
+    std::shared_ptr<IconButton> createIcon(const std::string& iconName, std::function<void()> action);
+    // The close button's action: closes whichever menu is open.
+    void closeMenus();
+};
+
+std::shared_ptr<TopBar> createTopBar();
+
+// The shell's top bar (mg.bar), if there is one.
+[[nodiscard]] std::shared_ptr<TopBar> topBar();
+
+} // namespace orv
