@@ -64,8 +64,8 @@ void keepOnTop() {
 }
 
 void close(std::uint64_t id, AlertEvent event) {
-    auto it = std::find_if(g_open.begin(), g_open.end(),
-                           [id](const OpenAlert& a) { return a.id == id; });
+    auto it =
+        std::find_if(g_open.begin(), g_open.end(), [id](const OpenAlert& a) { return a.id == id; });
     if (it == g_open.end()) return;
     AlertCallback callback = std::move(it->callback);
     auto group = it->group.lock();
@@ -120,15 +120,15 @@ float addLines(Group* panel, const std::string& text, const std::string& font, f
     return y;
 }
 
-std::shared_ptr<Group> makeButton(Group* panel, const std::string& label, float left,
-                                  float top, float w, int index, std::uint64_t alertId) {
+std::shared_ptr<Group> makeButton(Group* panel, const std::string& label, float left, float top,
+                                  float w, int index, std::uint64_t alertId) {
     auto button = newGroup(panel);
     button->name = "alertButton";
     auto plate = newRect(button.get(), left + w / 2, top + kButtonHeight / 2, w, kButtonHeight);
     plate->setFillColor(Color{0, 0, 0, 0});
     plate->isHitTestable = true;
-    auto text = newText(button.get(), label, left + w / 2, top + kButtonHeight / 2, kBodyFont,
-                        kButtonSize);
+    auto text =
+        newText(button.get(), label, left + w / 2, top + kButtonHeight / 2, kBodyFont, kButtonSize);
     text->setFillColor(kButtonBlue);
     text->name = "alertButtonLabel";
 
@@ -140,8 +140,11 @@ std::shared_ptr<Group> makeButton(Group* panel, const std::string& label, float 
         if (!self || !p) return true;
         const bool inside = p->contentBounds().contains(ev.x, ev.y);
         switch (ev.phase) {
-        case TouchPhase::Began: setFocus(self.get(), ev.id); break;
-        case TouchPhase::Moved: break;
+        case TouchPhase::Began:
+            setFocus(self.get(), ev.id);
+            break;
+        case TouchPhase::Moved:
+            break;
         case TouchPhase::Ended:
             setFocus(nullptr, ev.id);
             if (inside) {
@@ -149,10 +152,12 @@ std::shared_ptr<Group> makeButton(Group* panel, const std::string& label, float 
                 return true;
             }
             break;
-        case TouchPhase::Cancelled: setFocus(nullptr, ev.id); break;
+        case TouchPhase::Cancelled:
+            setFocus(nullptr, ev.id);
+            break;
         }
-        const bool pressed = inside && (ev.phase == TouchPhase::Began ||
-                                        ev.phase == TouchPhase::Moved);
+        const bool pressed =
+            inside && (ev.phase == TouchPhase::Began || ev.phase == TouchPhase::Moved);
         p->setFillColor(pressed ? kPressed : Color{0, 0, 0, 0});
         return true;
     });
@@ -177,8 +182,8 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
 
     auto alert = newGroup(nullptr);
     alert->name = "alert";
-    auto backdrop = newRect(alert.get(), screenWidth / 2, screenHeight / 2, screenWidth,
-                            screenHeight);
+    auto backdrop =
+        newRect(alert.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
     backdrop->name = "alertBackdrop";
     backdrop->setFillColor(Color{0, 0, 0, 0.4f});
     backdrop->isHitTestable = true;
@@ -230,7 +235,9 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     return {id};
 }
 
-void cancelAlert(AlertHandle handle) { close(handle.id, {"cancelled", 0}); }
+void cancelAlert(AlertHandle handle) {
+    close(handle.id, {"cancelled", 0});
+}
 
 bool alertOpen() {
     prune();

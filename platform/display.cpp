@@ -40,10 +40,14 @@ std::optional<Affine> Affine::inverse() const {
 
 const char* toString(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
+    case TouchPhase::Began:
+        return "began";
+    case TouchPhase::Moved:
+        return "moved";
+    case TouchPhase::Ended:
+        return "ended";
+    case TouchPhase::Cancelled:
+        return "cancelled";
     }
     return "cancelled";
 }
@@ -81,13 +85,24 @@ std::optional<Bounds> boxIn(const DisplayObject& obj, const Affine& toFrame) {
     for (const auto& child : g.children()) {
         if (auto b = boxIn(*child, toFrame * child->localToParent())) unite(acc, *b);
     }
+    if (acc && g.clip) {
+        // Only what shows through the clip counts.
+        const Bounds& c = *g.clip;
+        Affine at = toFrame;
+        at.tx = toFrame.a * c.xMin + toFrame.c * c.yMin + toFrame.tx;
+        at.ty = toFrame.b * c.xMin + toFrame.d * c.yMin + toFrame.ty;
+        const Bounds cb = boxOfCorners(at, c.width(), c.height());
+        acc->xMin = std::max(acc->xMin, cb.xMin);
+        acc->yMin = std::max(acc->yMin, cb.yMin);
+        acc->xMax = std::min(acc->xMax, cb.xMax);
+        acc->yMax = std::min(acc->yMax, cb.yMax);
+        if (acc->xMin > acc->xMax || acc->yMin > acc->yMax) return std::nullopt;
+    }
     return acc;
 }
 
 // make_shared needs a public constructor; these local subclasses lend one.
-template <class T> struct Made final : T {
-    Made() = default;
-};
+template <class T> struct Made final : T { Made() = default; };
 
 void attach(Group* parent, const std::shared_ptr<DisplayObject>& obj) {
     (parent ? parent : &stage())->insert(obj);
@@ -127,7 +142,8 @@ Affine DisplayObject::localToParent() const {
 Affine DisplayObject::localToStageTransform() const {
     if (this == &stage()) return Affine{};
     Affine m = localToParent();
-    for (const Group* p = parent_; p && p != &stage(); p = p->parent_) m = p->localToParent() * m;
+    for (const Group* p = parent_; p && p != &stage(); p = p->parent_)
+        m = p->localToParent() * m;
     return m;
 }
 
@@ -149,7 +165,8 @@ Bounds DisplayObject::contentBounds() const {
 
 float DisplayObject::effectiveAlpha() const {
     float a = alpha;
-    for (const Group* p = parent_; p; p = p->parent_) a *= p->alpha;
+    for (const Group* p = parent_; p; p = p->parent_)
+        a *= p->alpha;
     return a;
 }
 
@@ -207,10 +224,16 @@ Group::~Group() {
         if (k->parent_ == this) k->parent_ = nullptr;
 }
 
-std::shared_ptr<Group> Group::create() { return std::make_shared<Made<Group>>(); }
+std::shared_ptr<Group> Group::create() {
+    return std::make_shared<Made<Group>>();
+}
 
-float Group::width() const { return childBounds().width(); }
-float Group::height() const { return childBounds().height(); }
+float Group::width() const {
+    return childBounds().width();
+}
+float Group::height() const {
+    return childBounds().height();
+}
 
 Bounds Group::childBounds() const {
     if (auto b = boxIn(*this, Affine{})) return *b;

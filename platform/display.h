@@ -43,7 +43,9 @@ struct Bounds {
 // 2D affine transform: [a c tx; b d ty].
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    [[nodiscard]] Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     [[nodiscard]] Affine operator*(const Affine& o) const; // this after o
     [[nodiscard]] std::optional<Affine> inverse() const;
 };
@@ -144,8 +146,12 @@ public:
     void insert(std::shared_ptr<DisplayObject> child);
     void insert(size_t index, std::shared_ptr<DisplayObject> child);
     [[nodiscard]] size_t numChildren() const { return children_.size(); }
-    [[nodiscard]] const std::shared_ptr<DisplayObject>& child(size_t index) const { return children_.at(index); }
-    [[nodiscard]] const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+    [[nodiscard]] const std::shared_ptr<DisplayObject>& child(size_t index) const {
+        return children_.at(index);
+    }
+    [[nodiscard]] const std::vector<std::shared_ptr<DisplayObject>>& children() const {
+        return children_;
+    }
     // Local box of the children (empty box at 0,0 when none).
     [[nodiscard]] Bounds childBounds() const;
 
@@ -163,7 +169,10 @@ public:
     ~Group() override;
 
 protected:
-    Group() { anchorX = 0; anchorY = 0; }
+    Group() {
+        anchorX = 0;
+        anchorY = 0;
+    }
 
 private:
     friend class DisplayObject;
@@ -176,7 +185,10 @@ public:
     [[nodiscard]] ObjectType type() const override { return ObjectType::Image; }
     [[nodiscard]] float width() const override { return w_; }
     [[nodiscard]] float height() const override { return h_; }
-    void setSize(float w, float h) { w_ = w; h_ = h; }
+    void setSize(float w, float h) {
+        w_ = w;
+        h_ = h;
+    }
     [[nodiscard]] const std::string& file() const { return file_; }
     // Multiplies the picture's colours (white shows the tint exactly).
     void setFillColor(Color tint) { tint_ = tint; }
@@ -232,7 +244,10 @@ public:
     [[nodiscard]] ObjectType type() const override { return ObjectType::Rect; }
     [[nodiscard]] float width() const override { return w_; }
     [[nodiscard]] float height() const override { return h_; }
-    void setSize(float w, float h) { w_ = w; h_ = h; }
+    void setSize(float w, float h) {
+        w_ = w;
+        h_ = h;
+    }
     void setFillColor(Color c) { fill_ = c; }
     void setStrokeColor(Color c) { stroke_ = c; }
     Color fill_{1, 1, 1, 1};

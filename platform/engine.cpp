@@ -16,7 +16,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-std::int64_t realEpochNow() { return std::int64_t(std::time(nullptr)); }
+std::int64_t realEpochNow() {
+    return std::int64_t(std::time(nullptr));
+}
 
 struct TouchState {
     float xStart = 0, yStart = 0;
@@ -145,12 +147,17 @@ bool deviceProfileByName(const std::string& name, DeviceProfile& out) {
 
 std::vector<std::string> deviceProfileNames() {
     std::vector<std::string> names;
-    for (const auto& row : kProfiles) names.emplace_back(row.name);
+    for (const auto& row : kProfiles)
+        names.emplace_back(row.name);
     return names;
 }
 
-void setDeviceProfile(DeviceProfile profile) { state().profile = std::move(profile); }
-const DeviceProfile& deviceProfile() { return state().profile; }
+void setDeviceProfile(DeviceProfile profile) {
+    state().profile = std::move(profile);
+}
+const DeviceProfile& deviceProfile() {
+    return state().profile;
+}
 
 // ---- Clock --------------------------------------------------------------
 
@@ -178,9 +185,15 @@ void setRealTimeClock(bool realTime) {
     s.realTime = realTime;
 }
 
-bool realTimeClock() { return state().realTime; }
-void setEpochSeconds(std::int64_t epoch) { state().epoch = epoch; }
-std::int64_t epochSeconds() { return state().epoch; }
+bool realTimeClock() {
+    return state().realTime;
+}
+void setEpochSeconds(std::int64_t epoch) {
+    state().epoch = epoch;
+}
+std::int64_t epochSeconds() {
+    return state().epoch;
+}
 
 // ---- Application events and phone chrome ---------------------------------
 
@@ -205,16 +218,24 @@ void setStatusBarHidden(bool hidden) {
     trace().record("status", {{"hidden", hidden}});
 }
 
-void setIdleTimerDisabled(bool disabled) { state().idleTimerDisabled = disabled; }
+void setIdleTimerDisabled(bool disabled) {
+    state().idleTimerDisabled = disabled;
+}
 
 void setIconBadge(int number) {
     state().badge = number;
     trace().record("badge", {{"number", number}});
 }
 
-bool statusBarHidden() { return state().statusBarHidden; }
-bool idleTimerDisabled() { return state().idleTimerDisabled; }
-int iconBadge() { return state().badge; }
+bool statusBarHidden() {
+    return state().statusBarHidden;
+}
+bool idleTimerDisabled() {
+    return state().idleTimerDisabled;
+}
+int iconBadge() {
+    return state().badge;
+}
 
 // ---- Touch --------------------------------------------------------------
 
@@ -302,7 +323,9 @@ int addFrameHook(std::function<void()> hook) {
     return id;
 }
 
-void removeFrameHook(int id) { state().hooks.erase(id); }
+void removeFrameHook(int id) {
+    state().hooks.erase(id);
+}
 
 void advanceFrame(double dtMs) {
     auto& s = state();
@@ -313,7 +336,8 @@ void advanceFrame(double dtMs) {
     stepTransitions(now);
 
     std::vector<int> ids;
-    for (const auto& [id, h] : s.hooks) ids.push_back(id);
+    for (const auto& [id, h] : s.hooks)
+        ids.push_back(id);
     for (const int id : ids) {
         auto it = s.hooks.find(id);
         if (it == s.hooks.end() || !it->second) continue;
@@ -331,7 +355,8 @@ void advanceFrame(double dtMs) {
 void resetEngine() {
     Group& root = stage();
     const auto kids = root.children();
-    for (const auto& k : kids) k->removeSelf();
+    for (const auto& k : kids)
+        k->removeSelf();
     root.setTouchListener(nullptr);
     root.x = root.y = root.rotation = 0;
     root.xScale = root.yScale = root.alpha = 1;

@@ -15,9 +15,9 @@ namespace orv {
 
 // What the system reports about the (emulated) device.
 struct DeviceProfile {
-    std::string name = "iphone5";       // --device name
+    std::string name = "iphone5";           // --device name
     std::string platformName = "iPhone OS"; // "Android" on Android devices
-    std::string model = "iPhone";       // "iPhone", "iPad", or the Android model
+    std::string model = "iPhone";           // "iPhone", "iPad", or the Android model
     int pixelWidth = 640, pixelHeight = 1136;
     std::string environment = "device"; // "simulator" with --simulator
     // Logical <-> pixel conversion; the stage is stretched in each direction

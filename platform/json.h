@@ -16,8 +16,7 @@ namespace orv {
                                                   Dir dir = Dir::Resources);
 
 // Decodes `source` itself (isText true) or the resource file it names.
-[[nodiscard]] std::optional<nlohmann::json> getJson(const std::string& source,
-                                                    bool isText = false);
+[[nodiscard]] std::optional<nlohmann::json> getJson(const std::string& source, bool isText = false);
 
 // True when the file can be opened; sends "filehandling_FileExists" or
 // "filehandling_FileDoesNOTExist".

@@ -70,7 +70,11 @@ MediaProbe* g_probe = nullptr;
 
 } // namespace
 
-void setMediaProbe(MediaProbe* probe) { g_probe = probe; }
-MediaProbe& mediaProbe() { return g_probe ? *g_probe : g_estimate; }
+void setMediaProbe(MediaProbe* probe) {
+    g_probe = probe;
+}
+MediaProbe& mediaProbe() {
+    return g_probe ? *g_probe : g_estimate;
+}
 
 } // namespace orv

@@ -14,7 +14,9 @@ std::mt19937_64& generator() {
 
 } // namespace
 
-void randomSeed(std::uint64_t seed) { generator().seed(seed); }
+void randomSeed(std::uint64_t seed) {
+    generator().seed(seed);
+}
 
 long randomInt(long a, long b) {
     if (b <= a) return a;
@@ -25,10 +27,16 @@ long randomInt(long a, long b) {
     return a + long((r * span) >> 64);
 }
 
-long randomInt(long n) { return randomInt(1, n); }
+long randomInt(long n) {
+    return randomInt(1, n);
+}
 
-double randomReal() { return double(generator()() >> 11) * 0x1.0p-53; }
+double randomReal() {
+    return double(generator()() >> 11) * 0x1.0p-53;
+}
 
-std::int64_t shuffleSeedSeconds() { return wallClockSeconds(); }
+std::int64_t shuffleSeedSeconds() {
+    return wallClockSeconds();
+}
 
 } // namespace orv

@@ -10,14 +10,12 @@ namespace {
 
 constexpr double kSampleWindowMs = 100; // velocity from the last moments of the drag
 constexpr float kMaxSpeed = 3.0f;       // units per ms
-constexpr float kFlingSpeed = 0.1f; // slower releases stay where they are
+constexpr float kFlingSpeed = 0.1f;     // slower releases stay where they are
 constexpr float kMinSpeed = 0.02f;
 constexpr double kDecayPerFrame = 0.95; // at 60 fps
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-template <class T> struct Made final : T {
-    Made() = default;
-};
+template <class T> struct Made final : T { Made() = default; };
 
 } // namespace
 
@@ -34,8 +32,8 @@ std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions
 
     // An invisible plate gives the window its area for touches (a group
     // has none of its own); alpha 0 keeps it from drawing.
-    auto area = newRect(view.get(), options.width / 2, options.height / 2, options.width,
-                        options.height);
+    auto area =
+        newRect(view.get(), options.width / 2, options.height / 2, options.width, options.height);
     area->name = "scrollArea";
     area->alpha = 0;
     area->isHitTestable = true;
@@ -89,7 +87,9 @@ void ScrollView::takeFocus(const TouchEvent& event) {
 
 bool ScrollView::onTouch(const TouchEvent& ev) {
     switch (ev.phase) {
-    case TouchPhase::Began: beginDrag(ev); return true;
+    case TouchPhase::Began:
+        beginDrag(ev);
+        return true;
     case TouchPhase::Moved: {
         // A touch that began elsewhere and slides in starts a drag here.
         if (!dragging_) beginDrag(ev);
@@ -158,6 +158,8 @@ void ScrollView::coast() {
     if (next <= lo || next >= 0 || std::fabs(velocity_) < kMinSpeed) stopCoasting();
 }
 
-void ScrollView::onRemoved() { stopCoasting(); }
+void ScrollView::onRemoved() {
+    stopCoasting();
+}
 
 } // namespace orv

@@ -20,6 +20,10 @@ struct ScrollViewOptions {
 
 class ScrollView : public Group {
 public:
+    // The window's size, whatever the content's.
+    [[nodiscard]] float width() const override { return w_; }
+    [[nodiscard]] float height() const override { return h_; }
+
     // Where content goes; its (0, 0) is the window's top-left corner when
     // scrolled to the top.
     [[nodiscard]] Group& content() { return *content_; }

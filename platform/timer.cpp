@@ -54,7 +54,9 @@ TimerHandle performWithDelay(const std::shared_ptr<DisplayObject>& owner, double
     return add(ms, std::move(fn), iterations, &owner);
 }
 
-void cancelTimer(TimerHandle handle) { g_timers.erase(handle.id); }
+void cancelTimer(TimerHandle handle) {
+    g_timers.erase(handle.id);
+}
 
 void cancelTimers(const DisplayObject& owner) {
     for (auto it = g_timers.begin(); it != g_timers.end();) {
@@ -70,9 +72,13 @@ void cancelTimers(const DisplayObject& owner) {
     }
 }
 
-bool timerActive(TimerHandle handle) { return g_timers.count(handle.id) != 0; }
+bool timerActive(TimerHandle handle) {
+    return g_timers.count(handle.id) != 0;
+}
 
-void cancelAllTimers() { g_timers.clear(); }
+void cancelAllTimers() {
+    g_timers.clear();
+}
 
 void fireDueTimers(double now) {
     struct Due {
@@ -145,8 +151,10 @@ void TimerManager::cancelAll() {
     auto anon = std::move(anonymous_);
     named_.clear();
     anonymous_.clear();
-    for (const auto& [n, h] : named) cancelTimer(h);
-    for (const auto h : anon) cancelTimer(h);
+    for (const auto& [n, h] : named)
+        cancelTimer(h);
+    for (const auto h : anon)
+        cancelTimer(h);
 }
 
 bool TimerManager::exists(const std::string& name) const {

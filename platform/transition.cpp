@@ -14,11 +14,21 @@ namespace orv {
 // ---- Easing (Penner's curves, t in [0, 1]) ------------------------------
 
 namespace easing {
-double linear(double t) { return t; }
-double inQuad(double t) { return t * t; }
-double outQuad(double t) { return t * (2 - t); }
-double inOutQuad(double t) { return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t; }
-double outExpo(double t) { return t >= 1 ? 1 : 1 - std::pow(2.0, -10 * t); }
+double linear(double t) {
+    return t;
+}
+double inQuad(double t) {
+    return t * t;
+}
+double outQuad(double t) {
+    return t * (2 - t);
+}
+double inOutQuad(double t) {
+    return t < 0.5 ? 2 * t * t : -1 + (4 - 2 * t) * t;
+}
+double outExpo(double t) {
+    return t >= 1 ? 1 : 1 - std::pow(2.0, -10 * t);
+}
 double outBack(double t) {
     const double s = 1.70158;
     t -= 1;
@@ -60,14 +70,22 @@ Values targetsOf(const Tween& t) {
 
 float readField(const DisplayObject& o, int f) {
     switch (f) {
-    case X: return o.x;
-    case Y: return o.y;
-    case XScale: return o.xScale;
-    case YScale: return o.yScale;
-    case Rotation: return o.rotation;
-    case Alpha: return o.alpha;
-    case Width: return o.width();
-    case Height: return o.height();
+    case X:
+        return o.x;
+    case Y:
+        return o.y;
+    case XScale:
+        return o.xScale;
+    case YScale:
+        return o.yScale;
+    case Rotation:
+        return o.rotation;
+    case Alpha:
+        return o.alpha;
+    case Width:
+        return o.width();
+    case Height:
+        return o.height();
     }
     return 0;
 }
@@ -76,12 +94,24 @@ float readField(const DisplayObject& o, int f) {
 // groups take their size from their content, so those fields do nothing.
 void writeField(DisplayObject& o, int f, float v) {
     switch (f) {
-    case X: o.x = v; return;
-    case Y: o.y = v; return;
-    case XScale: o.xScale = v; return;
-    case YScale: o.yScale = v; return;
-    case Rotation: o.rotation = v; return;
-    case Alpha: o.alpha = v; return;
+    case X:
+        o.x = v;
+        return;
+    case Y:
+        o.y = v;
+        return;
+    case XScale:
+        o.xScale = v;
+        return;
+    case YScale:
+        o.yScale = v;
+        return;
+    case Rotation:
+        o.rotation = v;
+        return;
+    case Alpha:
+        o.alpha = v;
+        return;
     case Width:
     case Height: {
         const bool isW = f == Width;
@@ -146,7 +176,9 @@ TransitionHandle transitionFrom(const std::shared_ptr<DisplayObject>& obj, Tween
     return start(obj, std::move(tween), to);
 }
 
-void cancelTransition(TransitionHandle handle) { g_active.erase(handle.id); }
+void cancelTransition(TransitionHandle handle) {
+    g_active.erase(handle.id);
+}
 
 void cancelTransitions(const DisplayObject& obj) {
     for (auto it = g_active.begin(); it != g_active.end();) {
@@ -158,16 +190,21 @@ void cancelTransitions(const DisplayObject& obj) {
     }
 }
 
-bool transitionActive(TransitionHandle handle) { return g_active.count(handle.id) != 0; }
+bool transitionActive(TransitionHandle handle) {
+    return g_active.count(handle.id) != 0;
+}
 
-void cancelAllTransitions() { g_active.clear(); }
+void cancelAllTransitions() {
+    g_active.clear();
+}
 
 void stepTransitions(double now) {
     // Completions may start, cancel or remove anything; work from a list of
     // ids and look each one up again.
     std::vector<std::uint64_t> ids;
     ids.reserve(g_active.size());
-    for (const auto& [id, a] : g_active) ids.push_back(id);
+    for (const auto& [id, a] : g_active)
+        ids.push_back(id);
 
     for (const std::uint64_t id : ids) {
         auto it = g_active.find(id);

@@ -25,8 +25,8 @@ double outBounce(double t);
 } // namespace easing
 
 struct Tween {
-    double time = 500;  // ms
-    double delay = 0;   // ms
+    double time = 500; // ms
+    double delay = 0;  // ms
     Easing easing = easing::linear;
     std::optional<float> x, y, xScale, yScale, rotation, alpha, width, height;
     std::function<void()> onComplete;

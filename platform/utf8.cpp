@@ -32,7 +32,8 @@ std::vector<std::string> utf8Chars(const std::string& s) {
 std::size_t utf8Length(const std::string& s) {
     std::size_t count = 0;
     utf8proc_int32_t cp;
-    for (std::size_t pos = 0; pos < s.size(); ++count) pos += charBytes(s, pos, &cp);
+    for (std::size_t pos = 0; pos < s.size(); ++count)
+        pos += charBytes(s, pos, &cp);
     return count;
 }
 

@@ -101,7 +101,8 @@ TEST_F(DisplayTest, StackingInsertAtIndexToFrontToBack) {
     auto c = newRect(g.get(), 0, 0, 1, 1);
     auto order = [&] {
         std::string s;
-        for (const auto& k : g->children()) s += k == a ? "a" : k == b ? "b" : "c";
+        for (const auto& k : g->children())
+            s += k == a ? "a" : k == b ? "b" : "c";
         return s;
     };
     EXPECT_EQ(order(), "abc");

@@ -38,7 +38,8 @@ TEST_F(HelpersTest, ShuffleReseedsFromTheWholeSecond) {
     std::vector<std::string> b = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
     ASSERT_FALSE(tableShuffle(&b));
     // Same second, same length: the same permutation.
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(b[i], std::string(1, char('a' + a[i] - 1)));
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(b[i], std::string(1, char('a' + a[i] - 1)));
     EXPECT_NE(a, iota(12));
     auto sorted = a;
     std::sort(sorted.begin(), sorted.end());
@@ -86,15 +87,18 @@ TEST_F(HelpersTest, Utf8CountsCutsAndUpperCasesByCharacter) {
     EXPECT_EQ(utf8Upper("straße"), "STRAßE");
     EXPECT_EQ(utf8Upper("ı"), "I");
     EXPECT_EQ(utf8Upper("word"), "WORD");
-    EXPECT_EQ(utf8Upper("\xff" "a"), "\xff" "A"); // broken bytes survive
+    EXPECT_EQ(utf8Upper("\xff"
+                        "a"),
+              "\xff"
+              "A"); // broken bytes survive
 
     struct Sub {
         long i, j;
         const char* expect;
     };
     const Sub subs[] = {
-        {1, 1, "k"},   {2, 3, "øå"},   {-2, -1, "åp"}, {3, -1, "åp"},
-        {0, 2, "kø"},  {4, 99, "p"},   {3, 2, ""},     {-99, 1, "k"},
+        {1, 1, "k"},  {2, 3, "øå"}, {-2, -1, "åp"}, {3, -1, "åp"},
+        {0, 2, "kø"}, {4, 99, "p"}, {3, 2, ""},     {-99, 1, "k"},
     };
     for (const auto& s : subs) {
         SCOPED_TRACE(std::to_string(s.i) + "," + std::to_string(s.j));

@@ -19,7 +19,8 @@ protected:
     void SetUp() override { resetEngine(); }
     void TearDown() override { resetEngine(); }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) advanceFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            advanceFrame(kFrame);
     }
     std::vector<std::string> log;
 };
@@ -49,8 +50,10 @@ TEST_F(TimerTest, FiresOnTheFrameOfItsDueTime) {
 
 TEST_F(TimerTest, IterationsRepeatAndZeroRepeatsForEver) {
     int three = 0, ever = 0;
-    performWithDelay(100, [&] { ++three; }, 3);
-    const auto h = performWithDelay(100, [&] { ++ever; }, 0);
+    performWithDelay(
+        100, [&] { ++three; }, 3);
+    const auto h = performWithDelay(
+        100, [&] { ++ever; }, 0);
     frames(60);
     EXPECT_EQ(three, 3);
     EXPECT_EQ(ever, 10);
@@ -82,11 +85,16 @@ TEST_F(TimerTest, OwnedTimersDieWithTheirObject) {
 TEST_F(TimerTest, ManagerRepeatsReplacesByNameAndCancelsOneOrAll) {
     auto& tm = timerManager();
     int a = 0, b = 0, c = 0, anon = 0;
-    tm.create("a", 100, [&] { ++a; }, 2);
-    tm.create("b", 100, [&] { b += 100; }, 0);
-    tm.create("b", 100, [&] { ++b; }, 0); // replaces the first "b"
-    tm.create("c", 100, [&] { ++c; }, 0);
-    tm.create("", 100, [&] { ++anon; }, 0);
+    tm.create(
+        "a", 100, [&] { ++a; }, 2);
+    tm.create(
+        "b", 100, [&] { b += 100; }, 0);
+    tm.create(
+        "b", 100, [&] { ++b; }, 0); // replaces the first "b"
+    tm.create(
+        "c", 100, [&] { ++c; }, 0);
+    tm.create(
+        "", 100, [&] { ++anon; }, 0);
     frames(30); // 500 ms
     EXPECT_EQ(a, 2);
     EXPECT_FALSE(tm.exists("a")); // ran out

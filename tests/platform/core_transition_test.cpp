@@ -14,7 +14,8 @@ protected:
     void SetUp() override { resetEngine(); }
     void TearDown() override { resetEngine(); }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) advanceFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            advanceFrame(kFrame);
     }
 };
 
@@ -25,9 +26,9 @@ struct EasingCase {
 
 TEST_F(TransitionTest, EveryEasingLandsExactlyOnTargetAtEndTimeAndCompletesOnce) {
     const EasingCase cases[] = {
-        {"linear", easing::linear},       {"inQuad", easing::inQuad},
-        {"outQuad", easing::outQuad},     {"inOutQuad", easing::inOutQuad},
-        {"outExpo", easing::outExpo},     {"outBack", easing::outBack},
+        {"linear", easing::linear},         {"inQuad", easing::inQuad},
+        {"outQuad", easing::outQuad},       {"inOutQuad", easing::inOutQuad},
+        {"outExpo", easing::outExpo},       {"outBack", easing::outBack},
         {"outElastic", easing::outElastic}, {"outBounce", easing::outBounce},
     };
     for (const auto& c : cases) {

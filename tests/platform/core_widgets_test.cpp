@@ -18,7 +18,8 @@ protected:
     void SetUp() override { resetEngine(); }
     void TearDown() override { resetEngine(); }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) advanceFrame(kFrame);
+        for (int i = 0; i < n; ++i)
+            advanceFrame(kFrame);
     }
     static void tap(Point p) {
         injectTouch(TouchPhase::Began, p.x, p.y);
@@ -38,20 +39,25 @@ protected:
 // A 200-tall window at y 100 onto ten rows of 100 units.
 std::shared_ptr<ScrollView> listView() {
     auto view = newScrollView(nullptr, {.left = 0, .top = 100, .width = 320, .height = 200});
-    for (int i = 0; i < 10; ++i) view->insertContent(newRect(nullptr, 160, 50 + 100 * i, 300, 100));
+    for (int i = 0; i < 10; ++i)
+        view->insertContent(newRect(nullptr, 160, 50 + 100 * i, 300, 100));
     return view;
 }
 
 TEST_F(WidgetTest, ScrollViewDragsWithinItsBounds) {
     auto view = listView();
     EXPECT_EQ(view->minScrollY(), -800);
+    const Bounds window = view->contentBounds(); // the window, not the whole list
+    EXPECT_EQ(window.yMin, 100);
+    EXPECT_EQ(window.yMax, 300);
     injectTouch(TouchPhase::Began, 160, 250);
     injectTouch(TouchPhase::Moved, 160, 150);
     EXPECT_EQ(view->scrollY(), -100);
     injectTouch(TouchPhase::Moved, 160, 290); // back past the top
     EXPECT_EQ(view->scrollY(), 0);
     injectTouch(TouchPhase::Ended, 160, 290);
-    for (int i = 0; i < 5; ++i) drag(160, 290, 110, 1);
+    for (int i = 0; i < 5; ++i)
+        drag(160, 290, 110, 1);
     EXPECT_EQ(view->scrollY(), -800);
     frames(120);
     EXPECT_EQ(view->scrollY(), -800);
@@ -118,7 +124,8 @@ Point alertButton(int n) {
     std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
         if (o.name == "alertButton") found.push_back(const_cast<DisplayObject*>(&o));
         if (o.type() == ObjectType::Group)
-            for (const auto& k : static_cast<const Group&>(o).children()) walk(*k);
+            for (const auto& k : static_cast<const Group&>(o).children())
+                walk(*k);
     };
     walk(stage());
     const Bounds b = found.at(size_t(n - 1))->contentBounds();
