@@ -215,7 +215,7 @@ void dispatchSystemEvent(const std::string& type) {
 
 void setStatusBarHidden(bool hidden) {
     state().statusBarHidden = hidden;
-    trace().record("status", {{"hidden", hidden}});
+    trace().record("statusBar", {{"hidden", hidden}});
 }
 
 void setIdleTimerDisabled(bool disabled) {

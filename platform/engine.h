@@ -52,7 +52,7 @@ using SystemEventHandler = std::function<void(const std::string& type)>;
 void setSystemEventHandler(SystemEventHandler handler);
 void dispatchSystemEvent(const std::string& type);
 
-// Phone chrome: recorded in the trace ("badge", "status").
+// Phone chrome: recorded in the trace ("badge", "statusBar").
 void setStatusBarHidden(bool hidden);
 void setIdleTimerDisabled(bool disabled);
 void setIconBadge(int number);

@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include "platform/timer.h"
+#include "platform/trace.h"
 #include "sound/sound.h"
 
 #include <cmath>
@@ -103,6 +104,7 @@ std::shared_ptr<DisplayObject> showStatus(const std::optional<std::string>& mess
                                           std::optional<float> x, std::optional<float> y,
                                           double timeMs) {
     if (!message) return nullptr;
+    trace().record("status", {{"text", *message}});
     if (auto old = options.status.lock()) old->removeSelf();
     options.status.reset();
 

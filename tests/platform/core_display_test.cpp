@@ -201,7 +201,7 @@ TEST_F(DisplayTest, BadgeAndStatusBarAreTraced) {
     setIconBadge(3);
     setStatusBarHidden(true);
     EXPECT_EQ(trace().linesOfKind("badge").at(0)["number"], 3);
-    EXPECT_EQ(trace().linesOfKind("status").size(), 1u);
+    EXPECT_EQ(trace().linesOfKind("statusBar").size(), 1u);
     EXPECT_TRUE(statusBarHidden());
 }
 

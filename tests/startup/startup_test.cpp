@@ -62,7 +62,7 @@ TEST_F(AppTest, StepsRunInOrder) {
     EXPECT_TRUE(db.box()->get(germanKey));
 
     // Chrome first, the audio mode after the settings, the badge near the end.
-    const long status = traceIndex("status"), audio = traceIndex("audioMode"), badge = traceIndex("badge");
+    const long status = traceIndex("statusBar"), audio = traceIndex("audioMode"), badge = traceIndex("badge");
     ASSERT_GE(status, 0);
     ASSERT_GE(audio, 0);
     ASSERT_GE(badge, 0);
