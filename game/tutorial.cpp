@@ -1,7 +1,124 @@
+#include "game/tutorial.h"
+
+#include "content/lang.h"
 #include "game/question_screen.h"
+#include "sound/sound.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
 
-void QuestionGroup::showTutorial() {}
+// Leaves the top 30 units free, so the top bar reads as usable.
+constexpr float kPlateTop = 30;
+
+} // namespace
+
+const std::array<TutorialSlide, 5>& tutorialSlides() {
+    static const std::array<TutorialSlide, 5> slides{{
+        {{{cx, 400, -90}}, TextAnchor::TopCentre, cx, 430, 200},
+        {{{cx, 436, 90}}, TextAnchor::BottomCentre, cx, 420, 200},
+        // toward the two hint buttons
+        {{{cx, 380, 90}, {260, 380, 50}}, TextAnchor::BottomCentre, cx, 360, 200},
+        // toward the two ask-friends buttons
+        {{{260, 210, 0}, {60, 210, 180}}, TextAnchor::Centre, cx, cy - 70, 140},
+        {{{260, 120, -60}}, TextAnchor::Centre, cx, cy - 60, 200},
+    }};
+    return slides;
+}
+
+void Tutorial::showSlide(int n) {
+    if (slide) slide->removeSelf();
+    current = n;
+    const TutorialSlide& spec = tutorialSlides()[static_cast<size_t>(n - 1)];
+    slide = newGroup(this);
+    slide->name = "slide";
+    for (const auto& a : spec.arrows) {
+        if (auto arrow = newImage(slide.get(), "images/tutorial_arrow.png", 32, 32)) {
+            arrow->name = "arrow";
+            arrow->x = a.x;
+            arrow->y = a.y;
+            arrow->rotation = a.rotation;
+        }
+    }
+
+    WrapStyle style;
+    style.font = options.appFont;
+    style.size = 24;
+    style.maxWidth = spec.maxWidth;
+    style.pitch = 24;
+    const std::string text = lang.get("tutorial_text_" + std::to_string(n));
+    auto pair = newGroup(slide.get());
+    pair->name = "text";
+    style.color = {0, 0, 0};
+    if (auto shade = autoWrappedText(text, style)) {
+        shade->alpha = 0.8f;
+        shade->anchorChildren = false;
+        shade->y = 2;
+        pair->insert(shade);
+    }
+    style.color = {255, 255, 255};
+    if (auto txt = autoWrappedText(text, style)) {
+        txt->anchorChildren = false;
+        pair->insert(txt);
+    }
+    scaleToBox(pair.get(), spec.maxWidth, std::nullopt);
+    pair->anchorChildren = true;
+    pair->anchorX = 0.5f;
+    pair->anchorY = spec.anchor == TextAnchor::TopCentre ? 0.0f
+                    : spec.anchor == TextAnchor::BottomCentre ? 1.0f
+                                                              : 0.5f;
+    pair->x = spec.x;
+    pair->y = spec.y;
+
+    // Pops about the centre of its own box, everything staying in place.
+    const Bounds b = slide->childBounds();
+    slide->anchorChildren = true;
+    slide->x = (b.xMin + b.xMax) / 2;
+    slide->y = (b.yMin + b.yMax) / 2;
+    animateAlpha(slide, 200);
+    popEffect(slide);
+}
+
+void QuestionGroup::showTutorial() {
+    if (tut) tut->removeSelf();
+    auto t = std::make_shared<Tutorial>();
+    t->name = "tut";
+    tut = t;
+    insert(t);
+
+    t->plate = newRect(t.get(), 0, 0, sw, sh);
+    t->plate->anchorX = t->plate->anchorY = 0;
+    t->plate->x = 0;
+    t->plate->y = kPlateTop;
+    t->plate->setFillColor(Color{0, 0, 0, 140.0f / 255.0f});
+    t->plate->isHitTestable = true;
+    Tutorial* self = t.get();
+    t->plate->setTouchListener([self](const TouchEvent& e) {
+        if (self->closing || e.phase != TouchPhase::Began) return true;
+        playFX("pop_effect");
+        if (self->current < 5) {
+            self->showSlide(self->current + 1);
+            return true;
+        }
+        self->closing = true;
+        Tween out;
+        out.time = 400;
+        out.alpha = 0;
+        std::weak_ptr<DisplayObject> weak = self->shared_from_this();
+        out.onComplete = [weak] {
+            auto o = weak.lock();
+            if (!o) return;
+            if (auto* q = dynamic_cast<QuestionGroup*>(o->parent()); q && q->tut == o) q->tut.reset();
+            o->removeSelf();
+        };
+        transitionTo(self->shared_from_this(), out);
+        return true;
+    });
+
+    animateAlpha(t, 200);
+    t->showSlide(1);
+}
 
 } // namespace orv

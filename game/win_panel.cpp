@@ -1,24 +1,353 @@
-#include "game/question_screen.h"
+#include "game/win_panel.h"
 
 #include "content/lang.h"
+#include "game/hints.h"
+#include "platform/analytics.h"
+#include "platform/random.h"
 #include "platform/timer.h"
+#include "platform/transition.h"
+#include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
+namespace {
+
+constexpr float kPanelTextWidth = 256; // 80 % of the screen width
+
+// Makes a group that was laid out around its origin scale about the centre
+// of its own box instead, without moving anything on screen.
+void centreOnOwnBox(Group& g) {
+    if (g.anchorChildren) return;
+    const Bounds b = g.childBounds();
+    g.anchorChildren = true;
+    g.anchorX = g.anchorY = 0.5f;
+    g.x += g.xScale * (b.xMin + b.xMax) / 2;
+    g.y += g.yScale * (b.yMin + b.yMax) / 2;
+}
+
+// From transparent and a tenth of its size to full, after `delayMs`.
+void popIn(const std::shared_ptr<Group>& g, double delayMs, double timeMs) {
+    centreOnOwnBox(*g);
+    g->alpha = 0;
+    g->xScale = g->yScale = 0.1f;
+    Tween fade;
+    fade.time = timeMs;
+    fade.delay = delayMs;
+    fade.alpha = 1;
+    transitionTo(g, fade);
+    Tween grow;
+    grow.time = timeMs;
+    grow.delay = delayMs;
+    grow.easing = easing::outElastic;
+    grow.xScale = grow.yScale = 1;
+    transitionTo(g, grow);
+}
+
+// A caption over its black copy `shadeDy` lower, squeezed to `maxWidth`,
+// centred at (x, y) of `parent`; the group pops as a whole.
+std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float x, float y,
+                                  float size, float shadeDy, float shadeAlpha, float maxWidth) {
+    auto outer = newGroup(parent);
+    auto pair = newGroup(outer.get());
+    auto shade = newText(pair.get(), text, 0, shadeDy, options.headlineFont, size);
+    shade->setFillColor(Color{0, 0, 0, shadeAlpha});
+    newText(pair.get(), text, 0, 0, options.headlineFont, size);
+    pair->anchorChildren = true;
+    scaleToBox(pair.get(), maxWidth, std::nullopt);
+    outer->x = x;
+    outer->y = y;
+    return outer;
+}
+
+std::shared_ptr<Group> wrappedLine(Group* parent, const std::string& text, float y) {
+    WrapStyle style;
+    style.font = options.appFont;
+    style.size = 24;
+    style.color = {255, 255, 255};
+    style.maxWidth = 280;
+    style.pitch = 32;
+    auto t = autoWrappedText(text, style);
+    if (!t) return nullptr;
+    parent->insert(t);
+    t->name = "theText";
+    t->x = cx;
+    t->y = y;
+    return t;
+}
+
+std::string randomKey(const std::string& prefix, long count) {
+    return prefix + std::to_string(randomInt(1, count));
+}
+
+// One paid kind: the icon, "x" at its right edge, the amount 8 units on.
+std::shared_ptr<Group> bonusGroup(Group* parent, const std::string& kind, int amount) {
+    auto g = newGroup(parent);
+    g->name = kind;
+    auto icon = newImage(g.get(), "images/bonus_icon_" + kind + ".png", 64, 64);
+    float right = 32;
+    if (icon) {
+        icon->x = 0;
+        icon->y = 0;
+    }
+    auto times = newText(g.get(), "x", 0, 0, options.headlineFont, 22);
+    times->anchorX = 0;
+    times->x = right;
+    times->y = 6;
+    auto count = newText(g.get(), std::to_string(amount), 0, 0, options.headlineFont, 42);
+    count->name = "amount";
+    count->anchorX = 0;
+    count->x = right + times->width() + 8;
+    count->y = 0;
+    return g;
+}
+
+void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
+    auto cbg = std::make_shared<BonusArea>();
+    cbg->name = "cbg";
+    panel.cbg = cbg;
+    panel.insert(cbg);
+
+    const auto levels = options.levels.count(q.category) ? options.levels.at(q.category) : std::vector<int>{};
+    const BonusOutcome outcome = bonusOutcome(levels, q.number, q.categoryIsComplete);
+    q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
+    q.levelBonusStep = outcome.step;
+    q.nextLevel.reset();
+    if (outcome.kind == BonusOutcome::Kind::WordsToGo) q.nextLevel = outcome.nextLevel;
+    q.noLevelBonus = outcome.kind == BonusOutcome::Kind::Neither ||
+                     outcome.kind == BonusOutcome::Kind::AlreadySolved;
+
+    switch (outcome.kind) {
+    case BonusOutcome::Kind::AlreadySolved:
+        cbg->theText = wrappedLine(cbg.get(), lang.get("win_coinbonus_alreadycomplete"), 380);
+        if (cbg->theText) cbg->theText->alpha = 0.8f;
+        break;
+    case BonusOutcome::Kind::BonusLevel: {
+        auto head = newText(cbg.get(), lang.get("win_bonus_headline"), cx, 320, options.headlineFont, 32);
+        head->name = "bonusHeadline";
+        const LevelBonus bonus = options.levelBonusFor(outcome.step);
+        cbg->thePrices = bonus;
+        // Reveals first, then bombs; paid silently, the panel shows them.
+        if (bonus.reveals > 0) {
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "reveals", bonus.reveals));
+            db.changeReveals(bonus.reveals, true);
+        }
+        if (bonus.bombs > 0) {
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "bombs", bonus.bombs));
+            db.changeBombs(bonus.bombs, true);
+        }
+        const float y = 320 + 90;
+        auto& groups = cbg->bonusGroups;
+        if (groups.size() == 2) {
+            groups[0]->anchorChildren = true;
+            groups[0]->anchorX = 1;
+            groups[0]->x = cx - 20;
+            groups[0]->y = y;
+            groups[1]->anchorChildren = true;
+            groups[1]->anchorX = 0;
+            groups[1]->x = cx + 6;
+            groups[1]->y = y;
+        } else if (groups.size() == 1) {
+            groups[0]->anchorChildren = true;
+            groups[0]->x = cx - 8;
+            groups[0]->y = y;
+        }
+        break;
+    }
+    case BonusOutcome::Kind::WordsToGo: {
+        const int d = outcome.nextLevel - q.number;
+        cbg->stepsLeft = d;
+        const std::string text = d == 1 ? lang.get(randomKey("win_coinbonus_noreward_oneleft_", 3))
+                                        : withWordsToGo(lang.get(randomKey("win_coinbonus_noreward_", 5)), d);
+        cbg->theText = wrappedLine(cbg.get(), text, 380);
+        break;
+    }
+    case BonusOutcome::Kind::Neither:
+        cbg->theText = wrappedLine(cbg.get(), lang.get(randomKey("wintext_long_", 10)), 380);
+        break;
+    }
+}
+
+void buildNextButton(QuestionGroup& q, WinPanel& panel) {
+    auto b = std::make_shared<NextButton>();
+    b->name = "nextButton";
+    newImage(b.get(), "images/button_orange.png", 248, 56);
+    auto caption = newGroup(b.get());
+    const std::string text = lang.get("win_nextwordbutton");
+    auto shade = newText(caption.get(), text, 0, 2, options.headlineFont, 44);
+    shade->setFillColor(Color{0, 0, 0, 0.8f});
+    newText(caption.get(), text, 0, 0, options.headlineFont, 44);
+    caption->anchorChildren = true;
+    scaleToBox(caption.get(), 232, std::nullopt);
+    b->anchorChildren = true;
+    b->x = cx;
+    b->y = b->yy = 500;
+    panel.nextButton = b;
+    panel.insert(b);
+
+    std::weak_ptr<QuestionGroup> weakQ = q.self();
+    NextButton* self = b.get();
+    b->setTouchListener([self, weakQ](const TouchEvent& e) {
+        if (!self->canClick) return true;
+        switch (e.phase) {
+        case TouchPhase::Began: self->y = self->yy + 4; break;
+        case TouchPhase::Ended: {
+            self->y = self->yy;
+            self->canClick = false;
+            auto keep = self->shared_from_this();
+            auto q = weakQ.lock();
+            if (options.nextQuestion) options.nextQuestion();
+            if (q) q->animateOut();
+            break;
+        }
+        default: self->y = self->yy; break;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+BonusOutcome bonusOutcome(const std::vector<int>& levels, int number, bool solvedBefore) {
+    BonusOutcome out;
+    if (solvedBefore) {
+        out.kind = BonusOutcome::Kind::AlreadySolved;
+        return out;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] < number) continue;
+        out.step = static_cast<int>(i) + 1;
+        if (levels[i] == number) {
+            out.kind = BonusOutcome::Kind::BonusLevel;
+        } else {
+            out.kind = BonusOutcome::Kind::WordsToGo;
+            out.nextLevel = levels[i];
+        }
+        return out;
+    }
+    out.kind = BonusOutcome::Kind::Neither;
+    return out;
+}
+
+std::string withWordsToGo(std::string text, int n) {
+    static const std::string mark = "XNUMBERX";
+    const std::string value = std::to_string(n);
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
 
 void QuestionGroup::won() {
+    trackEvent("wonWord", "game");
+    playFX("correct_word");
+    FxOptions later;
+    later.delayMs = 1000;
+    playFX("win_screen", later);
+
+    // Stored before anything else, so leaving now keeps the word solved.
     db.updateScore(category, number + 1);
     db.updateCompletedScore(category, number + 1);
     canPressButtons = false;
     showWord(lang.get("word_correct"));
-    timerManager().create("", 1200, [] {
-        if (options.currentSlideType == "quiz" && options.nextQuestion) options.nextQuestion();
+
+    const double n = wc ? static_cast<double>(wc->slots.size()) : 0;
+    if (wc) {
+        for (const auto& s : wc->slots) {
+            if (!s->childTile || !s->childTile->green) continue;
+            const double j = s->number;
+            Tween in;
+            in.time = 80;
+            in.delay = 40 * j - 1;
+            in.alpha = 1;
+            transitionTo(s->childTile->green, in);
+            Tween out;
+            out.time = 80;
+            out.delay = 40 * n + 40 * j - 1;
+            out.alpha = 0;
+            transitionTo(s->childTile->green, out);
+        }
+    }
+    std::weak_ptr<QuestionGroup> weak = self();
+    timerManager().create("", 40 * n + 400, [weak] {
+        if (auto q = weak.lock(); q && !q->isRemoved()) q->showWinGroup();
     });
 }
 
-void QuestionGroup::showWinGroup() {}
+void QuestionGroup::showWinGroup() {
+    timerManager().cancel(hintPopperTimer);
+    if (options.currentSlideType == "mainmenu") return; // gone back: no panel, no bonus
+    if (winGroup) return;
 
-void QuestionGroup::animateOut() {}
+    auto panel = std::make_shared<WinPanel>();
+    panel->name = "winGroup";
+    winGroup = panel;
+    insert(panel);
+
+    panel->plate = createTouchCancelPlate();
+    panel->plate->setSize(sw, 1.5f * sh);
+    panel->plate->anchorX = 0;
+    panel->plate->anchorY = 1;
+    panel->plate->x = 0;
+    panel->plate->y = sh + 24;
+    panel->plate->alpha = 0.8f;
+    panel->insert(panel->plate);
+    animateAlpha(panel, 400);
+
+    panel->hl = shadedLine(panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80, 6, 1, kPanelTextWidth);
+    panel->hl->name = "hl";
+    const float hlBottom = panel->hl->contentBounds().yMax;
+    popIn(panel->hl, 200, 400);
+
+    panel->hl2 = shadedLine(panel.get(), lang.get(randomKey("wintext_long_", 10)), cx, hlBottom + 20, 32, 4,
+                            1, kPanelTextWidth);
+    panel->hl2->name = "hl2";
+    popIn(panel->hl2, 480, 400);
+
+    // The solved word, laid out as the answer row lays out its tiles.
+    auto row = std::make_shared<AnswerRow>();
+    row->name = "tileG";
+    row->owner = self();
+    row->count = static_cast<int>(wordArray.size());
+    panel->tileG = row;
+    panel->insert(row);
+    std::vector<std::shared_ptr<Group>> tiles;
+    for (size_t j = 0; j < wordArray.size(); ++j) {
+        auto tile = row->createTile(wordArray[j], false, static_cast<int>(j + 1), nullptr, true, true);
+        if (!tile) continue;
+        cancelTransitions(*tile); // no grow-in of its own: the panel times it
+        tile->xScale = tile->yScale = 1;
+        tiles.push_back(tile);
+    }
+    scaleToBox(row.get(), kPanelTextWidth, std::nullopt); // measured at full size
+    row->x = cx;
+    row->y = cy;
+    for (size_t j = 0; j < tiles.size(); ++j) {
+        const auto& tile = tiles[j];
+        tile->alpha = 0;
+        if (wordArray[j] == " ") continue; // blanks stay invisible
+        tile->xScale = tile->yScale = 0.2f;
+        Tween t;
+        t.time = 200;
+        t.delay = 720 + 50.0 * static_cast<double>(j + 1);
+        t.easing = easing::outQuad;
+        t.alpha = 1;
+        t.xScale = t.yScale = 1;
+        transitionTo(tile, t);
+    }
+
+    buildNextButton(*this, *panel);
+    buildBonusArea(*this, *panel);
+    if (panel->cbg->numChildren() > 0) popIn(panel->cbg, 1200, 800);
+    popIn(panel->nextButton, 1600, 800);
+}
+
+void QuestionGroup::animateOut() {
+    Tween t;
+    t.time = 200;
+    t.alpha = 0;
+    transitionTo(self(), t);
+}
 
 } // namespace orv

@@ -2,6 +2,7 @@
 // The win panel laid over a solved question: praise, the solved word in
 // tiles, the level bonus or the words still to go, and the Next button.
 #include "game/question_screen.h"
+#include "storage/options.h"
 
 #include <memory>
 #include <string>
