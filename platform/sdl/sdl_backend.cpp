@@ -162,15 +162,25 @@ public:
     ~WindowBackend() override { SDL_StopTextInput(); }
 
     bool pumpEvents() override {
+        // The queue is always drained: SDL ends each poll loop with a marker
+        // that a loop left early would leave in front of the next events.
         SDL_Event e;
+        bool open = true;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) return false;
-            handle(e);
+            if (e.type == SDL_QUIT)
+                open = false;
+            else
+                handle(e);
         }
-        return true;
+        return open;
     }
 
     void drawFrame() override {
+        // The game decides whether the screen may dim while it runs.
+        if (idleTimerDisabled() != screenSaverOff_) {
+            screenSaverOff_ = idleTimerDisabled();
+            screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         stage_.draw(stage(), w, h);
@@ -197,9 +207,12 @@ private:
         : window_(std::move(window)), renderer_(std::move(renderer)), stage_(renderer_.get()),
           services_(true, captureHook()) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
-        // The game keeps the screen awake while it runs.
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
+        // Making the renderer may hide and show the window again; that is
+        // not the player leaving the game.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
     Point toStage(float windowX, float windowY) const {
@@ -215,7 +228,7 @@ private:
     }
 
     void suspend() {
-        if (suspended_) return;
+        if (suspended_ || frames_ == 0) return; // not on screen yet
         suspended_ = true;
         if (mouseDown_) {
             mouseDown_ = false;
@@ -295,7 +308,7 @@ private:
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
     std::uint64_t frames_ = 0;
-    bool mouseDown_ = false, suspended_ = false;
+    bool mouseDown_ = false, suspended_ = false, screenSaverOff_ = true;
     Point lastMouse_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
