@@ -51,7 +51,8 @@ Directories chooseDirectories(const LaunchOptions& options, const fs::path& temp
 
     if (options.dataDir) {
         d.documents = *options.dataDir;
-    } else if (const std::string x = env("XDG_DATA_HOME"); !x.empty() && fs::path(x).is_absolute()) {
+    } else if (const std::string x = env("XDG_DATA_HOME");
+               !x.empty() && fs::path(x).is_absolute()) {
         d.documents = fs::path(x) / "orvinda";
     } else {
         const std::string home = env("HOME");

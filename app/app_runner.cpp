@@ -43,7 +43,9 @@ public:
         out_ = std::make_shared<std::ofstream>(path, std::ios::trunc);
         if (!*out_) return false;
         auto out = out_;
-        trace().setSink([out](const nlohmann::json& line) { *out << line.dump() << '\n' << std::flush; });
+        trace().setSink([out](const nlohmann::json& line) {
+            *out << line.dump() << '\n' << std::flush;
+        });
         return true;
     }
     ~TraceFile() {
@@ -58,7 +60,8 @@ private:
 // the sleep where it is not.
 void runWindow(Backend& backend) {
     using Clock = std::chrono::steady_clock;
-    const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     auto next = Clock::now();
     double last = nowMs();
     while (backend.pumpEvents()) {

@@ -22,7 +22,8 @@ std::optional<std::int64_t> parseInteger(const std::string& s) {
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
-    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (const auto& n : names)
+        out += (out.empty() ? "" : ", ") + n;
     return out;
 }
 
@@ -80,7 +81,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 DeviceProfile probe;
                 if (!deviceProfileByName(*v, probe))
-                    cl.error = "unknown device: " + *v + " (known: " + joined(deviceProfileNames()) + ")";
+                    cl.error =
+                        "unknown device: " + *v + " (known: " + joined(deviceProfileNames()) + ")";
                 else
                     o.device = *v;
             }
@@ -138,7 +140,8 @@ std::string usageText() {
       << joined(deviceProfileNames())
       << "\n"
          "  --system-language CODE   the language the system reports (en, de, fr, nl, no, da, sv)\n"
-         "  --test-build             run as a test build (fresh store, diagnostics, content tools)\n"
+         "  --test-build             run as a test build (fresh store, diagnostics, content "
+         "tools)\n"
          "  --epoch SECONDS          wall clock at start, in seconds since 1970 (headless)\n"
          "  --trace FILE             write every platform action to FILE as JSON lines\n"
          "  --content-base URL       the content server for promotion files\n"

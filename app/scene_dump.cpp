@@ -8,22 +8,29 @@ namespace {
 
 const char* typeName(ObjectType t) {
     switch (t) {
-    case ObjectType::Group: return "group";
-    case ObjectType::Image: return "image";
-    case ObjectType::Text: return "text";
-    case ObjectType::Rect: return "rect";
+    case ObjectType::Group:
+        return "group";
+    case ObjectType::Image:
+        return "image";
+    case ObjectType::Text:
+        return "text";
+    case ObjectType::Rect:
+        return "rect";
     }
     return "group";
 }
 
 // Hundredths are plenty for positions and opacity, and keep the dump readable.
-double tidy(float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; }
+double tidy(float v) {
+    return std::round(static_cast<double>(v) * 100.0) / 100.0;
+}
 
 // A subtree that cannot be reached marks every object in it untouchable.
 void clearTouchable(nlohmann::json& j) {
     j["touchable"] = false;
     if (j.contains("children"))
-        for (auto& c : j["children"]) clearTouchable(c);
+        for (auto& c : j["children"])
+            clearTouchable(c);
 }
 
 // Mirrors how touches are offered: a hidden or fully transparent object

@@ -65,7 +65,8 @@ std::optional<TouchPhase> phaseNamed(const std::string& s) {
 void ScriptDriver::advance(double ms) {
     // Frames of 1/60 s; the last is cut short so the clock lands exactly.
     const double target = nowMs() + std::max(0.0, ms);
-    while (nowMs() + 1e-9 < target) advanceFrame(std::min(kFrameMs, target - nowMs()));
+    while (nowMs() + 1e-9 < target)
+        advanceFrame(std::min(kFrameMs, target - nowMs()));
 }
 
 std::optional<int> ScriptDriver::fail(int code, const std::string& message) {
@@ -89,7 +90,8 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
     if (line.empty() || line[0] == '#') return std::nullopt;
     std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     const std::string& cmd = words[0];
     // Everything after the command word, as typed.
     const std::string rest = trim(line.substr(cmd.size()));
@@ -106,8 +108,7 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
     } else if (cmd == "touch") {
         auto phase = words.size() > 1 ? phaseNamed(words[1]) : std::nullopt;
         auto p = numbers(words, 2, 2);
-        if (!phase || !p || words.size() != 4)
-            return bad("touch began|moved|ended|cancelled X Y");
+        if (!phase || !p || words.size() != 4) return bad("touch began|moved|ended|cancelled X Y");
         injectTouch(*phase, (*p)[0], (*p)[1]);
     } else if (cmd == "drag") {
         auto p = numbers(words, 1, 4);
@@ -138,7 +139,8 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
             dispatchKey(rest);
         } else {
             // Typed text arrives one character at a time, as from a keyboard.
-            for (const std::string& ch : utf8Chars(rest)) dispatchKey(ch);
+            for (const std::string& ch : utf8Chars(rest))
+                dispatchKey(ch);
         }
     } else if (cmd == "suspend" || cmd == "resume") {
         if (words.size() != 1) return bad(cmd);

@@ -47,7 +47,8 @@ std::string makeTestTexture() {
             const double d = std::hypot(x - 43.5, y - 43.5) / 62.0;
             const Uint8 a = static_cast<Uint8>(255 * std::max(0.0, 1.0 - d * d));
             auto* px = static_cast<Uint32*>(s->pixels) + y * s->pitch / 4 + x;
-            *px = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 2), static_cast<Uint8>(y * 2), 180, a);
+            *px = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 2), static_cast<Uint8>(y * 2), 180,
+                              a);
         }
     const fs::path file = g_scratch / "tile.png";
     IMG_SavePNG(s.get(), file.c_str());
@@ -113,14 +114,17 @@ public:
             const float cx = (b.xMin + b.xMax) / 2 * sx, cy = (b.yMin + b.yMax) / 2 * sy;
             const float w = o.width() * sx, h = o.height() * sy;
             double angle = 0;
-            for (const DisplayObject* p = &o; p && p != &stage(); p = p->parent()) angle += p->rotation;
+            for (const DisplayObject* p = &o; p && p != &stage(); p = p->parent())
+                angle += p->rotation;
             plain.push_back({tex, {cx - w / 2, cy - h / 2, w, h}, angle, mod});
         };
         for (const auto& img : scene.images)
-            place(*img, tileTexture.get(), {255, 255, 255, static_cast<Uint8>(255 * img->effectiveAlpha())});
+            place(*img, tileTexture.get(),
+                  {255, 255, 255, static_cast<Uint8>(255 * img->effectiveAlpha())});
         TTF_Font* font = sdl::fontLibrary().font("Curse Casual JVE", 32);
         for (const auto& t : scene.texts) {
-            sdl::SurfacePtr s(TTF_RenderUTF8_Blended(font, t->text().c_str(), {255, 255, 255, 255}));
+            sdl::SurfacePtr s(
+                TTF_RenderUTF8_Blended(font, t->text().c_str(), {255, 255, 255, 255}));
             textTextures.emplace_back(SDL_CreateTextureFromSurface(plainRenderer, s.get()));
             SDL_SetTextureBlendMode(textTextures.back().get(), SDL_BLENDMODE_BLEND);
             place(*t, textTextures.back().get(), {26, 26, 26, 255});
@@ -134,7 +138,8 @@ public:
         for (const auto& d : plain) {
             SDL_SetTextureColorMod(d.texture, d.mod.r, d.mod.g, d.mod.b);
             SDL_SetTextureAlphaMod(d.texture, d.mod.a);
-            SDL_RenderCopyExF(plainRenderer, d.texture, nullptr, &d.dst, d.angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(plainRenderer, d.texture, nullptr, &d.dst, d.angle, nullptr,
+                              SDL_FLIP_NONE);
         }
         SDL_RenderPresent(plainRenderer);
     }
@@ -150,12 +155,14 @@ public:
 Fixture* g_fixture = nullptr;
 
 void BM_StageFrame(benchmark::State& state) {
-    for (auto _ : state) g_fixture->stageFrame();
+    for (auto _ : state)
+        g_fixture->stageFrame();
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSdlFrame(benchmark::State& state) {
-    for (auto _ : state) g_fixture->plainFrame();
+    for (auto _ : state)
+        g_fixture->plainFrame();
 }
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
 
@@ -164,9 +171,11 @@ double frameRatio(Fixture& f) {
     double stageMs = 0, plainMs = 0;
     for (int round = 0; round < 20; ++round) {
         auto t0 = Clock::now();
-        for (int i = 0; i < 10; ++i) f.stageFrame();
+        for (int i = 0; i < 10; ++i)
+            f.stageFrame();
         auto t1 = Clock::now();
-        for (int i = 0; i < 10; ++i) f.plainFrame();
+        for (int i = 0; i < 10; ++i)
+            f.plainFrame();
         auto t2 = Clock::now();
         stageMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         plainMs += std::chrono::duration<double, std::milli>(t2 - t1).count();

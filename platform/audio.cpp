@@ -35,7 +35,9 @@ AudioState& state() {
     return s;
 }
 
-bool validChannel(int channel) { return channel >= 1 && channel <= kAudioChannels; }
+bool validChannel(int channel) {
+    return channel >= 1 && channel <= kAudioChannels;
+}
 
 // Ends a channel's play and calls its completion (after the slot is free, so
 // the completion may start a new sound on the same channel).
@@ -99,7 +101,8 @@ int playSound(const SoundPtr& sound, PlayOptions options) {
 
 void stopSound(int channel) {
     if (channel == 0) {
-        for (int c = 1; c <= kAudioChannels; ++c) stopSound(c);
+        for (int c = 1; c <= kAudioChannels; ++c)
+            stopSound(c);
         return;
     }
     if (!validChannel(channel) || !state().channels[channel].active) return;
@@ -121,7 +124,9 @@ void setAmbientMixing(bool ambient) {
     trace().record("audioMode", {{"ambient", ambient}});
 }
 
-void setAudioBackend(AudioBackend* backend) { state().backend = backend; }
+void setAudioBackend(AudioBackend* backend) {
+    state().backend = backend;
+}
 
 void audioChannelFinished(int channel) {
     if (!validChannel(channel) || !state().channels[channel].audible) return;

@@ -11,7 +11,9 @@ CaptureHook& storedHook() {
 }
 } // namespace
 
-void setCaptureHook(CaptureHook hook) { storedHook() = std::move(hook); }
+void setCaptureHook(CaptureHook hook) {
+    storedHook() = std::move(hook);
+}
 
 bool captureScreen(const std::string& fileName, Dir dir, int quality) {
     const std::filesystem::path file = pathFor(fileName, dir);

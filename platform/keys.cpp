@@ -9,7 +9,9 @@ KeyHandler& storedHandler() {
 }
 } // namespace
 
-void setKeyHandler(KeyHandler handler) { storedHandler() = std::move(handler); }
+void setKeyHandler(KeyHandler handler) {
+    storedHandler() = std::move(handler);
+}
 
 bool dispatchKey(const std::string& key) {
     KeyHandler handler = storedHandler(); // may be replaced while it runs

@@ -13,10 +13,16 @@ NotificationHandler& storedHandler() {
 }
 } // namespace
 
-void setLaunchOptions(LaunchOptions options) { storedOptions() = std::move(options); }
-const LaunchOptions& launchOptions() { return storedOptions(); }
+void setLaunchOptions(LaunchOptions options) {
+    storedOptions() = std::move(options);
+}
+const LaunchOptions& launchOptions() {
+    return storedOptions();
+}
 
-void setNotificationHandler(NotificationHandler handler) { storedHandler() = std::move(handler); }
+void setNotificationHandler(NotificationHandler handler) {
+    storedHandler() = std::move(handler);
+}
 
 bool deliverNotification(const nlohmann::json& message) {
     // Copy first: the handler may replace itself while it runs.

@@ -16,19 +16,19 @@ namespace orv {
 struct LaunchOptions {
     std::vector<std::string> args; // argv as given, the program name first
     bool headless = false;
-    std::optional<std::string> script;     // FILE, or "-" for standard input
-    std::optional<std::string> dataDir;    // documents directory
-    std::optional<std::string> resources;  // resource directory
-    std::optional<std::string> platform;   // "ios" or "android"
-    std::optional<std::string> device;     // device profile name
+    std::optional<std::string> script;    // FILE, or "-" for standard input
+    std::optional<std::string> dataDir;   // documents directory
+    std::optional<std::string> resources; // resource directory
+    std::optional<std::string> platform;  // "ios" or "android"
+    std::optional<std::string> device;    // device profile name
     std::optional<std::string> systemLanguage;
     bool testBuild = false;
-    std::optional<std::int64_t> epoch;     // virtual wall clock start, seconds
+    std::optional<std::int64_t> epoch; // virtual wall clock start, seconds
     std::optional<std::string> tracePath;
-    std::optional<std::string> contentBase; // base URL of the content server
+    std::optional<std::string> contentBase;  // base URL of the content server
     std::optional<std::string> notification; // push message the app was launched with (JSON)
     bool simulator = false;
-    std::optional<std::string> contentTool;  // --content-tool NAME
+    std::optional<std::string> contentTool;   // --content-tool NAME
     std::vector<std::string> contentToolArgs; // everything after NAME
 };
 

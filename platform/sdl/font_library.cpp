@@ -123,7 +123,8 @@ TTF_Font* FontLibrary::font(const std::string& gameName, int pixelSize) {
 std::vector<std::string> FontLibrary::mappedNames() {
     ensureLoaded();
     std::vector<std::string> names;
-    for (const auto& [name, request] : table_) names.push_back(name);
+    for (const auto& [name, request] : table_)
+        names.push_back(name);
     return names;
 }
 

@@ -10,7 +10,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height,
                                                          std::string* error) {
     if (!ensureMediaLibraries(error)) return nullptr;
     std::unique_ptr<OffscreenCanvas> c(new OffscreenCanvas());
-    c->surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    c->surface_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (c->surface_) c->renderer_.reset(SDL_CreateSoftwareRenderer(c->surface_.get()));
     if (!c->renderer_) {
         if (error) *error = std::string("offscreen renderer: ") + SDL_GetError();

@@ -80,7 +80,8 @@ public:
         OffscreenCanvas* c = captureCanvas();
         if (!c) return false;
         c->draw(stage());
-        return saveReplacing(jpeg, [c, quality](const fs::path& p) { return c->saveJpeg(p, quality); });
+        return saveReplacing(jpeg,
+                             [c, quality](const fs::path& p) { return c->saveJpeg(p, quality); });
     }
 
 protected:
@@ -137,7 +138,8 @@ public:
         double scale = 1.0;
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-            scale = std::min({1.0, 0.92 * usable.w / d.pixelWidth, 0.92 * usable.h / d.pixelHeight});
+            scale =
+                std::min({1.0, 0.92 * usable.w / d.pixelWidth, 0.92 * usable.h / d.pixelHeight});
         const int w = std::max(1, static_cast<int>(d.pixelWidth * scale));
         const int h = std::max(1, static_cast<int>(d.pixelHeight * scale));
 
@@ -268,37 +270,56 @@ private:
         case SDL_FINGERUP: {
             const int id = fingerId(e.tfinger.fingerId);
             const float x = e.tfinger.x * screenWidth, y = e.tfinger.y * screenHeight;
-            const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP   ? TouchPhase::Ended
-                                                                : TouchPhase::Moved;
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
             injectTouch(phase, x, y, id);
             if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
             break;
         }
-        case SDL_TEXTINPUT: dispatchKey(e.text.text); break;
+        case SDL_TEXTINPUT:
+            dispatchKey(e.text.text);
+            break;
         case SDL_KEYDOWN:
             switch (e.key.keysym.sym) {
-            case SDLK_BACKSPACE: dispatchKey("Backspace"); break;
-            case SDLK_ESCAPE: dispatchKey("Escape"); break;
+            case SDLK_BACKSPACE:
+                dispatchKey("Backspace");
+                break;
+            case SDLK_ESCAPE:
+                dispatchKey("Escape");
+                break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: dispatchKey("Return"); break;
-            default: break;
+            case SDLK_KP_ENTER:
+                dispatchKey("Return");
+                break;
+            default:
+                break;
             }
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: suspend(); break;
+            case SDL_WINDOWEVENT_HIDDEN:
+                suspend();
+                break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED: resume(); break;
-            default: break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                resume();
+                break;
+            default:
+                break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: suspend(); break;
-        case SDL_APP_DIDENTERFOREGROUND: resume(); break;
-        default: break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            resume();
+            break;
+        default:
+            break;
         }
     }
 

@@ -19,7 +19,9 @@ SDL_Color toSdl(Color c, float alpha) {
 }
 
 // How much the transform enlarges lengths (for choosing arc steps).
-float linearScale(const Affine& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+float linearScale(const Affine& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
 
 } // namespace
 
@@ -45,17 +47,24 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     cache_.endFrame();
 }
 
-void StageRenderer::drawObject(const DisplayObject& obj, const Affine& parent,
-                               float parentAlpha) {
+void StageRenderer::drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha) {
     if (obj.isRemoved() || !obj.isVisible) return;
     const float alpha = parentAlpha * obj.alpha;
     if (alpha <= 0.0f) return;
     const Affine m = parent * obj.localToParent();
     switch (obj.type()) {
-    case ObjectType::Group: drawGroup(static_cast<const Group&>(obj), m, alpha); break;
-    case ObjectType::Image: drawImage(static_cast<const Image&>(obj), m, alpha); break;
-    case ObjectType::Text: drawText(static_cast<const Text&>(obj), m, alpha); break;
-    case ObjectType::Rect: drawRect(static_cast<const Rect&>(obj), m, alpha); break;
+    case ObjectType::Group:
+        drawGroup(static_cast<const Group&>(obj), m, alpha);
+        break;
+    case ObjectType::Image:
+        drawImage(static_cast<const Image&>(obj), m, alpha);
+        break;
+    case ObjectType::Text:
+        drawText(static_cast<const Text&>(obj), m, alpha);
+        break;
+    case ObjectType::Rect:
+        drawRect(static_cast<const Rect&>(obj), m, alpha);
+        break;
     }
 }
 
@@ -99,8 +108,7 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) 
     if (image.width() == 0 || image.height() == 0) return;
     const CachedTexture tex = cache_.image(image.file());
     if (!tex.texture) return;
-    quad(tex.texture, m, image.width(), image.height(),
-         toSdl(image.fillColor(), alpha));
+    quad(tex.texture, m, image.width(), image.height(), toSdl(image.fillColor(), alpha));
 }
 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
@@ -124,8 +132,9 @@ void StageRenderer::drawRect(const Rect& rect, const Affine& m, float alpha) {
         if (rect.cornerRadius <= 0) {
             quad(nullptr, m, w, h, fill);
         } else {
-            polygonFan(m, roundedRectOutline(0, 0, w, h, rect.cornerRadius,
-                                             cornerSegments(rect.cornerRadius * onScreen)),
+            polygonFan(m,
+                       roundedRectOutline(0, 0, w, h, rect.cornerRadius,
+                                          cornerSegments(rect.cornerRadius * onScreen)),
                        fill);
         }
     }
@@ -172,16 +181,17 @@ void StageRenderer::flush() {
     indices_.clear();
 }
 
-void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h,
-                         SDL_Color color) {
+void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color) {
     const SDL_FPoint p[4] = {toPixels(m, {0, 0}), toPixels(m, {w, 0}), toPixels(m, {w, h}),
                              toPixels(m, {0, h})};
     if (offScreen(p, 4)) return;
     useTexture(texture);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({p[i], color, uv[i]});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
 }
 
 void StageRenderer::polygonFan(const Affine& m, const std::vector<Point>& outline,
@@ -189,11 +199,13 @@ void StageRenderer::polygonFan(const Affine& m, const std::vector<Point>& outlin
     if (outline.size() < 3) return;
     std::vector<SDL_FPoint> p;
     p.reserve(outline.size());
-    for (const Point& q : outline) p.push_back(toPixels(m, q));
+    for (const Point& q : outline)
+        p.push_back(toPixels(m, q));
     if (offScreen(p.data(), p.size())) return;
     useTexture(nullptr);
     const int base = static_cast<int>(vertices_.size());
-    for (const SDL_FPoint& q : p) vertices_.push_back({q, color, {0, 0}});
+    for (const SDL_FPoint& q : p)
+        vertices_.push_back({q, color, {0, 0}});
     // The outline is convex, so a fan from its first point covers it.
     for (int i = 1; i + 1 < static_cast<int>(p.size()); ++i) {
         indices_.push_back(base);
@@ -207,7 +219,8 @@ void StageRenderer::ring(const Affine& m, const std::vector<Point>& outer,
     if (outer.size() != inner.size() || outer.size() < 3) return;
     std::vector<SDL_FPoint> po;
     po.reserve(outer.size());
-    for (const Point& q : outer) po.push_back(toPixels(m, q));
+    for (const Point& q : outer)
+        po.push_back(toPixels(m, q));
     if (offScreen(po.data(), po.size())) return;
     useTexture(nullptr);
     const int n = static_cast<int>(outer.size());
@@ -219,7 +232,8 @@ void StageRenderer::ring(const Affine& m, const std::vector<Point>& outer,
     for (int i = 0; i < n; ++i) {
         const int o0 = base + 2 * i, i0 = o0 + 1;
         const int o1 = base + 2 * ((i + 1) % n), i1 = o1 + 1;
-        for (int k : {o0, o1, i1, o0, i1, i0}) indices_.push_back(k);
+        for (int k : {o0, o1, i1, o0, i1, i0})
+            indices_.push_back(k);
     }
 }
 

@@ -49,8 +49,7 @@ CachedTexture TextureCache::image(const std::string& file) {
     return {it->second.texture.get(), it->second.w, it->second.h};
 }
 
-CachedTexture TextureCache::text(const std::string& text, const std::string& font,
-                                 int pixelSize) {
+CachedTexture TextureCache::text(const std::string& text, const std::string& font, int pixelSize) {
     std::string key;
     key.reserve(text.size() + font.size() + 8);
     key.append(font).push_back('\x1f');

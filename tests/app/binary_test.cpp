@@ -25,8 +25,9 @@ struct Result {
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv-binary-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("orv-binary-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -69,9 +70,10 @@ TEST_F(BinaryTest, ScriptWritesDumpAndShotAtTheDevicePixelSize) {
     for (const Case& c : {Case{"iphone5", 640, 1136}, Case{"iphone4", 640, 960},
                           Case{"android-phone", 720, 1280}}) {
         const fs::path shot = dir / (c.device + ".png"), dump = dir / (c.device + ".json");
-        const Result r = launch("--headless --device " + c.device + " --script '" +
-                                script("wait 1000\nshot " + shot.string() + "\ndump " +
-                                       dump.string() + "\nquit\n") + "'");
+        const Result r = launch(
+            "--headless --device " + c.device + " --script '" +
+            script("wait 1000\nshot " + shot.string() + "\ndump " + dump.string() + "\nquit\n") +
+            "'");
         ASSERT_EQ(r.code, 0) << r.err;
         SDL_Surface* png = IMG_Load(shot.c_str());
         ASSERT_NE(png, nullptr) << c.device;
@@ -101,8 +103,9 @@ TEST_F(BinaryTest, StandardInputScriptAnswersEachDumpWithOneLine) {
 
 TEST_F(BinaryTest, TraceFileHasTimedLines) {
     const fs::path trace = dir / "trace.jsonl";
-    const Result r = launch("--headless --epoch 1700000000 --trace '" + trace.string() +
-                            "' --script -", "wait 500\nquit\n");
+    const Result r =
+        launch("--headless --epoch 1700000000 --trace '" + trace.string() + "' --script -",
+               "wait 500\nquit\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::ifstream f(trace);
     std::string line;

@@ -17,12 +17,30 @@ CommandLine parse(std::vector<std::string> args) {
 }
 
 TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
-    const CommandLine cl = parse({"--headless", "--data-dir", "/d", "--resources=/r", "--platform",
-                                  "android", "--device", "android-tablet", "--system-language",
-                                  "nl", "--test-build", "--epoch", "1700000000", "--trace", "t.jsonl",
-                                  "--content-base", "http://127.0.0.1:8000/", "--notification",
-                                  "{\"alert\":\"x\"}", "--simulator", "--content-tool", "check",
-                                  "--all", "--headless"});
+    const CommandLine cl = parse({"--headless",
+                                  "--data-dir",
+                                  "/d",
+                                  "--resources=/r",
+                                  "--platform",
+                                  "android",
+                                  "--device",
+                                  "android-tablet",
+                                  "--system-language",
+                                  "nl",
+                                  "--test-build",
+                                  "--epoch",
+                                  "1700000000",
+                                  "--trace",
+                                  "t.jsonl",
+                                  "--content-base",
+                                  "http://127.0.0.1:8000/",
+                                  "--notification",
+                                  "{\"alert\":\"x\"}",
+                                  "--simulator",
+                                  "--content-tool",
+                                  "check",
+                                  "--all",
+                                  "--headless"});
     ASSERT_EQ(cl.error, "");
     const LaunchOptions& o = cl.options;
     EXPECT_TRUE(o.headless);
@@ -76,7 +94,10 @@ TEST(Directories, DefaultsFollowTheEnvironment) {
     EXPECT_EQ(d.resources, "/given");
 
     if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
-    if (savedRes) setenv("ORVINDA_RESOURCES", res.c_str(), 1); else unsetenv("ORVINDA_RESOURCES");
+    if (savedRes)
+        setenv("ORVINDA_RESOURCES", res.c_str(), 1);
+    else
+        unsetenv("ORVINDA_RESOURCES");
 }
 
 TEST(Directories, TemporaryDirectoryIsPrivateAndGoesAway) {

@@ -44,8 +44,8 @@ protected:
         return driver.run(in);
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("orv-driver-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orv-driver-" + std::to_string(::getpid()));
     std::unique_ptr<Backend> backend;
     std::ostringstream out, err;
 };
@@ -62,9 +62,8 @@ TEST_F(DriverTest, TapTouchAndDragReachTheListenerInOrder) {
     EXPECT_EQ(run("# a comment\n\ntap 100 100\ntouch began 90 100\ntouch cancelled 95 100\n"
                   "drag 70 100 130 100 2\n"),
               0);
-    EXPECT_EQ(seen, (std::vector<std::string>{"began@100", "ended@100", "began@90",
-                                              "cancelled@95", "began@70", "moved@100",
-                                              "moved@130", "ended@130"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"began@100", "ended@100", "began@90", "cancelled@95",
+                                              "began@70", "moved@100", "moved@130", "ended@130"}));
     // A tap takes no time; a drag moves a frame apart.
     EXPECT_EQ(times[0], times[1]);
     EXPECT_NEAR(times[7] - times[4], 3 * 1000.0 / 60, 1e-6);
@@ -106,7 +105,8 @@ TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
     std::string answer;
     showAlert("Title", "Message", {"No", "Yes"},
               [&](const AlertEvent& e) { answer = e.action + std::to_string(e.index); });
-    EXPECT_EQ(run("suspend\nresume\nnotify {\"alert\": \"Hi\", \"u\": {\"coins\": 5}}\nalert 2\n"), 0);
+    EXPECT_EQ(run("suspend\nresume\nnotify {\"alert\": \"Hi\", \"u\": {\"coins\": 5}}\nalert 2\n"),
+              0);
     EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
     EXPECT_EQ(message["u"]["coins"], 5);
     EXPECT_EQ(answer, "clicked2");

@@ -49,7 +49,8 @@ protected:
         BackendTest::TearDown();
     }
     static void run(double ms) {
-        for (double t = 0; t < ms; t += 10) advanceFrame(10);
+        for (double t = 0; t < ms; t += 10)
+            advanceFrame(10);
     }
     SoundPtr sound;
 };
@@ -57,7 +58,8 @@ protected:
 TEST_F(AudioTest, PlayIsTracedByNameAndCompletesAfterItsLength) {
     EXPECT_NEAR(sound->durationMs(), 500, 5);
     std::vector<SoundCompletion> done;
-    const int channel = playSound(sound, {0, 0, [&](const SoundCompletion& c) { done.push_back(c); }});
+    const int channel =
+        playSound(sound, {0, 0, [&](const SoundCompletion& c) { done.push_back(c); }});
     EXPECT_EQ(channel, 1);
     const auto lines = trace().linesOfKind("sound");
     ASSERT_EQ(lines.size(), 1u);

@@ -28,7 +28,8 @@ inline std::filesystem::path testResources() {
 class ScratchDir {
 public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-backend-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orv-backend-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ScratchDir() {
@@ -81,9 +82,9 @@ inline ::testing::AssertionResult near(Rgba got, Rgba want, int tolerance = 6) {
     auto ok = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (ok(got.r, want.r) && ok(got.g, want.g) && ok(got.b, want.b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
-                                         << ") want (" << want.r << "," << want.g << ","
-                                         << want.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r << ","
+           << want.g << "," << want.b << ")";
 }
 
 } // namespace orv::testing

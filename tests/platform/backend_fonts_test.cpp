@@ -20,11 +20,16 @@ class FontsTest : public BackendTest {};
 
 TEST_F(FontsTest, GameFontNamesResolveToTheirFamilies) {
     const std::map<std::string, std::string> expected = {
-        {"Curse Casual JVE", "Comic Neue"}, {"k_appfont", "Comic Neue"},
-        {"Bebas Neue", "Bebas Neue"},       {"k_moreappsfont", "Bebas Neue"},
-        {"Honey Script", "Dancing Script"}, {"k_moreappsfont2", "Dancing Script"},
-        {"Roboto", "Roboto"},               {"Helvetica", "Liberation Sans"},
-        {"native.systemFont", "Liberation Sans"}, {"system", "Liberation Sans"},
+        {"Curse Casual JVE", "Comic Neue"},
+        {"k_appfont", "Comic Neue"},
+        {"Bebas Neue", "Bebas Neue"},
+        {"k_moreappsfont", "Bebas Neue"},
+        {"Honey Script", "Dancing Script"},
+        {"k_moreappsfont2", "Dancing Script"},
+        {"Roboto", "Roboto"},
+        {"Helvetica", "Liberation Sans"},
+        {"native.systemFont", "Liberation Sans"},
+        {"system", "Liberation Sans"},
     };
     for (const auto& [name, family] : expected) {
         const auto& face = fontLibrary().face(name);
@@ -48,8 +53,10 @@ TEST_F(FontsTest, EveryLetterOfTheSevenLanguagesHasAGlyphInEveryMappedFont) {
             // Decode the one character.
             Uint32 cp = 0;
             const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
-            if (ch.size() == 2) cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-            else if (ch.size() == 3) cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+            if (ch.size() == 2)
+                cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+            else if (ch.size() == 3)
+                cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
             EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << name << " lacks " << ch;
         }
     }

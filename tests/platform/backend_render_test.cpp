@@ -35,7 +35,8 @@ protected:
     void draw() { canvas->draw(stage()); }
     // A plain picture file of one colour.
     std::string picture(const std::string& name, Uint8 r, Uint8 g, Uint8 b, int size = 8) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
         const auto path = scratch.path() / name;
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
@@ -71,7 +72,8 @@ TEST_F(RenderTest, NestedRotationAndNonUniformScaleCompose) {
     outer->rotation = 90;
     auto inner = newGroup(outer.get());
     inner->xScale = 2;
-    auto bar = newRect(inner.get(), 0, 0, 40, 10); // 80 x 10 after the scale, upright after the turn
+    auto bar =
+        newRect(inner.get(), 0, 0, 40, 10); // 80 x 10 after the scale, upright after the turn
     bar->setFillColor({0, 1, 0, 1});
     draw();
     EXPECT_TRUE(near(at(160, 284 + 35), green));
@@ -170,7 +172,8 @@ TEST_F(RenderTest, MissingPictureGivesNoObjectAndOneTraceLine) {
 TEST_F(RenderTest, TextTexturesAreMadeOncePerStringFontAndSize) {
     std::vector<std::shared_ptr<Text>> texts;
     for (int i = 0; i < 40; ++i) {
-        auto t = newText(nullptr, "Word " + std::to_string(i), 160, 10.0f + i * 13, "Curse Casual JVE", 14);
+        auto t = newText(nullptr, "Word " + std::to_string(i), 160, 10.0f + i * 13,
+                         "Curse Casual JVE", 14);
         texts.push_back(t);
     }
     draw();
@@ -178,7 +181,8 @@ TEST_F(RenderTest, TextTexturesAreMadeOncePerStringFontAndSize) {
     EXPECT_EQ(first, 40u);
     draw();
     EXPECT_EQ(canvas->stats().textTexturesMade, first) << "second frame made textures";
-    for (auto& t : texts) t->setFillColor({1, 0.5f, 0, 1});
+    for (auto& t : texts)
+        t->setFillColor({1, 0.5f, 0, 1});
     draw();
     EXPECT_EQ(canvas->stats().textTexturesMade, first) << "a colour change is not a new texture";
     texts[0]->setText("Changed");

@@ -19,7 +19,8 @@ protected:
         backend = createBackend({false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
         window = SDL_GetWindowFromID(1);
-        for (Uint32 id = 1; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
+        for (Uint32 id = 1; !window && id < 16; ++id)
+            window = SDL_GetWindowFromID(id);
         ASSERT_NE(window, nullptr);
         SDL_GetWindowSize(window, &w, &h);
         backend->drawFrame();
@@ -67,7 +68,7 @@ TEST_F(WindowTest, MouseIsAFingerInStageUnits) {
                        "," + std::to_string(std::lround(e.y)));
         return true;
     });
-    mouse(SDL_MOUSEMOTION, 0.1f, 0.1f);                    // not pressed: nothing
+    mouse(SDL_MOUSEMOTION, 0.1f, 0.1f); // not pressed: nothing
     mouse(SDL_MOUSEBUTTONDOWN, 0.25f, 0.5f);
     mouse(SDL_MOUSEMOTION, 0.5f, 0.5f);
     mouse(SDL_MOUSEBUTTONUP, 0.5f, 0.75f);
