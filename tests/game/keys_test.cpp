@@ -1,0 +1,53 @@
+#include "game_fixture.h"
+
+#include "platform/keys.h"
+
+namespace orv {
+namespace {
+
+using testing::GameTest;
+
+TEST_F(GameTest, TypedLettersTapTheFirstMatchingTileAndBackspaceTakesTheLastOut) {
+    startAndPlay();
+    auto q = openWord("møde", "oeexyzqwvbnmklpsdfgh");
+    dispatchKey("M");
+    dispatchKey("o"); // a plain o never takes the ø
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "o", "", ""}));
+    dispatchKey("Backspace");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "", "", ""}));
+    dispatchKey("Ø");
+    dispatchKey("d");
+    dispatchKey("q");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "ø", "d", "q"}));
+    EXPECT_EQ(soundCount("wrong_word"), 1);
+    dispatchKey("e"); // full: ignored
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "ø", "d", "q"}));
+    dispatchKey("Backspace");
+    dispatchKey("e");
+    EXPECT_FALSE(q->canPressButtons); // solved
+    dispatchKey("Backspace");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "ø", "d", "e"}));
+}
+
+TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
+    startAndPlay();
+    auto q = openWord("cat", "xyzqwvbnmklopsdfghju");
+    tapOn(*q->imgG->imgs[0]->plate);
+    dispatchKey("c");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"", "", ""}));
+    tapOn(*q->imgG->imgs[0]->plate);
+    wait(450);
+    dispatchKey("c");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"c", "", ""}));
+
+    dispatchKey("Escape");
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    wait(520);
+    EXPECT_FALSE(currentCategoryScreen());
+    dispatchKey("Escape"); // nothing to go back from
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_TRUE(mg->main && !mg->main->isRemoved());
+}
+
+} // namespace
+} // namespace orv

@@ -1,0 +1,126 @@
+#include "game_fixture.h"
+
+#include "content/content.h"
+#include "content/lang.h"
+#include "storage/db.h"
+#include "startup/shell.h"
+
+#include <map>
+
+namespace orv {
+namespace {
+
+using testing::GameTest;
+
+// Button kind -> its centre's height on the stage.
+std::map<std::string, float> buttonHeights(const MainMenu& menu) {
+    std::map<std::string, float> out;
+    for (const auto& b : menu.btns) {
+        const Bounds box = b->img->contentBounds();
+        out[b->type] = (box.yMin + box.yMax) / 2;
+    }
+    return out;
+}
+
+std::string shownLevel() {
+    auto badge = GameTest::find("badge", *mg->main);
+    if (!badge) return "";
+    auto number = GameTest::find("levelNumber", static_cast<Group&>(*badge));
+    auto label = GameTest::find("label", static_cast<Group&>(*number));
+    return static_cast<const Text&>(*label).text();
+}
+
+TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
+    start();
+    wait(700);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings", "rate"}));
+    EXPECT_EQ(shownLevel(), "1");
+    const auto before = buttonHeights(*menu);
+    // The play button is taller (its badge), so the others follow from it.
+    EXPECT_FLOAT_EQ(before.at("shop"), 70 + (70 + 16) * 2 - 1 - 20);
+    EXPECT_FLOAT_EQ(before.at("rate"), 70 + (70 + 16) * 4 - 1 - 20);
+
+    auto rate = find("rate");
+    tapOn(*rate);
+    EXPECT_EQ(rate->alpha, 0.0f); // gone at once
+    EXPECT_TRUE(db.isUnlocked("ratemainmenu"));
+
+    restart();
+    wait(700);
+    menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings"}));
+    const auto after = buttonHeights(*menu);
+    for (const auto& kind : {"play", "shop", "settings"}) EXPECT_FLOAT_EQ(after.at(kind), before.at(kind) + 30) << kind;
+}
+
+TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) {
+    start();
+    wait(700);
+    auto play = find("play");
+    tapOn(*play);
+    tapOn(*play);
+    wait(100);
+    tapOn(*play);
+    EXPECT_EQ(findAll("cat").size(), 1u);
+    EXPECT_EQ(options.currentSlideType, "quiz");
+
+    wait(520);
+    auto cat = currentCategoryScreen();
+    ASSERT_TRUE(cat);
+    EXPECT_EQ(cat->x, 0.0f);
+    auto q = question();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->x, 0.0f);
+    EXPECT_EQ(q->wordKey, contentMaster["arcade"].front());
+    EXPECT_EQ(q->word, contentNames["en"][q->wordKey].word);
+    EXPECT_FALSE(q->categoryIsComplete);
+    EXPECT_FALSE(find("main")); // the menu is gone after its slide
+    auto bar = topBar();
+    EXPECT_EQ(bar->backIcon->alpha, 1.0f);
+    EXPECT_EQ(bar->ib->alpha, 0.0f);
+    EXPECT_EQ(findAll("q").size(), 1u);
+}
+
+TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
+    startAndPlay();
+    db.updateScore("arcade", 5);
+    tapOn(*topBar()->backIcon);
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    wait(520);
+    EXPECT_FALSE(currentCategoryScreen());
+    EXPECT_FALSE(find("cat"));
+    ASSERT_TRUE(mg->main);
+    EXPECT_EQ(mg->main->x, 0.0f);
+    EXPECT_EQ(shownLevel(), "5");
+    EXPECT_EQ(topBar()->ib->alpha, 1.0f);
+    EXPECT_EQ(topBar()->backIcon->alpha, 0.0f);
+
+    // Playing again opens word 5; a language without progress starts at 1.
+    tapOn(*find("play"));
+    wait(600);
+    EXPECT_EQ(question()->number, 5);
+    lang.set("de");
+    rebuildShell();
+    EXPECT_EQ(shownLevel(), "1");
+    EXPECT_EQ(static_cast<const Image&>(*topBar()->logo).file(), "images/bar_logo_de.png");
+}
+
+TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
+    start();
+    wait(700);
+    const int n = static_cast<int>(contentMaster["arcade"].size());
+    db.updateScore("arcade", n + 1);
+    rebuildShell();
+    EXPECT_EQ(shownLevel(), std::to_string(n + 1));
+    tapOn(*find("play"));
+    wait(600);
+    auto cat = currentCategoryScreen();
+    ASSERT_TRUE(cat && cat->q);
+    EXPECT_FALSE(std::dynamic_pointer_cast<QuestionGroup>(cat->q));
+    EXPECT_EQ(cat->currentWord, n + 1);
+}
+
+} // namespace
+} // namespace orv
