@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
+#include "game/hints.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/timer.h"
@@ -76,7 +77,7 @@ void press(MainMenu& menu, MenuButton& button) {
         });
         menu.buttonsPressed = true;
     } else if (kind == "shop") {
-        // The hint menu is its own screen; the button waits for it.
+        if (hintMenuOpener) hintMenuOpener("mainmenubutton");
     } else if (kind == "rate") {
         db.unlock("ratemainmenu");
         button.alpha = 0;

@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
+#include "game/hints.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
 #include "game/question_screen.h"
@@ -154,8 +155,9 @@ std::shared_ptr<TopBar> createTopBar() {
     bar->backIcon->name = "backIcon";
     bar->backIcon->x = 32;
 
-    // The hint menu comes with its own screen; until then the icon only presses.
-    bar->shopIcon = bar->createIcon("shop", [] {});
+    bar->shopIcon = bar->createIcon("shop", [] {
+        if (hintMenuOpener) hintMenuOpener("topbar");
+    });
     bar->shopIcon->name = "shopIcon";
     bar->shopIcon->x = sw - 32;
 
