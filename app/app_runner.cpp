@@ -3,6 +3,7 @@
 #include "app/app_dirs.h"
 #include "app/command_line.h"
 #include "app/script_driver.h"
+#include "content/content_tools.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/engine.h"
@@ -44,7 +45,7 @@ public:
         if (!*out_) return false;
         auto out = out_;
         trace().setSink([out](const nlohmann::json& line) {
-            *out << line.dump() << '\n' << std::flush;
+            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
         });
         return true;
     }
@@ -140,9 +141,12 @@ int runApp(const std::vector<std::string>& args) {
         useDesktopServices();
 
     int code = 0;
+    std::optional<int> toolExit;
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
         code = 1;
+    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
+        code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
         runWindow(*backend);
     } else if (o.script) {

@@ -167,7 +167,7 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
             return fail(1, "cannot write the shot " + words[1]);
     } else if (cmd == "dump") {
         if (words.size() > 2) return bad("dump [FILE]");
-        const std::string text = dumpScene(stage()).dump();
+        const std::string text = dumpScene(stage()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (words.size() == 1) {
             out_ << text << '\n';
         } else if (!writeFileAtomic(words[1], text + "\n")) {
