@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "content/content_tools.h"
 #include "platform/engine.h"
 
 #include <cerrno>
@@ -115,8 +116,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.error = "unexpected argument: " + args[i];
         }
     }
-    // A script needs no window.
+    // A script needs no window, nor does a content tool that ends the run.
     if (cl.error.empty() && o.script) o.headless = true;
+    if (cl.error.empty() && o.contentTool && contentToolEndsRun(*o.contentTool)) o.headless = true;
     return cl;
 }
 

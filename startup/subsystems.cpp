@@ -1,6 +1,7 @@
 #include "startup/subsystems.h"
 
 #include "content/content.h"
+#include "content/content_tools.h"
 #include "game/category.h"
 #include "game/desktop_keys.h"
 #include "game/main_menu.h"
@@ -36,8 +37,7 @@ void initAlertPromotions() {}
 void initSharing() {}
 // Not yet built: push notifications (never started on Android; the caller checks).
 void initPush() {}
-// Not yet built: the content tools of test builds.
-void initContentTools() {}
+void initContentTools() { loadContentTools(); }
 
 // Not yet built: displayPromo().
 void callDisplayPromo() {}

@@ -1,0 +1,100 @@
+#pragma once
+// Tools for the people who prepare the content, carried only by test builds:
+// a report file, generators that write word-table and credits entries ready
+// to paste, checks of the words, photos, credits and text keys, one call that
+// runs every check before a release, and a hidden screenshot button.
+//
+// The game never calls them; a developer does, through
+//   orvinda --test-build --content-tool NAME [ARGS...]
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class Rect;
+
+// The report file in the documents directory.
+inline const std::string debugFileName = "DEBUG.txt";
+
+// Loads the tools: the report file of an earlier start is deleted, so every
+// start of a test build begins a new one.
+void loadContentTools();
+[[nodiscard]] bool contentToolsLoaded();
+// Forgets that the tools were loaded (shutdown of an in-process app).
+void unloadContentTools();
+
+// Appends the text and a line feed to the report file.
+void printToFile(const std::string& text);
+
+// Where reports are printed besides the file: standard output unless set.
+using ToolConsole = std::function<void(const std::string& text)>;
+void setContentToolsConsole(ToolConsole console);
+
+// A report's text (as appended to the file) and how many problems it found.
+struct ToolReport {
+    std::string text;
+    int problems = 0;
+};
+
+// Word-table text with fresh filler letters. generateContentFile writes the
+// English table of every category (each key as its own word) to the report
+// file only; generateContentFileLang writes `code`'s table from two parallel
+// lists, and prints it too.
+ToolReport generateContentFile(const std::string& code);
+ToolReport generateContentFileLang(const std::string& code, const std::vector<std::string>& keys,
+                                   const std::vector<std::string>& words);
+// Credits entries from the tools' credit lines.
+ToolReport generateCreditsFile();
+
+// The checks. Each prints its report and appends it to the report file.
+ToolReport checkContent(const std::string& code = "en");
+ToolReport checkImages();
+ToolReport checkCredits();
+ToolReport checkForDoubles();
+ToolReport testTextKeys();
+// checkImages, checkContent for every language in list order, testTextKeys,
+// checkCredits, checkForDoubles.
+ToolReport releaseCheck();
+
+// An invisible 100 x 50 touch area at the top edge, centred: a touch that
+// ends on it saves a screenshot.
+std::shared_ptr<Rect> createScreenShotButton();
+// Where the screenshot button saves its pictures (documents directory).
+[[nodiscard]] std::string screenshotFileName(long long seconds, int number);
+
+// The generators' inputs: the first 150 keys with their words in Swedish,
+// Norwegian, Danish, Dutch, French, German and English (drawn from the loaded
+// word tables), 53 keys with words in Portuguese, Italian and Spanish (a
+// resource file of the tools), and 150 credit lines "key<TAB>name x 4".
+struct WordList {
+    std::vector<std::string> keys;
+    std::vector<std::string> words; // parallel to keys
+};
+struct GeneratorSources {
+    std::vector<std::pair<std::string, WordList>> lists; // language code -> list
+    std::vector<std::string> creditLines;
+    [[nodiscard]] const WordList* listFor(const std::string& code) const;
+};
+// Built from the content as loaded; the Portuguese, Italian and Spanish
+// lists are empty when the tools' word file cannot be read.
+[[nodiscard]] GeneratorSources generatorSources();
+// The site named in generated credits.
+inline const std::string creditsSiteName = "Noto Emoji";
+
+// Runs the tool NAME with its command-line arguments. Nothing when the game
+// should go on running (the screenshot button), else the exit code: 0 when
+// the tool ran and found nothing wrong, 1 when a check found problems, 2 for
+// a tool that cannot run (unknown name, bad arguments, a release build).
+// Usage errors go to `err`; reports go to the console and the report file.
+[[nodiscard]] std::optional<int> runContentTool(const std::string& name,
+                                                const std::vector<std::string>& args,
+                                                std::ostream& err);
+// True for tools that end the run once their report is out (all but the
+// screenshot button), so the app need not open a window for them.
+[[nodiscard]] bool contentToolEndsRun(const std::string& name);
+
+} // namespace orv

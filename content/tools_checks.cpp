@@ -1,0 +1,218 @@
+// The content checks of test builds: words per language, photo files,
+// credits, keys listed twice and text keys, and the release check that runs
+// them all.
+#include "content/content.h"
+#include "content/content_tools.h"
+#include "content/lang.h"
+#include "content/tools_report.h"
+#include "platform/display.h"
+#include "platform/utf8.h"
+#include "storage/options.h"
+
+#include <map>
+
+namespace orv {
+namespace {
+
+using tools::ReportText;
+
+const std::vector<std::string>& keysOf(const std::string& category) {
+    static const std::vector<std::string> none;
+    auto it = contentMaster.find(category);
+    return it == contentMaster.end() ? none : it->second;
+}
+
+const WordRecord* recordOf(const std::string& code, const std::string& key) {
+    auto table = contentNames.find(code);
+    if (table == contentNames.end()) return nullptr;
+    auto it = table->second.find(key);
+    return it == table->second.end() ? nullptr : &it->second;
+}
+
+std::string photoFile(const std::string& category, const std::string& key, int n) {
+    return "content/" + category + "/" + key + "/" + std::to_string(n) + ".jpg";
+}
+
+bool photoLoads(const std::string& file) {
+    auto image = newImage(nullptr, file, 20, 20);
+    if (!image) return false;
+    image->removeSelf();
+    return true;
+}
+
+bool creditComplete(const std::string& key, int n) {
+    auto it = contentCredits.find(key);
+    if (it == contentCredits.end() || static_cast<int>(it->second.size()) < n) return false;
+    const Credit& c = it->second[static_cast<size_t>(n - 1)];
+    return !c.name.empty() && !c.site.empty();
+}
+
+// The photo and credits reports share their form: per category the count
+// of the four files (or entries) of every key, and the ones that failed.
+template <class Found>
+ToolReport fourPerKeyReport(const std::string& title, Found found) {
+    ReportText r;
+    int problems = 0;
+    r.open(title);
+    for (const auto& category : options.categories) {
+        r.line("Category: " + category);
+        const auto& keys = keysOf(category);
+        int ok = 0;
+        std::string missing;
+        for (const auto& key : keys)
+            for (int n = 1; n <= 4; ++n) {
+                if (found(category, key, n))
+                    ++ok;
+                else
+                    missing += key + "_" + std::to_string(n) + ", ";
+            }
+        r.line(std::to_string(ok) + "/" + std::to_string(4 * keys.size()) + " files found!");
+        if (!missing.empty()) {
+            r.line("Missing:");
+            r.line(missing);
+        }
+        r.line();
+        problems += static_cast<int>(4 * keys.size()) - ok;
+    }
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
+} // namespace
+
+ToolReport checkContent(const std::string& code) {
+    ReportText r;
+    int allProblems = 0;
+    r.open("Debug report: " + code);
+    for (const auto& category : options.categories) {
+        r.line("CATEGORY: " + category);
+        r.line();
+        const auto& keys = keysOf(category);
+        int content = 0, letters = 0, problems = 0;
+        std::vector<std::string> missingWords, shortLetters;
+        for (const auto& key : keys) {
+            const WordRecord* rec = recordOf(code, key);
+            const bool hasWord = rec && !rec->word.empty();
+            if (hasWord && utf8Length(rec->word) > 14) {
+                // Too long for the keyboard: named on its own line and listed
+                // as missing. It does not count as content, so the count line
+                // cannot balance a missing word against a long one.
+                r.line(rec->word);
+                ++problems;
+                missingWords.push_back(key);
+            } else if (hasWord) {
+                ++content;
+            } else {
+                ++problems;
+                missingWords.push_back(key);
+            }
+            if (rec && rec->letters.size() > 11) {
+                ++letters;
+            } else {
+                ++problems;
+                shortLetters.push_back(key);
+            }
+        }
+        const int total = static_cast<int>(keys.size());
+        if (problems > 0) {
+            r.line("******* PROBLEM FOUND *******");
+            r.line();
+        }
+        if (content != total) {
+            r.line("Missing words:");
+            for (const auto& k : missingWords) r.line(k);
+            r.line();
+        }
+        if (letters != total) {
+            r.line("Words with not enough letters:");
+            for (const auto& k : shortLetters) r.line(k);
+            r.line();
+        }
+        r.line("Content: " + std::to_string(content) + "/" + std::to_string(total) +
+               " (Letter combos: " + std::to_string(letters) + "/" + std::to_string(total) + ")");
+        r.line("Problems found: " + std::to_string(problems));
+        r.underline();
+        r.line();
+        allProblems += problems;
+    }
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), allProblems};
+}
+
+ToolReport checkImages() {
+    return fourPerKeyReport("Image report: ", [](const std::string& category, const std::string& key,
+                                                 int n) { return photoLoads(photoFile(category, key, n)); });
+}
+
+ToolReport checkCredits() {
+    return fourPerKeyReport("Credits: ", [](const std::string&, const std::string& key, int n) {
+        return creditComplete(key, n);
+    });
+}
+
+ToolReport checkForDoubles() {
+    ReportText r;
+    int problems = 0;
+    std::map<std::string, int> seen; // across all categories
+    r.open("Doubles: ");
+    for (const auto& category : options.categories) {
+        r.line("Category: " + category);
+        for (const auto& key : keysOf(category))
+            if (seen[key]++ > 0) {
+                r.line("DOUBLE FOUND: " + key);
+                ++problems;
+            }
+        r.line();
+    }
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
+ToolReport testTextKeys() {
+    ReportText r;
+    int problems = 0;
+    r.open("TEXTKEYS: ");
+    static const std::map<std::string, std::string> none;
+    auto catalogue = [](const std::string& code) -> const std::map<std::string, std::string>& {
+        auto it = languages.find(code);
+        return it == languages.end() ? none : it->second;
+    };
+    const auto& english = catalogue("en");
+    for (const auto& code : languageList) {
+        const auto& texts = catalogue(code);
+        int missing = 0;
+        std::string list;
+        for (const auto& [key, text] : english)
+            if (!texts.count(key)) {
+                ++missing;
+                list += key + ", ";
+            }
+        r.line(code + ": ");
+        r.line("Problems: " + std::to_string(missing));
+        r.line(list);
+        r.line();
+        problems += missing;
+    }
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
+ToolReport releaseCheck() {
+    ToolReport all;
+    auto add = [&all](const ToolReport& part) {
+        all.text += part.text;
+        all.problems += part.problems;
+    };
+    add(checkImages());
+    for (const auto& code : languageList) add(checkContent(code));
+    add(testTextKeys());
+    add(checkCredits());
+    add(checkForDoubles());
+    return all;
+}
+
+} // namespace orv

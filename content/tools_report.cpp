@@ -1,0 +1,62 @@
+// The report file and the console of the content tools.
+#include "content/content_tools.h"
+#include "content/random_letters.h"
+#include "content/tools_report.h"
+#include "platform/files.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace orv {
+namespace {
+
+struct ToolsState {
+    bool loaded = false;
+    ToolConsole console;
+};
+ToolsState& state() {
+    static ToolsState s;
+    return s;
+}
+
+} // namespace
+
+void loadContentTools() {
+    std::error_code ec;
+    std::filesystem::remove(pathFor(debugFileName, Dir::Documents), ec);
+    // The filler generator's call counter starts over with the tools.
+    resetRandomLettersCounter();
+    state().loaded = true;
+}
+
+bool contentToolsLoaded() { return state().loaded; }
+
+void unloadContentTools() { state().loaded = false; }
+
+void printToFile(const std::string& text) {
+    std::ofstream out(pathFor(debugFileName, Dir::Documents), std::ios::binary | std::ios::app);
+    out << text << '\n';
+}
+
+void setContentToolsConsole(ToolConsole console) { state().console = std::move(console); }
+
+namespace tools {
+
+void printToConsole(const std::string& text) {
+    if (state().console) {
+        state().console(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void publish(const std::string& text, bool print) {
+    if (print) printToConsole(text);
+    printToFile(text);
+}
+
+} // namespace tools
+} // namespace orv
