@@ -26,6 +26,7 @@ std::shared_ptr<CompletedButton> completedButton(const std::string& name, const 
     b->name = name;
     newImage(b.get(), file, w, h);
     b->anchorChildren = true;
+    b->anchorX = b->anchorY = 0.5f;
     return b;
 }
 
@@ -76,6 +77,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->hl->name = "hl";
     shadedCaption(g->hl.get(), lang.get("completed_category_headline"), 0, 44, 4, 0.8f);
     g->hl->anchorChildren = true;
+    g->hl->anchorX = g->hl->anchorY = 0.5f;
     g->hl->x = cx;
     g->hl->y = 140;
     scaleToBox(g->hl.get(), 0.9f * sw, std::nullopt);

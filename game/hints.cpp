@@ -53,6 +53,7 @@ void HintButton::updateValue() {
     auto txt = newText(txtG.get(), label.text, 0, -2, options.tileFont, label.size);
     txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
+    txtG->anchorX = txtG->anchorY = 0.5f;
     scaleToBox(txtG.get(), 50, std::nullopt);
     // Right-aligned 10 units inside the picture's right edge, 2 units above
     // the button's centre.
@@ -70,6 +71,7 @@ std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
     b->img = newImage(b.get(), "images/hint_" + kind + ".png", 100, 46);
     // Centred on its position, as the periodic pop scales it about its centre.
     b->anchorChildren = true;
+    b->anchorX = b->anchorY = 0.5f;
     b->yy = 440;
     b->y = b->yy;
     HintButton* button = b.get();

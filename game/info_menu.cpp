@@ -29,6 +29,7 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
     auto txt = newText(hl.get(), text, 0, 0, options.headlineFont, 42);
     txt->setFillColor(toColor(kHeadlineOrange));
     hl->anchorChildren = true;
+    hl->anchorX = hl->anchorY = 0.5f;
     hl->x = cx;
     hl->y = y;
     scaleToBox(hl.get(), 0.8f * maxWidth, std::nullopt);

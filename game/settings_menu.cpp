@@ -56,8 +56,10 @@ std::shared_ptr<Group> createRestartButton() {
     shade->setFillColor(Color{0, 0, 0, 0.8f});
     newText(caption.get(), text, 0, 0, options.headlineFont, 32);
     caption->anchorChildren = true;
+    caption->anchorX = caption->anchorY = 0.5f;
     scaleToBox(caption.get(), 220, std::nullopt);
     b->anchorChildren = true;
+    b->anchorX = b->anchorY = 0.5f;
     b->xScale = b->yScale = 0.9f;
     b->x = sw / 2;
     b->y = 450;

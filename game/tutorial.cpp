@@ -65,6 +65,7 @@ void Tutorial::showSlide(int n) {
     }
     scaleToBox(pair.get(), spec.maxWidth, std::nullopt);
     pair->anchorChildren = true;
+    pair->anchorX = pair->anchorY = 0.5f;
     pair->anchorX = 0.5f;
     pair->anchorY = spec.anchor == TextAnchor::TopCentre ? 0.0f
                     : spec.anchor == TextAnchor::BottomCentre ? 1.0f
@@ -75,6 +76,7 @@ void Tutorial::showSlide(int n) {
     // Pops about the centre of its own box, everything staying in place.
     const Bounds b = slide->childBounds();
     slide->anchorChildren = true;
+    slide->anchorX = slide->anchorY = 0.5f;
     slide->x = (b.xMin + b.xMax) / 2;
     slide->y = (b.yMin + b.yMax) / 2;
     animateAlpha(slide, 200);

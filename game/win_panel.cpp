@@ -56,6 +56,7 @@ std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float 
     shade->setFillColor(Color{0, 0, 0, shadeAlpha});
     newText(pair.get(), text, 0, 0, options.headlineFont, size);
     pair->anchorChildren = true;
+    pair->anchorX = pair->anchorY = 0.5f;
     scaleToBox(pair.get(), maxWidth, std::nullopt);
     outer->x = x;
     outer->y = y;
@@ -142,15 +143,18 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         auto& groups = cbg->bonusGroups;
         if (groups.size() == 2) {
             groups[0]->anchorChildren = true;
+            groups[0]->anchorX = groups[0]->anchorY = 0.5f;
             groups[0]->anchorX = 1;
             groups[0]->x = cx - 20;
             groups[0]->y = y;
             groups[1]->anchorChildren = true;
+            groups[1]->anchorX = groups[1]->anchorY = 0.5f;
             groups[1]->anchorX = 0;
             groups[1]->x = cx + 6;
             groups[1]->y = y;
         } else if (groups.size() == 1) {
             groups[0]->anchorChildren = true;
+            groups[0]->anchorX = groups[0]->anchorY = 0.5f;
             groups[0]->x = cx - 8;
             groups[0]->y = y;
         }
@@ -180,8 +184,10 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     shade->setFillColor(Color{0, 0, 0, 0.8f});
     newText(caption.get(), text, 0, 0, options.headlineFont, 44);
     caption->anchorChildren = true;
+    caption->anchorX = caption->anchorY = 0.5f;
     scaleToBox(caption.get(), 232, std::nullopt);
     b->anchorChildren = true;
+    b->anchorX = b->anchorY = 0.5f;
     b->x = cx;
     b->y = b->yy = 500;
     panel.nextButton = b;

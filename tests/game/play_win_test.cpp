@@ -1,0 +1,256 @@
+// Solving a word: progress stored at once, the win panel, the level bonus
+// and its texts, the Next button, and the tutorial of a fresh installation.
+#include "tests/game/play_fixture.h"
+
+#include "game/tutorial.h"
+#include "game/win_panel.h"
+
+#include <sstream>
+
+namespace orv::testing {
+namespace {
+
+// Lines of a wrapped text joined with single spaces.
+std::string flat(const std::vector<std::string>& parts) {
+    std::istringstream in([&] {
+        std::string all;
+        for (const auto& p : parts) all += p + " ";
+        return all;
+    }());
+    std::string word, out;
+    while (in >> word) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+std::vector<std::string> catalogueTexts(const std::string& prefix, int count, int number = -1) {
+    std::vector<std::string> out;
+    for (int r = 1; r <= count; ++r) {
+        std::string t = lang.get(prefix + std::to_string(r));
+        if (number >= 0) t = withWordsToGo(t, number);
+        out.push_back(flat({t}));
+    }
+    return out;
+}
+
+class WinPanelTest : public PlayTest {
+protected:
+    // Plays word `number` solved for the first time; returns the panel's
+    // bonus area text and the counter changes.
+    struct Result {
+        std::string text;
+        int reveals = 0, bombs = 0;
+        std::vector<std::string> icons;
+        int popups = 0;
+    };
+    Result solveWord(int number) {
+        startGameAt(number);
+        Result r;
+        db.showPurchasePopup = [&r](const std::string&, int) { ++r.popups; };
+        const int reveals = db.getReveals(), bombs = db.getBombs();
+        pressPlay();
+        auto q = question();
+        EXPECT_TRUE(q);
+        if (!q) return r;
+        EXPECT_EQ(q->number, number);
+        solve(*q);
+        waitForPanel();
+        auto cbg = findAs<BonusArea>("cbg");
+        EXPECT_TRUE(cbg);
+        if (!cbg) return r;
+        if (cbg->theText) r.text = flat(texts(*cbg->theText));
+        for (const auto& g : cbg->bonusGroups) r.icons.push_back(g->name);
+        r.reveals = db.getReveals() - reveals;
+        r.bombs = db.getBombs() - bombs;
+        return r;
+    }
+};
+
+TEST_F(WinPanelTest, BonusLevelsPaySilentlyAndShowTheirIcons) {
+    struct Case {
+        int word, reveals, bombs;
+        std::vector<std::string> icons;
+    };
+    for (const Case& c : {Case{10, 1, 1, {"reveals", "bombs"}}, Case{20, 1, 0, {"reveals"}},
+                          Case{30, 0, 1, {"bombs"}}, Case{320, 1, 1, {"reveals", "bombs"}}}) {
+        SCOPED_TRACE(c.word);
+        const Result r = solveWord(c.word);
+        EXPECT_EQ(r.reveals, c.reveals);
+        EXPECT_EQ(r.bombs, c.bombs);
+        EXPECT_EQ(r.icons, c.icons);
+        EXPECT_EQ(r.popups, 0);
+        EXPECT_EQ(r.text, "");
+        auto q = question();
+        ASSERT_TRUE(q);
+        EXPECT_TRUE(q->isLevelBonus);
+        stop();
+    }
+}
+
+TEST_F(WinPanelTest, OtherWordsTellWhatIsToComeAndPayNothing) {
+    struct Case {
+        int word;
+        std::string prefix;
+        int count, toGo;
+    };
+    const std::vector<Case> cases = {
+        {9, "win_coinbonus_noreward_oneleft_", 3, -1},
+        {5, "win_coinbonus_noreward_", 5, 5},
+        {11, "win_coinbonus_noreward_", 5, 9},
+        {361, "wintext_long_", 10, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const Result r = solveWord(c.word);
+        const auto allowed = catalogueTexts(c.prefix, c.count, c.toGo);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), r.text), allowed.end()) << r.text;
+        EXPECT_EQ(r.text.find("XNUMBERX"), std::string::npos);
+        EXPECT_EQ(r.reveals, 0);
+        EXPECT_EQ(r.bombs, 0);
+        EXPECT_TRUE(r.icons.empty());
+        stop();
+    }
+}
+
+TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
+    startGameAt(1);
+    db.updateCompletedScore("arcade", 40, true); // solved up to word 39 once
+    db.updateScore("arcade", 10, true);         // then restarted and replayed
+    const int reveals = db.getReveals(), bombs = db.getBombs();
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    solve(*q);
+    waitForPanel();
+    auto cbg = findAs<BonusArea>("cbg");
+    ASSERT_TRUE(cbg && cbg->theText);
+    EXPECT_EQ(flat(texts(*cbg->theText)), flat({lang.get("win_coinbonus_alreadycomplete")}));
+    EXPECT_FLOAT_EQ(cbg->theText->alpha, 0.8f);
+    EXPECT_EQ(db.getReveals(), reveals);
+    EXPECT_EQ(db.getBombs(), bombs);
+    EXPECT_FALSE(q->isLevelBonus);
+    EXPECT_EQ(db.getScore("arcade"), 11);
+    EXPECT_EQ(db.getCompletedScore("arcade"), 40); // never lowered
+}
+
+TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
+    startGameAt(1);
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    const auto n = static_cast<double>(q->wordArray.size());
+    solve(*q);
+    // Stored before the panel, touches off.
+    EXPECT_EQ(db.getScore("arcade"), 2);
+    EXPECT_EQ(db.getCompletedScore("arcade"), 2);
+    EXPECT_FALSE(q->canPressButtons);
+    EXPECT_EQ(events("game_wonWord"), 1);
+    EXPECT_EQ(sounds("correct_word"), 1);
+    wait(40 * n + 400 - 20);
+    EXPECT_FALSE(find("winGroup"));
+    wait(40);
+    EXPECT_TRUE(find("winGroup"));
+    wait(1000);
+    EXPECT_EQ(sounds("win_screen"), 1);
+}
+
+TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
+    startGameAt(10);
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    const int reveals = db.getReveals(), bombs = db.getBombs();
+    solve(*q);
+    auto back = find("backIcon");
+    ASSERT_TRUE(back);
+    tapOn(*back);
+    wait(3000);
+    EXPECT_FALSE(find("winGroup"));
+    EXPECT_EQ(db.getReveals(), reveals);
+    EXPECT_EQ(db.getBombs(), bombs);
+    EXPECT_EQ(db.getScore("arcade"), 11);
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+}
+
+TEST_F(WinPanelTest, NextActsOnceHoweverOftenItIsTapped) {
+    startGameAt(3);
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    solve(*q);
+    waitForPanel();
+    auto next = find("nextButton");
+    ASSERT_TRUE(next);
+    const long before = events("game_newQuestion");
+    tapOn(*next);
+    tapOn(*next);
+    wait(100);
+    tapOn(*next);
+    wait(700);
+    EXPECT_EQ(events("game_newQuestion"), before + 1);
+    auto now = question();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->number, 4);
+    EXPECT_TRUE(q->isRemoved());
+}
+
+TEST_F(WinPanelTest, TheTutorialTakesFiveTapsAndShowsOncePerInstallation) {
+    startGameAt(1, true);
+    pressPlay();
+    const long pops = sounds("pop_effect");
+    auto tut = findAs<Tutorial>("tut");
+    ASSERT_TRUE(tut);
+    EXPECT_TRUE(db.isUnlocked("first_play"));
+    for (int slide = 1; slide <= 4; ++slide) {
+        EXPECT_EQ(tut->current, slide);
+        EXPECT_EQ(flat(texts(*tut->slide)).find(flat({lang.get("tutorial_text_" + std::to_string(slide))})),
+                  0u);
+        tap(160, 300);
+        wait(50);
+        EXPECT_FALSE(tut->isRemoved());
+    }
+    EXPECT_EQ(tut->current, 5);
+    // Nothing beneath reacts while it is up.
+    auto q = question();
+    ASSERT_TRUE(q);
+    tapOn(*q->kb->tiles.front());
+    EXPECT_TRUE(q->wc->slots.front()->isEmpty);
+    tap(160, 300);
+    wait(450);
+    EXPECT_TRUE(tut->isRemoved());
+    EXPECT_EQ(sounds("pop_effect") - pops, 5);
+
+    // Next word, and the next start: no tutorial.
+    solve(*q);
+    waitForPanel();
+    pressNext();
+    EXPECT_FALSE(find("tut"));
+    restart();
+    wait(700);
+    pressPlay();
+    EXPECT_FALSE(find("tut"));
+}
+
+TEST(BonusOutcome, FindsTheFirstBonusLevelNotBelowTheWord) {
+    const std::vector<int> levels = {10, 20, 30};
+    using K = BonusOutcome::Kind;
+    struct Case {
+        int number;
+        bool before;
+        K kind;
+        int step, next;
+    };
+    for (const Case& c : {Case{1, false, K::WordsToGo, 1, 10}, Case{10, false, K::BonusLevel, 1, 0},
+                          Case{11, false, K::WordsToGo, 2, 20}, Case{30, false, K::BonusLevel, 3, 0},
+                          Case{31, false, K::Neither, 0, 0}, Case{10, true, K::AlreadySolved, 0, 0}}) {
+        SCOPED_TRACE(c.number);
+        const BonusOutcome o = bonusOutcome(levels, c.number, c.before);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.step, c.step);
+        EXPECT_EQ(o.nextLevel, c.next);
+    }
+    EXPECT_EQ(bonusOutcome({}, 3, false).kind, K::Neither);
+    EXPECT_EQ(withWordsToGo("XNUMBERX and XNUMBERX", 12), "12 and 12");
+}
+
+} // namespace
+} // namespace orv::testing
