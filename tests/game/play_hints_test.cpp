@@ -1,0 +1,246 @@
+// The bomb and reveal hints on the tile model, their count labels, the menu
+// they open at a count of 0, and their periodic pop.
+#include "tests/game/play_fixture.h"
+
+#include "game/category.h"
+#include "game/hints.h"
+#include "platform/timer.h"
+
+#include <algorithm>
+
+namespace orv::testing {
+namespace {
+
+class HintsTest : public PlayTest {
+protected:
+    void TearDown() override {
+        hintMenuOpener = {};
+        PlayTest::TearDown();
+    }
+    // The game at its first word, with `word` put in place of it.
+    std::shared_ptr<QuestionGroup> openWord(const std::string& word, const std::string& fillers) {
+        startGameAt(1);
+        pressPlay();
+        auto cat = currentCategoryScreen();
+        EXPECT_TRUE(cat);
+        if (!cat) return nullptr;
+        QuestionOptions o;
+        o.word = word;
+        o.letters = fillers;
+        o.wordKey = contentMaster["arcade"].front();
+        o.category = "arcade";
+        o.categoryLength = static_cast<int>(contentMaster["arcade"].size());
+        o.number = o.level = 1;
+        o.parentG = cat;
+        auto q = newQuestionGroup(o);
+        if (cat->q) cat->q->removeSelf();
+        cat->q = q;
+        cat->insert(q);
+        return q;
+    }
+    static HintButton& button(QuestionGroup& q, const std::string& kind) { return *q.hg->hintButtons.at(kind); }
+    static void press(QuestionGroup& q, const std::string& kind) { tapOn(button(q, kind)); }
+    static int surplusOnKeyboard(const QuestionGroup& q) {
+        int n = 0;
+        for (const auto& t : q.kb->tiles)
+            if (!t->isCorrect && t->onKeyboard()) ++n;
+        return n;
+    }
+    static std::string label(HintButton& b) {
+        auto all = texts(*b.txtG);
+        return all.empty() ? "" : all.back();
+    }
+    // The keyboard tile of `letter` that is (or is not) part of the word.
+    static std::shared_ptr<KeyTile> tileOf(QuestionGroup& q, const std::string& letter, bool correct) {
+        for (const auto& t : q.kb->tiles)
+            if (t->value == letter && t->isCorrect == correct && t->onKeyboard()) return t;
+        return nullptr;
+    }
+    // Makes the next reveal take the correct tile of `letter`.
+    static void revealNext(QuestionGroup& q, const std::string& letter) {
+        auto& list = q.kb->correctTiles;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t->value == letter; });
+        ASSERT_NE(it, list.end());
+        std::rotate(it, it + 1, list.end());
+    }
+    static std::vector<std::string> rowLettersOf(const QuestionGroup& q) {
+        std::vector<std::string> out;
+        for (const auto& s : q.wc->slots) out.push_back(s->isEmpty ? "" : s->tileValue);
+        return out;
+    }
+    static std::shared_ptr<AnswerTile> tileOn(QuestionGroup& q, int slot) { return q.wc->slot(slot)->childTile; }
+};
+
+TEST_F(HintsTest, ABombHidesThreeSurplusTilesAndTheButtonOnceNoneAreLeft) {
+    auto q = openWord("triangle", "bcdfhkmpqvwxyz"); // 8 letters: 6 surplus tiles
+    ASSERT_TRUE(q);
+    ASSERT_EQ(db.getBombs(), 4);
+    ASSERT_EQ(surplusOnKeyboard(*q), 6);
+    press(*q, "bomb");
+    EXPECT_EQ(surplusOnKeyboard(*q), 3);
+    EXPECT_EQ(db.getBombs(), 3);
+    EXPECT_EQ(label(button(*q, "bomb")), "3");
+    EXPECT_EQ(sounds("bomb_letter"), 1);
+    press(*q, "bomb");
+    EXPECT_EQ(surplusOnKeyboard(*q), 0);
+    EXPECT_EQ(db.getBombs(), 2);
+    EXPECT_EQ(button(*q, "bomb").alpha, 0);
+    // Hidden: it no longer reacts, and never took a correct tile.
+    press(*q, "bomb");
+    EXPECT_EQ(db.getBombs(), 2);
+    for (const auto& t : q->kb->correctTiles) EXPECT_TRUE(t->onKeyboard());
+    EXPECT_EQ(events("hint_bomb"), 2);
+}
+
+TEST_F(HintsTest, ABombWithTwoSurplusTilesLeftTakesBothForOneBomb) {
+    auto q = openWord("thunderstorm", "bcfgijklpqvwxyz"); // 12 letters: 2 surplus
+    ASSERT_TRUE(q);
+    ASSERT_EQ(surplusOnKeyboard(*q), 2);
+    press(*q, "bomb");
+    EXPECT_EQ(surplusOnKeyboard(*q), 0);
+    EXPECT_EQ(db.getBombs(), 3);
+    EXPECT_EQ(button(*q, "bomb").alpha, 0);
+}
+
+TEST_F(HintsTest, ASurplusLetterInTheRowIsRemovedForGood) {
+    auto q = openWord("cat", "xyzqwrpklmnbdf");
+    ASSERT_TRUE(q);
+    auto surplus = q->kb->wrongLetters.back(); // the bomb's first pick
+    tapOn(*surplus);
+    ASSERT_FALSE(q->wc->slot(1)->isEmpty);
+    press(*q, "bomb");
+    EXPECT_TRUE(q->wc->slot(1)->isEmpty);
+    EXPECT_FALSE(tileOn(*q, 1));
+    EXPECT_FALSE(surplus->onKeyboard());
+    EXPECT_EQ(std::find(q->kb->wrongLetters.begin(), q->kb->wrongLetters.end(), surplus),
+              q->kb->wrongLetters.end());
+    // The keyboard takes letters again, into the freed slot.
+    tapOn(*tileOf(*q, "c", true));
+    EXPECT_EQ(tileOn(*q, 1)->value, "c");
+}
+
+TEST_F(HintsTest, ARevealOfAPlacedTileFixesItWhereItStands) {
+    auto q = openWord("cat", "xyzqwrpklmnbdf");
+    ASSERT_TRUE(q);
+    revealNext(*q, "a");
+    auto c = tileOf(*q, "c", true), a = tileOf(*q, "a", true);
+    tapOn(*c);
+    tapOn(*a);
+    press(*q, "reveal");
+    auto fixed = tileOn(*q, 2);
+    ASSERT_TRUE(fixed);
+    EXPECT_TRUE(fixed->isFixed);
+    EXPECT_EQ(fixed->value, "a");
+    EXPECT_EQ(fixed->base->file(), "images/tile_orange.png");
+    EXPECT_FALSE(a->onKeyboard());
+    EXPECT_FALSE(tileOn(*q, 1)->isFixed); // the player's "c" stays movable
+    EXPECT_EQ(db.getReveals(), 2);
+    EXPECT_EQ(label(button(*q, "reveal")), "2");
+    EXPECT_EQ(sounds("reveal_letter"), 1);
+}
+
+TEST_F(HintsTest, ARevealSendsAnotherTileOfItsLetterBackToTheKeyboard) {
+    auto q = openWord("cat", "axyzqwrpklmnb"); // a second "a", surplus
+    ASSERT_TRUE(q);
+    revealNext(*q, "a");
+    auto spare = tileOf(*q, "a", false), real = tileOf(*q, "a", true);
+    ASSERT_TRUE(spare && real);
+    tapOn(*tileOf(*q, "c", true));
+    tapOn(*spare);
+    press(*q, "reveal");
+    EXPECT_TRUE(spare->onKeyboard());
+    EXPECT_FALSE(real->onKeyboard());
+    ASSERT_TRUE(tileOn(*q, 2));
+    EXPECT_TRUE(tileOn(*q, 2)->isFixed);
+    EXPECT_EQ(tileOn(*q, 2)->originalTile.lock(), real);
+}
+
+TEST_F(HintsTest, ARevealIntoAFullWrongRowFixesItsLetterAndJudgesAgain) {
+    auto q = openWord("cat", "xyzqwrpklmnbdf");
+    ASSERT_TRUE(q);
+    // Still wrong after the reveal: judged, and wrong again.
+    tapOn(*tileOf(*q, "x", false));
+    tapOn(*tileOf(*q, "y", false));
+    tapOn(*tileOf(*q, "z", false));
+    ASSERT_EQ(events("game_wrongWord"), 1);
+    revealNext(*q, "c");
+    press(*q, "reveal");
+    EXPECT_EQ(tileOn(*q, 1)->value, "c");
+    EXPECT_TRUE(tileOf(*q, "x", false)); // back on the keyboard
+    EXPECT_EQ(events("game_wrongWord"), 2);
+    EXPECT_EQ(q->canAddLetters, false);
+
+    // Right after the reveal: solved.
+    tapOn(*tileOn(*q, 2));
+    tapOn(*tileOn(*q, 3));
+    tapOn(*tileOf(*q, "a", true));
+    tapOn(*tileOf(*q, "x", false));
+    ASSERT_EQ(events("game_wrongWord"), 3);
+    revealNext(*q, "t");
+    press(*q, "reveal");
+    EXPECT_EQ(events("game_wonWord"), 1);
+    EXPECT_FALSE(q->canPressButtons);
+}
+
+TEST_F(HintsTest, RevealsOfARepeatedLetterFillItsSlotsFromLeftToRight) {
+    auto q = openWord("bob", "xyzqwrpklmnadf");
+    ASSERT_TRUE(q);
+    revealNext(*q, "b");
+    revealNext(*q, "b");
+    press(*q, "reveal");
+    EXPECT_TRUE(tileOn(*q, 1));
+    EXPECT_FALSE(tileOn(*q, 3));
+    press(*q, "reveal");
+    ASSERT_TRUE(tileOn(*q, 3));
+    EXPECT_EQ(tileOn(*q, 3)->value, "b");
+    EXPECT_TRUE(q->wc->slot(2)->isEmpty);
+}
+
+TEST_F(HintsTest, RevealingEveryLetterSolvesTheWord) {
+    auto q = openWord("cat", "xyzqwrpklmnbdf");
+    ASSERT_TRUE(q);
+    for (int i = 0; i < 3; ++i) press(*q, "reveal");
+    EXPECT_EQ(events("game_wonWord"), 1);
+    EXPECT_EQ(db.getReveals(), 0);
+    EXPECT_EQ(button(*q, "reveal").alpha, 0);
+    EXPECT_EQ(db.getScore("arcade"), 2);
+}
+
+TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
+    for (const std::string kind : {"reveal", "bomb"}) {
+        SCOPED_TRACE(kind);
+        startGameAt(1);
+        if (kind == "reveal") db.changeReveals(-db.getReveals());
+        else db.changeBombs(-db.getBombs());
+        std::vector<std::string> reasons;
+        hintMenuOpener = [&](const std::string& reason) { reasons.push_back(reason); };
+        pressPlay();
+        auto q = question();
+        ASSERT_TRUE(q);
+        EXPECT_EQ(label(button(*q, kind)), lang.get("hints_buymore"));
+        const auto before = rowLettersOf(*q);
+        press(*q, kind);
+        EXPECT_EQ(reasons, std::vector<std::string>{kind + "hint"});
+        EXPECT_EQ(rowLettersOf(*q), before);
+        EXPECT_EQ(surplusOnKeyboard(*q), static_cast<int>(q->kb->wrongLetters.size()));
+        stop();
+    }
+}
+
+TEST_F(HintsTest, TheButtonsPopEveryFiveSecondsUntilTheWordIsSolved) {
+    startGameAt(1);
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    wait(5000 - 600 - 50);
+    EXPECT_FLOAT_EQ(button(*q, "reveal").xScale, 1.0f);
+    wait(200); // the reveal button pops 100 ms after the timer
+    EXPECT_NE(button(*q, "reveal").xScale, 1.0f);
+    EXPECT_TRUE(timerManager().exists(hintPopperTimer));
+    solve(*q);
+    waitForPanel();
+    EXPECT_FALSE(timerManager().exists(hintPopperTimer));
+}
+
+} // namespace
+} // namespace orv::testing
