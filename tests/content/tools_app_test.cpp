@@ -1,0 +1,152 @@
+// The content tools in a started game: loaded by test builds only, the report
+// file begun afresh at every start, the shipped content passing the release
+// check, the hidden screenshot button, and the command line that runs them.
+#include "content/content.h"
+#include "content/content_tools.h"
+#include "platform/trace.h"
+#include "platform/utf8.h"
+#include "tests/content/tools_fixture.h"
+#include "tests/startup/app_fixture.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace orv::testing {
+namespace {
+
+class ToolsInGame : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        setContentToolsConsole([this](const std::string& text) { console += text; });
+    }
+    void TearDown() override {
+        setContentToolsConsole({});
+        unloadContentTools();
+        AppTest::TearDown();
+    }
+    static LaunchOptions testBuild() {
+        LaunchOptions o;
+        o.testBuild = true;
+        return o;
+    }
+    [[nodiscard]] std::filesystem::path debugPath() const { return root / "docs" / debugFileName; }
+    std::string console;
+};
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ToolsInGame, ReportFileIsNewAtEveryStartAndGrowsWithinARun) {
+    std::filesystem::create_directories(root / "docs");
+    std::ofstream(debugPath()) << "a report of an earlier start\n";
+    start(testBuild());
+    EXPECT_FALSE(std::filesystem::exists(debugPath()));
+
+    const ToolReport first = checkForDoubles();
+    EXPECT_EQ(slurp(debugPath()), first.text + "\n");
+    const ToolReport second = checkContent("sv");
+    EXPECT_EQ(slurp(debugPath()), first.text + "\n" + second.text + "\n");
+
+    restart(testBuild());
+    EXPECT_FALSE(std::filesystem::exists(debugPath()));
+}
+
+TEST_F(ToolsInGame, AReleaseBuildRunsNoTool) {
+    start();
+    std::ostringstream err;
+    EXPECT_EQ(runContentTool("checkForDoubles", {}, err), 2);
+    EXPECT_NE(err.str().find("test builds"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(debugPath()));
+}
+
+TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
+    start(testBuild());
+    size_t keys = 0;
+    for (const auto& category : options.categories) keys += contentMaster[category].size();
+    ASSERT_GT(keys, 0u);
+    const std::string found = std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
+
+    const ToolReport r = releaseCheck();
+
+    EXPECT_EQ(occurrences(r.text, found), 2u) << r.text; // photos and credits
+    EXPECT_EQ(occurrences(r.text, "Problems found: 0"), languageList.size()) << r.text;
+    EXPECT_EQ(occurrences(r.text, "\nProblems: 0\n"), languageList.size()) << r.text;
+    EXPECT_EQ(occurrences(r.text, "PROBLEM FOUND"), 0u);
+    EXPECT_EQ(occurrences(r.text, "DOUBLE FOUND"), 0u);
+    EXPECT_EQ(occurrences(r.text, "Missing"), 0u);
+    EXPECT_EQ(r.problems, 0);
+    // Images, seven languages, text keys, credits, doubles: in that order.
+    const std::vector<std::string> titles = {"Image report: ", "Debug report: en", "Debug report: de",
+                                             "Debug report: fr", "Debug report: nl", "Debug report: no",
+                                             "Debug report: da", "Debug report: sv", "TEXTKEYS: ",
+                                             "Credits: ", "Doubles: "};
+    size_t at = 0;
+    for (const auto& t : titles) {
+        const size_t next = r.text.find("\n" + t + "\n", at);
+        ASSERT_NE(next, std::string::npos) << t;
+        at = next;
+    }
+    EXPECT_EQ(console, r.text);
+}
+
+TEST_F(ToolsInGame, ScreenshotButtonSavesTheScreenOnATouchAtTheTopEdge) {
+    start(testBuild());
+    wait(3000); // past the splash
+    auto button = createScreenShotButton();
+    const Bounds b = button->contentBounds();
+    EXPECT_NEAR(b.xMin, 110, 0.01);
+    EXPECT_NEAR(b.xMax, 210, 0.01);
+    EXPECT_NEAR(b.yMin, 0, 0.01);
+    EXPECT_NEAR(b.yMax, 50, 0.01);
+    EXPECT_EQ(button->alpha, 0);
+
+    trace().clear();
+    tap(160, 80); // below it
+    EXPECT_TRUE(trace().linesOfKind("capture").empty());
+    tap(200, 10);
+    tap(120, 40);
+    const auto captures = trace().linesOfKind("capture");
+    ASSERT_EQ(captures.size(), 2u);
+    EXPECT_NE(captures[0]["file"].get<std::string>(), captures[1]["file"].get<std::string>());
+    EXPECT_NE(captures[0]["file"].get<std::string>().find("screenshot_"), std::string::npos);
+}
+
+struct ToolRun {
+    int code = -1;
+    std::string out, err;
+};
+
+ToolRun runBinary(const std::filesystem::path& dir, const std::string& args) {
+    const auto out = dir / "stdout", err = dir / "stderr";
+    const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" + (dir / "data").string() +
+                            "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+TEST_F(ToolsInGame, CommandLineRunsAToolPrintsItsReportAndExits) {
+    const ToolRun doubles = runBinary(root, "--test-build --content-tool checkForDoubles");
+    EXPECT_EQ(doubles.code, 0) << doubles.err;
+    EXPECT_NE(doubles.out.find("\nDoubles: \n"), std::string::npos) << doubles.out;
+    EXPECT_NE(slurp(root / "data" / debugFileName).find("\nDoubles: \n"), std::string::npos);
+
+    const ToolRun letters = runBinary(root, "--test-build --content-tool getRandomLetters 12 da");
+    EXPECT_EQ(letters.code, 0) << letters.err;
+    EXPECT_EQ(utf8Chars(letters.out.substr(0, letters.out.find('\n'))).size(), 12u) << letters.out;
+
+    for (const std::string args : {"--content-tool checkForDoubles", "--test-build --content-tool nosuchtool",
+                                   "--test-build --content-tool getRandomLetters xx"}) {
+        const ToolRun r = runBinary(root, args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
+
+} // namespace
+} // namespace orv::testing

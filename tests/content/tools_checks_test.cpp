@@ -1,0 +1,89 @@
+// The content checks on small hand-made tables, compared line by line with
+// the reports the content makers read.
+#include "tests/content/tools_fixture.h"
+
+namespace orv::testing {
+namespace {
+
+using Checks = ToolsTest;
+
+TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
+    contentMaster["arcade"] = {"fridge", "appliances", "ghost", "accented", "short"};
+    auto& fr = contentNames["fr"];
+    const std::string fill(20, 'e');
+    fr["fridge"] = {"réfrigérateurs", fill};   // 14 characters in 16 bytes: fits
+    fr["appliances"] = {"électroménagers", fill}; // 15 characters: too long
+    fr["accented"] = {"pomme", "abcdefghiéj"};  // 11 letters, 12 bytes: enough
+    fr["short"] = {"chat", "abcdefghijk"};      // 11 bytes: too few
+    // "ghost" has no record at all.
+
+    const ToolReport r = checkContent("fr");
+
+    EXPECT_EQ(r.text, reportOf({kRule, "Debug report: fr", kUnder, "", "CATEGORY: arcade", "",
+                                "électroménagers", "******* PROBLEM FOUND *******", "",
+                                "Missing words:", "appliances", "ghost", "",
+                                "Words with not enough letters:", "ghost", "short", "",
+                                "Content: 3/5 (Letter combos: 3/5)", "Problems found: 4", kUnder,
+                                "", kRule}));
+    EXPECT_EQ(r.problems, 4);
+    EXPECT_EQ(console, r.text);
+    EXPECT_EQ(debugFile(), r.text + "\n");
+}
+
+TEST_F(Checks, ALongWordIsNeverHiddenByTheCountLine) {
+    // One word too long and one missing: the count line must still show that
+    // words are missing (a long word is no content).
+    contentMaster["arcade"] = {"a", "b"};
+    contentNames["fr"]["a"] = {"électroménagers", std::string(20, 'e')};
+    const ToolReport r = checkContent("fr");
+    EXPECT_NE(r.text.find("\nMissing words:\na\nb\n"), std::string::npos) << r.text;
+    EXPECT_NE(r.text.find("\nContent: 0/2 (Letter combos: 1/2)"), std::string::npos) << r.text;
+}
+
+TEST_F(Checks, AKeyListedTwiceIsReportedOnceUnderTheSecondCategory) {
+    options.categories = {"arcade", "extra"};
+    contentMaster["arcade"] = {"sun", "cat"};
+    contentMaster["extra"] = {"dog", "sun"};
+    const ToolReport r = checkForDoubles();
+    EXPECT_EQ(r.text, reportOf({kRule, "Doubles: ", kUnder, "", "Category: arcade", "",
+                                "Category: extra", "DOUBLE FOUND: sun", "", kRule}));
+    EXPECT_EQ(r.problems, 1);
+}
+
+TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
+    contentMaster["arcade"] = {"sun", "nokey"};
+    contentCredits["sun"] = {{"a", "s"}, {"b", "s"}, {"c", "s"}, {"d", "s"}};
+    contentCredits["nokey"] = {{"a", "s"}, {"b", "s"}, {"c", ""}, {"d", "s"}};
+    const size_t onStage = stage().numChildren();
+
+    const ToolReport images = checkImages();
+    EXPECT_EQ(images.text, reportOf({kRule, "Image report: ", kUnder, "", "Category: arcade",
+                                     "4/8 files found!", "Missing:",
+                                     "nokey_1, nokey_2, nokey_3, nokey_4, ", "", kRule}));
+    const ToolReport credits = checkCredits();
+    EXPECT_EQ(credits.text, reportOf({kRule, "Credits: ", kUnder, "", "Category: arcade",
+                                      "7/8 files found!", "Missing:", "nokey_3, ", "", kRule}));
+    EXPECT_EQ(images.problems, 4);
+    EXPECT_EQ(credits.problems, 1);
+    // The probe pictures do not stay on the screen.
+    EXPECT_EQ(stage().numChildren(), onStage);
+}
+
+TEST_F(Checks, TextKeysMissingFromALanguageAreListed) {
+    for (const auto& code : languageList) languages[code] = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    languages["de"] = {{"a", "1"}};
+    const ToolReport r = testTextKeys();
+    std::vector<std::string> lines = {kRule, "TEXTKEYS: ", kUnder, ""};
+    for (const auto& code : languageList) {
+        const bool de = code == "de";
+        for (const std::string& l : {code + ": ", std::string(de ? "Problems: 2" : "Problems: 0"),
+                                     std::string(de ? "b, c, " : ""), std::string()})
+            lines.push_back(l);
+    }
+    lines.push_back(kRule);
+    EXPECT_EQ(r.text, reportOf(lines));
+    EXPECT_EQ(r.problems, 2);
+}
+
+} // namespace
+} // namespace orv::testing

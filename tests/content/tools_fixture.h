@@ -1,0 +1,71 @@
+#pragma once
+// Small hand-made content for the content tools: a fresh documents directory
+// for the report file, the built resources for photos, and the console
+// captured instead of printed.
+#include "content/content.h"
+#include "content/content_tools.h"
+#include "content/lang.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "storage/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orv::testing {
+
+// A report as the tools build it: every line preceded by a line feed.
+inline std::string reportOf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += "\n" + l;
+    return out;
+}
+inline const std::string kRule(46, '-');
+inline const std::string kUnder(47, '_');
+
+inline std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("orv_tools_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(root);
+        saved = directories();
+        setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
+        resetEngine();
+        clearContent();
+        options = Options{};
+        options.categories = {"arcade"};
+        setContentToolsConsole([this](const std::string& text) { console += text; });
+        loadContentTools();
+    }
+    void TearDown() override {
+        setContentToolsConsole({});
+        unloadContentTools();
+        clearContent();
+        languages.clear();
+        options = Options{};
+        resetEngine();
+        setDirectories(saved);
+        std::filesystem::remove_all(root);
+    }
+    [[nodiscard]] std::string debugFile() const { return slurp(root / debugFileName); }
+
+    std::filesystem::path root;
+    Directories saved;
+    std::string console;
+};
+
+} // namespace orv::testing
