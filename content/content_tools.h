@@ -90,9 +90,8 @@ inline const std::string creditsSiteName = "Noto Emoji";
 // the tool ran and found nothing wrong, 1 when a check found problems, 2 for
 // a tool that cannot run (unknown name, bad arguments, a release build).
 // Usage errors go to `err`; reports go to the console and the report file.
-[[nodiscard]] std::optional<int> runContentTool(const std::string& name,
-                                                const std::vector<std::string>& args,
-                                                std::ostream& err);
+[[nodiscard]] std::optional<int>
+runContentTool(const std::string& name, const std::vector<std::string>& args, std::ostream& err);
 // True for tools that end the run once their report is out (all but the
 // screenshot button), so the app need not open a window for them.
 [[nodiscard]] bool contentToolEndsRun(const std::string& name);

@@ -49,8 +49,7 @@ bool creditComplete(const std::string& key, int n) {
 
 // The photo and credits reports share their form: per category the count
 // of the four files (or entries) of every key, and the ones that failed.
-template <class Found>
-ToolReport fourPerKeyReport(const std::string& title, Found found) {
+template <class Found> ToolReport fourPerKeyReport(const std::string& title, Found found) {
     ReportText r;
     int problems = 0;
     r.open(title);
@@ -121,12 +120,14 @@ ToolReport checkContent(const std::string& code) {
         }
         if (content != total) {
             r.line("Missing words:");
-            for (const auto& k : missingWords) r.line(k);
+            for (const auto& k : missingWords)
+                r.line(k);
             r.line();
         }
         if (letters != total) {
             r.line("Words with not enough letters:");
-            for (const auto& k : shortLetters) r.line(k);
+            for (const auto& k : shortLetters)
+                r.line(k);
             r.line();
         }
         r.line("Content: " + std::to_string(content) + "/" + std::to_string(total) +
@@ -142,8 +143,10 @@ ToolReport checkContent(const std::string& code) {
 }
 
 ToolReport checkImages() {
-    return fourPerKeyReport("Image report: ", [](const std::string& category, const std::string& key,
-                                                 int n) { return photoLoads(photoFile(category, key, n)); });
+    return fourPerKeyReport("Image report: ",
+                            [](const std::string& category, const std::string& key, int n) {
+                                return photoLoads(photoFile(category, key, n));
+                            });
 }
 
 ToolReport checkCredits() {
@@ -208,7 +211,8 @@ ToolReport releaseCheck() {
         all.problems += part.problems;
     };
     add(checkImages());
-    for (const auto& code : languageList) add(checkContent(code));
+    for (const auto& code : languageList)
+        add(checkContent(code));
     add(testTextKeys());
     add(checkCredits());
     add(checkForDoubles());

@@ -22,7 +22,9 @@ struct Tool {
     std::function<std::optional<int>(const Args&, std::ostream& err)> run;
 };
 
-int checked(const ToolReport& report) { return report.problems > 0 ? 1 : 0; }
+int checked(const ToolReport& report) {
+    return report.problems > 0 ? 1 : 0;
+}
 
 bool knownLanguage(const std::string& code, std::ostream& err) {
     if (letterWeights(code)) return true;
@@ -41,13 +43,15 @@ Args splitCommas(const std::string& s) {
     Args out;
     std::string item;
     std::istringstream in(s);
-    while (std::getline(in, item, ',')) out.push_back(item);
+    while (std::getline(in, item, ','))
+        out.push_back(item);
     return out;
 }
 
 std::string joined(const Args& args) {
     std::string out;
-    for (const auto& a : args) out += (out.empty() ? "" : " ") + a;
+    for (const auto& a : args)
+        out += (out.empty() ? "" : " ") + a;
     return out;
 }
 
@@ -91,52 +95,70 @@ std::optional<int> languageTable(const Args& args, std::ostream& err) {
 
 const std::map<std::string, Tool>& toolTable() {
     static const std::map<std::string, Tool> all = {
-        {"printToFile", {"printToFile TEXT...", [](const Args& a, std::ostream&) -> std::optional<int> {
-             printToFile(joined(a));
-             return 0;
-         }}},
+        {"printToFile",
+         {"printToFile TEXT...",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              printToFile(joined(a));
+              return 0;
+          }}},
         {"getRandomLetters", {"getRandomLetters [COUNT] CODE", randomLetters}},
-        {"generateContentFile", {"generateContentFile [CODE]",
-                                 [](const Args& a, std::ostream& err) -> std::optional<int> {
-                                     if (a.size() > 1) return 2;
-                                     const std::string code = a.empty() ? "en" : a[0];
-                                     if (!knownLanguage(code, err)) return 2;
-                                     generateContentFile(code);
-                                     return 0;
-                                 }}},
+        {"generateContentFile",
+         {"generateContentFile [CODE]",
+          [](const Args& a, std::ostream& err) -> std::optional<int> {
+              if (a.size() > 1) return 2;
+              const std::string code = a.empty() ? "en" : a[0];
+              if (!knownLanguage(code, err)) return 2;
+              generateContentFile(code);
+              return 0;
+          }}},
         {"generateContentFileLang",
          {"generateContentFileLang CODE [KEY,KEY,... WORD,WORD,...]", languageTable}},
-        {"generateCreditsFile", {"generateCreditsFile", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             generateCreditsFile();
-             return 0;
-         }}},
-        {"checkContent", {"checkContent [CODE]", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (a.size() > 1) return 2;
-             return checked(checkContent(a.empty() ? "en" : a[0]));
-         }}},
-        {"checkImages", {"checkImages", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             return checked(checkImages());
-         }}},
-        {"checkCredits", {"checkCredits", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             return checked(checkCredits());
-         }}},
-        {"checkForDoubles", {"checkForDoubles", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             return checked(checkForDoubles());
-         }}},
-        {"testTextKeys", {"testTextKeys", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             return checked(testTextKeys());
-         }}},
-        {"releaseCheck", {"releaseCheck", [](const Args& a, std::ostream&) -> std::optional<int> {
-             if (!a.empty()) return 2;
-             return checked(releaseCheck());
-         }}},
+        {"generateCreditsFile",
+         {"generateCreditsFile",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              generateCreditsFile();
+              return 0;
+          }}},
+        {"checkContent",
+         {"checkContent [CODE]",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (a.size() > 1) return 2;
+              return checked(checkContent(a.empty() ? "en" : a[0]));
+          }}},
+        {"checkImages",
+         {"checkImages",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkImages());
+          }}},
+        {"checkCredits",
+         {"checkCredits",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkCredits());
+          }}},
+        {"checkForDoubles",
+         {"checkForDoubles",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkForDoubles());
+          }}},
+        {"testTextKeys",
+         {"testTextKeys",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(testTextKeys());
+          }}},
+        {"releaseCheck",
+         {"releaseCheck",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(releaseCheck());
+          }}},
         {"createScreenShotButton",
-         {"createScreenShotButton", [](const Args& a, std::ostream&) -> std::optional<int> {
+         {"createScreenShotButton",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
               createScreenShotButton();
               return std::nullopt;
@@ -147,7 +169,9 @@ const std::map<std::string, Tool>& toolTable() {
 
 } // namespace
 
-bool contentToolEndsRun(const std::string& name) { return name != "createScreenShotButton"; }
+bool contentToolEndsRun(const std::string& name) {
+    return name != "createScreenShotButton";
+}
 
 std::optional<int> runContentTool(const std::string& name, const Args& args, std::ostream& err) {
     if (options.releaseBuild || !contentToolsLoaded()) {
@@ -157,7 +181,8 @@ std::optional<int> runContentTool(const std::string& name, const Args& args, std
     auto it = toolTable().find(name);
     if (it == toolTable().end()) {
         err << "unknown content tool: " << name << "\nknown tools:\n";
-        for (const auto& [n, tool] : toolTable()) err << "  " << tool.usage << "\n";
+        for (const auto& [n, tool] : toolTable())
+            err << "  " << tool.usage << "\n";
         return 2;
     }
     std::optional<int> code = it->second.run(args, err);

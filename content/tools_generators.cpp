@@ -25,7 +25,8 @@ void openTable(ReportText& r, const std::string& code) {
     r.line();
 }
 
-void entry(ReportText& r, const std::string& code, const std::string& key, const std::string& word) {
+void entry(ReportText& r, const std::string& code, const std::string& key,
+           const std::string& word) {
     r.line("\t" + key + " = {");
     r.line("\t\tword = \"" + word + "\",");
     r.line("\t\tletters = \"" + getRandomLetters(code).value_or("") + "\",");
@@ -81,7 +82,8 @@ GeneratorSources generatorSources() {
         auto it = contentMaster.find(options.categories.front());
         if (it != contentMaster.end())
             keys.assign(it->second.begin(),
-                        it->second.begin() + static_cast<std::ptrdiff_t>(std::min(kSourceKeys, it->second.size())));
+                        it->second.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(kSourceKeys, it->second.size())));
     }
     for (const char* code : {"sv", "no", "da", "nl", "fr", "de", "en"}) {
         WordList list;
@@ -103,7 +105,8 @@ GeneratorSources generatorSources() {
         auto it = contentCredits.find(key);
         if (it == contentCredits.end() || it->second.size() < 4) continue;
         std::string line = key;
-        for (size_t i = 0; i < 4; ++i) line += "\t" + it->second[i].name;
+        for (size_t i = 0; i < 4; ++i)
+            line += "\t" + it->second[i].name;
         s.creditLines.push_back(line);
     }
     return s;
@@ -116,7 +119,8 @@ ToolReport generateContentFile(const std::string& code) {
         r.line("\t-- " + utf8Upper(category));
         auto it = contentMaster.find(category);
         if (it == contentMaster.end()) continue;
-        for (const auto& key : it->second) entry(r, code, key, key);
+        for (const auto& key : it->second)
+            entry(r, code, key, key);
     }
     r.line("}");
     tools::publish(r.text(), false);
@@ -128,7 +132,8 @@ ToolReport generateContentFileLang(const std::string& code, const std::vector<st
     ReportText r;
     openTable(r, code);
     const size_t n = std::min(keys.size(), words.size());
-    for (size_t i = 0; i < n; ++i) entry(r, code, keys[i], words[i]);
+    for (size_t i = 0; i < n; ++i)
+        entry(r, code, keys[i], words[i]);
     r.line("}");
     tools::publish(r.text());
     return {r.text(), 0};
@@ -137,7 +142,8 @@ ToolReport generateContentFileLang(const std::string& code, const std::vector<st
 ToolReport generateCreditsFile() {
     ReportText r;
     r.open("CREDITS FILE: ");
-    for (const auto& line : generatorSources().creditLines) r.line(creditEntry(line));
+    for (const auto& line : generatorSources().creditLines)
+        r.line(creditEntry(line));
     r.close();
     tools::publish(r.text());
     return {r.text(), 0};

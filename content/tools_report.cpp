@@ -1,7 +1,7 @@
 // The report file and the console of the content tools.
+#include "content/tools_report.h"
 #include "content/content_tools.h"
 #include "content/random_letters.h"
-#include "content/tools_report.h"
 #include "platform/files.h"
 
 #include <cstdio>
@@ -30,16 +30,22 @@ void loadContentTools() {
     state().loaded = true;
 }
 
-bool contentToolsLoaded() { return state().loaded; }
+bool contentToolsLoaded() {
+    return state().loaded;
+}
 
-void unloadContentTools() { state().loaded = false; }
+void unloadContentTools() {
+    state().loaded = false;
+}
 
 void printToFile(const std::string& text) {
     std::ofstream out(pathFor(debugFileName, Dir::Documents), std::ios::binary | std::ios::app);
     out << text << '\n';
 }
 
-void setContentToolsConsole(ToolConsole console) { state().console = std::move(console); }
+void setContentToolsConsole(ToolConsole console) {
+    state().console = std::move(console);
+}
 
 namespace tools {
 

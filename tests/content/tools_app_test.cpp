@@ -38,7 +38,8 @@ protected:
 
 size_t occurrences(const std::string& text, const std::string& what) {
     size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -68,9 +69,11 @@ TEST_F(ToolsInGame, AReleaseBuildRunsNoTool) {
 TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     start(testBuild());
     size_t keys = 0;
-    for (const auto& category : options.categories) keys += contentMaster[category].size();
+    for (const auto& category : options.categories)
+        keys += contentMaster[category].size();
     ASSERT_GT(keys, 0u);
-    const std::string found = std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
+    const std::string found =
+        std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
 
     const ToolReport r = releaseCheck();
 
@@ -82,10 +85,10 @@ TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     EXPECT_EQ(occurrences(r.text, "Missing"), 0u);
     EXPECT_EQ(r.problems, 0);
     // Images, seven languages, text keys, credits, doubles: in that order.
-    const std::vector<std::string> titles = {"Image report: ", "Debug report: en", "Debug report: de",
-                                             "Debug report: fr", "Debug report: nl", "Debug report: no",
-                                             "Debug report: da", "Debug report: sv", "TEXTKEYS: ",
-                                             "Credits: ", "Doubles: "};
+    const std::vector<std::string> titles = {
+        "Image report: ",   "Debug report: en", "Debug report: de", "Debug report: fr",
+        "Debug report: nl", "Debug report: no", "Debug report: da", "Debug report: sv",
+        "TEXTKEYS: ",       "Credits: ",        "Doubles: "};
     size_t at = 0;
     for (const auto& t : titles) {
         const size_t next = r.text.find("\n" + t + "\n", at);
@@ -124,8 +127,9 @@ struct ToolRun {
 
 ToolRun runBinary(const std::filesystem::path& dir, const std::string& args) {
     const auto out = dir / "stdout", err = dir / "stderr";
-    const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" + (dir / "data").string() +
-                            "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" +
+                            (dir / "data").string() + "' " + args + " >'" + out.string() + "' 2>'" +
+                            err.string() + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
 }
@@ -140,8 +144,9 @@ TEST_F(ToolsInGame, CommandLineRunsAToolPrintsItsReportAndExits) {
     EXPECT_EQ(letters.code, 0) << letters.err;
     EXPECT_EQ(utf8Chars(letters.out.substr(0, letters.out.find('\n'))).size(), 12u) << letters.out;
 
-    for (const std::string args : {"--content-tool checkForDoubles", "--test-build --content-tool nosuchtool",
-                                   "--test-build --content-tool getRandomLetters xx"}) {
+    for (const std::string args :
+         {"--content-tool checkForDoubles", "--test-build --content-tool nosuchtool",
+          "--test-build --content-tool getRandomLetters xx"}) {
         const ToolRun r = runBinary(root, args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_FALSE(r.err.empty()) << args;

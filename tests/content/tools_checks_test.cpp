@@ -11,20 +11,36 @@ TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
     contentMaster["arcade"] = {"fridge", "appliances", "ghost", "accented", "short"};
     auto& fr = contentNames["fr"];
     const std::string fill(20, 'e');
-    fr["fridge"] = {"réfrigérateurs", fill};   // 14 characters in 16 bytes: fits
+    fr["fridge"] = {"réfrigérateurs", fill};      // 14 characters in 16 bytes: fits
     fr["appliances"] = {"électroménagers", fill}; // 15 characters: too long
-    fr["accented"] = {"pomme", "abcdefghiéj"};  // 11 letters, 12 bytes: enough
-    fr["short"] = {"chat", "abcdefghijk"};      // 11 bytes: too few
+    fr["accented"] = {"pomme", "abcdefghiéj"};    // 11 letters, 12 bytes: enough
+    fr["short"] = {"chat", "abcdefghijk"};        // 11 bytes: too few
     // "ghost" has no record at all.
 
     const ToolReport r = checkContent("fr");
 
-    EXPECT_EQ(r.text, reportOf({kRule, "Debug report: fr", kUnder, "", "CATEGORY: arcade", "",
-                                "électroménagers", "******* PROBLEM FOUND *******", "",
-                                "Missing words:", "appliances", "ghost", "",
-                                "Words with not enough letters:", "ghost", "short", "",
-                                "Content: 3/5 (Letter combos: 3/5)", "Problems found: 4", kUnder,
-                                "", kRule}));
+    EXPECT_EQ(r.text, reportOf({kRule,
+                                "Debug report: fr",
+                                kUnder,
+                                "",
+                                "CATEGORY: arcade",
+                                "",
+                                "électroménagers",
+                                "******* PROBLEM FOUND *******",
+                                "",
+                                "Missing words:",
+                                "appliances",
+                                "ghost",
+                                "",
+                                "Words with not enough letters:",
+                                "ghost",
+                                "short",
+                                "",
+                                "Content: 3/5 (Letter combos: 3/5)",
+                                "Problems found: 4",
+                                kUnder,
+                                "",
+                                kRule}));
     EXPECT_EQ(r.problems, 4);
     EXPECT_EQ(console, r.text);
     EXPECT_EQ(debugFile(), r.text + "\n");
@@ -57,9 +73,9 @@ TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
     const size_t onStage = stage().numChildren();
 
     const ToolReport images = checkImages();
-    EXPECT_EQ(images.text, reportOf({kRule, "Image report: ", kUnder, "", "Category: arcade",
-                                     "4/8 files found!", "Missing:",
-                                     "nokey_1, nokey_2, nokey_3, nokey_4, ", "", kRule}));
+    EXPECT_EQ(images.text,
+              reportOf({kRule, "Image report: ", kUnder, "", "Category: arcade", "4/8 files found!",
+                        "Missing:", "nokey_1, nokey_2, nokey_3, nokey_4, ", "", kRule}));
     const ToolReport credits = checkCredits();
     EXPECT_EQ(credits.text, reportOf({kRule, "Credits: ", kUnder, "", "Category: arcade",
                                       "7/8 files found!", "Missing:", "nokey_3, ", "", kRule}));
@@ -70,7 +86,8 @@ TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
 }
 
 TEST_F(Checks, TextKeysMissingFromALanguageAreListed) {
-    for (const auto& code : languageList) languages[code] = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    for (const auto& code : languageList)
+        languages[code] = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
     languages["de"] = {{"a", "1"}};
     const ToolReport r = testTextKeys();
     std::vector<std::string> lines = {kRule, "TEXTKEYS: ", kUnder, ""};

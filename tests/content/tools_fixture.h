@@ -23,7 +23,8 @@ namespace orv::testing {
 // A report as the tools build it: every line preceded by a line feed.
 inline std::string reportOf(const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) out += "\n" + l;
+    for (const auto& l : lines)
+        out += "\n" + l;
     return out;
 }
 inline const std::string kRule(46, '-');

@@ -14,9 +14,11 @@ using Generators = ToolsTest;
 
 // The entries of a word-table text as (key, word, letters).
 std::vector<std::array<std::string, 3>> entriesOf(const std::string& text) {
-    static const std::regex entry("\n\t([a-z]+) = \\{\n\t\tword = \"([^\"]*)\",\n\t\tletters = \"([^\"]*)\",\n\t\\},\n");
+    static const std::regex entry(
+        "\n\t([a-z]+) = \\{\n\t\tword = \"([^\"]*)\",\n\t\tletters = \"([^\"]*)\",\n\t\\},\n");
     std::vector<std::array<std::string, 3>> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
+         it != std::sregex_iterator(); ++it)
         out.push_back({(*it)[1].str(), (*it)[2].str(), (*it)[3].str()});
     return out;
 }
@@ -27,7 +29,8 @@ void expectFillersOf(const std::string& lang, const std::string& letters) {
         if (weight > 0) table.insert(std::string(letter));
     const auto chars = utf8Chars(letters);
     EXPECT_EQ(chars.size(), 20u) << letters;
-    for (const auto& c : chars) EXPECT_TRUE(table.count(c)) << lang << ": " << c;
+    for (const auto& c : chars)
+        EXPECT_TRUE(table.count(c)) << lang << ": " << c;
 }
 
 TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
@@ -40,7 +43,8 @@ TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
     EXPECT_EQ(entries[0][1], "sol");
     EXPECT_EQ(entries[1][0], "cat");
     EXPECT_EQ(entries[1][1], "kat");
-    for (const auto& e : entries) expectFillersOf("da", e[2]);
+    for (const auto& e : entries)
+        expectFillersOf("da", e[2]);
     EXPECT_EQ(console, r.text);
     EXPECT_EQ(debugFile(), r.text + "\n");
 }
@@ -50,7 +54,8 @@ TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
     contentMaster["arcade"] = {"sun", "cat"};
     contentMaster["extra"] = {"dog"};
     const ToolReport r = generateContentFile("fr");
-    EXPECT_EQ(r.text.rfind("\ncontentNames[\"en\"] = {\n\n\t-- ARCADE\n\tsun = {", 0), 0u) << r.text;
+    EXPECT_EQ(r.text.rfind("\ncontentNames[\"en\"] = {\n\n\t-- ARCADE\n\tsun = {", 0), 0u)
+        << r.text;
     EXPECT_NE(r.text.find("\n\t-- EXTRA\n\tdog = {"), std::string::npos) << r.text;
     const auto entries = entriesOf(r.text);
     ASSERT_EQ(entries.size(), 3u);
@@ -64,14 +69,16 @@ TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
 
 TEST_F(Generators, CreditLinesBecomeEntriesWithTheirNamesAsGiven) {
     contentMaster["arcade"] = {"sun", "nocredits"};
-    contentCredits["sun"] = {{"sun", "x"}, {"sun with face ", "x"}, {"sunny_day.2", "x"}, {"d", "x"}};
+    contentCredits["sun"] = {
+        {"sun", "x"}, {"sun with face ", "x"}, {"sunny_day.2", "x"}, {"d", "x"}};
     const ToolReport r = generateCreditsFile();
     const std::string site = "', site = 'Noto Emoji' },";
-    EXPECT_EQ(r.text, reportOf({kRule, "CREDITS FILE: ", kUnder, "",
-                                "sun = { [1] = { name = 'sun" + site + "   [2] = { name = 'sun with face " +
-                                    site + "   [3] = { name = 'sunny_day.2" + site +
-                                    "   [4] = { name = 'd" + site + "},",
-                                kRule}));
+    EXPECT_EQ(r.text,
+              reportOf({kRule, "CREDITS FILE: ", kUnder, "",
+                        "sun = { [1] = { name = 'sun" + site + "   [2] = { name = 'sun with face " +
+                            site + "   [3] = { name = 'sunny_day.2" + site +
+                            "   [4] = { name = 'd" + site + "},",
+                        kRule}));
 }
 
 TEST_F(Generators, SourceListsComeFromTheTablesAndTheToolsWordFile) {
