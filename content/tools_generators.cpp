@@ -87,10 +87,11 @@ GeneratorSources generatorSources() {
     }
     for (const char* code : {"sv", "no", "da", "nl", "fr", "de", "en"}) {
         WordList list;
-        const auto& table = contentNames[code];
+        auto table = contentNames.find(code);
         for (const auto& key : keys) {
-            auto rec = table.find(key);
-            if (rec == table.end() || rec->second.word.empty()) continue;
+            if (table == contentNames.end()) break;
+            auto rec = table->second.find(key);
+            if (rec == table->second.end() || rec->second.word.empty()) continue;
             list.keys.push_back(key);
             list.words.push_back(rec->second.word);
         }
