@@ -6,10 +6,12 @@
 #include "content/content.h"
 #include "content/lang.h"
 #include "game/question_screen.h"
+#include "platform/audio.h"
 #include "platform/trace.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "startup/shell.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +20,12 @@ namespace orv::testing {
 
 class PlayTest : public AppTest {
 protected:
+    // Sounds without a sound card end on a timer; an engine reset drops the
+    // timer but not the channel, so free every channel for each new run.
+    void SetUp() override {
+        AppTest::SetUp();
+        resetAudio();
+    }
     static std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name, Group& root = stage()) {
         std::vector<std::shared_ptr<DisplayObject>> out;
         collect(root, name, out);
@@ -62,12 +70,14 @@ protected:
         if (word > 1) {
             db.updateScore("arcade", word, true);
             db.updateCompletedScore("arcade", word, true);
+            rebuildShell(); // the main menu shows the level just stored
         }
     }
     // Ends the run; the data directory stays for the next start.
     void stop() {
         shutdownGame();
         resetEngine();
+        resetAudio();
     }
     // Presses play on the main menu and lets the first question slide in.
     void pressPlay() {
