@@ -39,6 +39,11 @@ struct LanguageButton : Group {
     void closeMenu();  // nothing when closed
     // The change sequence with `code`, as a flag of the menu runs it.
     void choose(const std::string& code);
+
+protected:
+    // The menu lies above every layer, outside this button's subtree: it
+    // goes when the button goes.
+    void onRemoved() override { closeMenu(); }
 };
 
 std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions settings = {});

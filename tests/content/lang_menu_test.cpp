@@ -119,6 +119,18 @@ TEST_F(LangMenuTest, ChoosingAFlagChangesTheLanguageAndRunsEveryCallback) {
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 2u);
 }
 
+TEST_F(LangMenuTest, RemovingTheButtonTakesItsOpenMenuAlong) {
+    // The screen holding the button can close under the open menu (Escape
+    // closes the settings menu); the menu's plate must not stay behind,
+    // swallowing every touch.
+    openMenu();
+    std::weak_ptr<LanguageMenu> menu = button->menu;
+    button->removeSelf();
+    button.reset();
+    EXPECT_TRUE(menu.expired() || menu.lock()->isRemoved());
+    for (const auto& obj : stage().children()) EXPECT_NE(obj->name, "languageMenu");
+}
+
 TEST_F(LangMenuTest, DisabledButtonsIgnoreTouches) {
     options.disableButtons = true;
     tapAt(centreOf(*button->flag));
