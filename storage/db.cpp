@@ -156,8 +156,10 @@ std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {
 int Db::readScore(const std::string& prefixRole) {
     const auto key = scoreKey(prefixRole);
     if (!box_ || !key) return 1;
+    // Word numbers start at 1: nothing stored, 0 (a restart) or anything
+    // below reads as the first word.
     const std::int64_t v = getNum(box_->get(*key));
-    return v == 0 ? 1 : clampToInt(v);
+    return v < 1 ? 1 : clampToInt(v);
 }
 
 void Db::writeScore(const std::string& prefixRole, std::optional<int> value, bool force) {

@@ -162,6 +162,8 @@ TEST_F(DbTest, ScoresStartAtOneAndUpdateOnlyUpwardsUnlessForced) {
     EXPECT_EQ(db.getScore("arcade"), 1);
     db.updateScore("arcade", std::nullopt, true);
     EXPECT_EQ(db.getScore("arcade"), 1);
+    db.updateScore("arcade", -4, true); // a stored negative word is still word 1
+    EXPECT_EQ(db.getScore("arcade"), 1);
 
     db.updateCompletedScore("arcade", 9);
     db.updateCompletedScore("arcade", 4);
