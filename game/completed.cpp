@@ -35,12 +35,16 @@ std::shared_ptr<CompletedButton> completedButton(const std::string& name, const 
 bool pressCompleted(const TouchEvent& e, CompletedButton& b, const std::function<void()>& act) {
     if (!b.canClick) return true;
     switch (e.phase) {
-    case TouchPhase::Began: b.y = b.yy + 4; break;
+    case TouchPhase::Began:
+        b.y = b.yy + 4;
+        break;
     case TouchPhase::Ended:
         b.y = b.yy;
         act();
         break;
-    default: b.y = b.yy; break;
+    default:
+        b.y = b.yy;
+        break;
     }
     return true;
 }
@@ -120,7 +124,8 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
         CompletedButton* next = g->nextButton.get();
         next->setTouchListener([next](const TouchEvent& e) {
             return pressCompleted(e, *next, [] {
-                if (options.completedMoreAppsButtonLink) openURL(*options.completedMoreAppsButtonLink);
+                if (options.completedMoreAppsButtonLink)
+                    openURL(*options.completedMoreAppsButtonLink);
                 trackEvent("checkMoreApps", "completed");
             });
         });

@@ -10,7 +10,7 @@
 namespace orv {
 
 struct CompletedButton : Group {
-    float yy = 0;        // resting height
+    float yy = 0; // resting height
     bool canClick = true;
 };
 

@@ -21,7 +21,8 @@ std::shared_ptr<QuestionGroup> ownerOf(const HintRow& row) {
 // The answer tile whose keyboard tile is `tile`, if it sits in the row.
 std::shared_ptr<AnswerTile> answerTileFrom(const AnswerRow& wc, const KeyTile& tile) {
     for (const auto& slot : wc.slots)
-        if (slot->childTile && slot->childTile->originalTile.lock().get() == &tile) return slot->childTile;
+        if (slot->childTile && slot->childTile->originalTile.lock().get() == &tile)
+            return slot->childTile;
     return nullptr;
 }
 
@@ -76,7 +77,8 @@ std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
     b->y = b->yy;
     HintButton* button = b.get();
     HintRow* self = this;
-    b->setTouchListener([self, button](const TouchEvent& e) { return self->pressHint(e, *button); });
+    b->setTouchListener(
+        [self, button](const TouchEvent& e) { return self->pressHint(e, *button); });
     return b;
 }
 
@@ -84,9 +86,14 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     auto q = ownerOf(*this);
     if (!q || !q->canPressButtons) return true;
     switch (event.phase) {
-    case TouchPhase::Began: button.y = button.yy + 2; return true;
-    case TouchPhase::Ended: break;
-    default: button.y = button.yy; return true;
+    case TouchPhase::Began:
+        button.y = button.yy + 2;
+        return true;
+    case TouchPhase::Ended:
+        break;
+    default:
+        button.y = button.yy;
+        return true;
     }
     auto keep = button.shared_from_this();
     if (button.hintType == "reveal") {
@@ -150,7 +157,8 @@ void HintRow::useBomb() {
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
     db.changeBombs(-options.hintBombCost);
     playFX("bomb_letter");
-    for (int i = 0; i < options.bombRemoveAmount; ++i) bombAction();
+    for (int i = 0; i < options.bombRemoveAmount; ++i)
+        bombAction();
     if (q->kb->wrongLetters.empty())
         if (auto it = hintButtons.find("bomb"); it != hintButtons.end()) it->second->alpha = 0;
 }
@@ -184,16 +192,21 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     options.hintButtonHolder = row;
 
     std::weak_ptr<HintRow> weak = row;
-    timerManager().create(hintPopperTimer, 5000, [weak] {
-        if (options.currentSlideType == "mainmenu") {
-            timerManager().cancel(hintPopperTimer);
-            return;
-        }
-        auto r = weak.lock();
-        if (!r || r->isRemoved()) return;
-        if (auto it = r->hintButtons.find("reveal"); it != r->hintButtons.end()) popEffect(it->second, 100);
-        if (auto it = r->hintButtons.find("bomb"); it != r->hintButtons.end()) popEffect(it->second, 200);
-    }, 0);
+    timerManager().create(
+        hintPopperTimer, 5000,
+        [weak] {
+            if (options.currentSlideType == "mainmenu") {
+                timerManager().cancel(hintPopperTimer);
+                return;
+            }
+            auto r = weak.lock();
+            if (!r || r->isRemoved()) return;
+            if (auto it = r->hintButtons.find("reveal"); it != r->hintButtons.end())
+                popEffect(it->second, 100);
+            if (auto it = r->hintButtons.find("bomb"); it != r->hintButtons.end())
+                popEffect(it->second, 200);
+        },
+        0);
     return row;
 }
 

@@ -21,7 +21,8 @@ void hideBarCloseButton() {
     if (auto bar = topBar()) bar->hideCloseButton();
 }
 
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float maxWidth) {
+std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y,
+                                    float maxWidth) {
     auto hl = newGroup(parent);
     hl->name = "headline";
     auto shade = newText(hl.get(), text, 0, 4, options.headlineFont, 42);
@@ -38,7 +39,9 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
 
 } // namespace
 
-bool menuOverlayOpen() { return options.coinsAlertShown || options.infoShown; }
+bool menuOverlayOpen() {
+    return options.coinsAlertShown || options.infoShown;
+}
 
 void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
                     float headlineY, float maxWidth) {
@@ -93,10 +96,10 @@ std::shared_ptr<Group> createInfoMenu() {
     }
     WrapStyle style;
     style.font = options.appFont;
-    style.size = 25;                // floor(42 * 0.6)
+    style.size = 25; // floor(42 * 0.6)
     style.color = {0, 0, 0};
     style.maxWidth = maxWidth - 60;
-    style.pitch = 29;               // floor(42 * 0.7)
+    style.pitch = 29; // floor(42 * 0.7)
     menu->text = autoWrappedText(howTo, style);
     if (menu->text) {
         menu->text->name = "text";

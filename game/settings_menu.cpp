@@ -18,8 +18,8 @@ namespace {
 // The one category whose progress the restart sends back to its first word.
 constexpr const char* kRestartCategory = "arcade";
 
-std::shared_ptr<Text> greyText(Group* parent, const std::string& text, float x, float y,
-                               float size, float opacity) {
+std::shared_ptr<Text> greyText(Group* parent, const std::string& text, float x, float y, float size,
+                               float opacity) {
     auto t = newText(parent, text, x, y, options.headlineFont, size);
     t->setFillColor(Color{0, 0, 0, opacity});
     return t;
@@ -37,7 +37,9 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
 }
 
 // Reopening after a change: the player sees the menu again at once.
-void reopenSettings() { createSettingsMenu(true); }
+void reopenSettings() {
+    createSettingsMenu(true);
+}
 
 void restartConfirmed() {
     db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
@@ -67,14 +69,17 @@ std::shared_ptr<Group> createRestartButton() {
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
     b->setTouchListener([self, press](const TouchEvent& e) {
-        return touchPop(e, *self, *press, 4, [] {
-            playButtonSound();
-            showAlert(lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
-                      {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
-                      [](const AlertEvent& ev) {
-                          if (ev.action == "clicked" && ev.index == 1) restartConfirmed();
-                      });
-        }, true);
+        return touchPop(
+            e, *self, *press, 4,
+            [] {
+                playButtonSound();
+                showAlert(lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
+                          {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
+                          [](const AlertEvent& ev) {
+                              if (ev.action == "clicked" && ev.index == 1) restartConfirmed();
+                          });
+            },
+            true);
     });
     return b;
 }
@@ -91,8 +96,8 @@ void ToggleGroup::showState() {
     if (soundSwitch) soundSwitch->removeSelf();
     if (caption) caption->removeSelf();
     const bool on = options.soundStatus;
-    soundSwitch = newImage(this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png",
-                           100, 100);
+    soundSwitch = newImage(
+        this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100);
     if (soundSwitch) {
         soundSwitch->name = "soundSwitch";
         soundSwitch->x = 0;
@@ -102,7 +107,9 @@ void ToggleGroup::showState() {
             auto img = self->soundSwitch;
             if (!img) return true;
             switch (e.phase) {
-            case TouchPhase::Began: img->y = self->switchY + 4; break;
+            case TouchPhase::Began:
+                img->y = self->switchY + 4;
+                break;
             case TouchPhase::Ended:
                 img->y = self->switchY;
                 options.soundStatus = !options.soundStatus;
@@ -110,7 +117,9 @@ void ToggleGroup::showState() {
                 propertyBag.setProperty("sound", options.soundStatus);
                 self->showState();
                 break;
-            default: img->y = self->switchY; break;
+            default:
+                img->y = self->switchY;
+                break;
             }
             return true;
         });
@@ -135,7 +144,8 @@ std::shared_ptr<Group> createSettingsMenu(bool noFade) {
     menu->languageBlock->name = "languageBlock";
     menu->languageBlock->x = 220;
     menu->languageBlock->y = 170;
-    greyText(menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)->anchorY = 0;
+    greyText(menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)->anchorY =
+        0;
     LanguageButtonOptions lb;
     lb.xWidth = lb.yHeight = 100;
     lb.flagsonrow = 4;

@@ -67,7 +67,7 @@ void Tutorial::showSlide(int n) {
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;
     pair->anchorX = 0.5f;
-    pair->anchorY = spec.anchor == TextAnchor::TopCentre ? 0.0f
+    pair->anchorY = spec.anchor == TextAnchor::TopCentre      ? 0.0f
                     : spec.anchor == TextAnchor::BottomCentre ? 1.0f
                                                               : 0.5f;
     pair->x = spec.x;
@@ -112,7 +112,8 @@ void QuestionGroup::showTutorial() {
         out.onComplete = [weak] {
             auto o = weak.lock();
             if (!o) return;
-            if (auto* q = dynamic_cast<QuestionGroup*>(o->parent()); q && q->tut == o) q->tut.reset();
+            if (auto* q = dynamic_cast<QuestionGroup*>(o->parent()); q && q->tut == o)
+                q->tut.reset();
             o->removeSelf();
         };
         transitionTo(self->shared_from_this(), out);

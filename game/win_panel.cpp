@@ -111,7 +111,8 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     panel.cbg = cbg;
     panel.insert(cbg);
 
-    const auto levels = options.levels.count(q.category) ? options.levels.at(q.category) : std::vector<int>{};
+    const auto levels =
+        options.levels.count(q.category) ? options.levels.at(q.category) : std::vector<int>{};
     const BonusOutcome outcome = bonusOutcome(levels, q.number, q.categoryIsComplete);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
     q.levelBonusStep = outcome.step;
@@ -126,7 +127,8 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         if (cbg->theText) cbg->theText->alpha = 0.8f;
         break;
     case BonusOutcome::Kind::BonusLevel: {
-        auto head = newText(cbg.get(), lang.get("win_bonus_headline"), cx, 320, options.headlineFont, 32);
+        auto head =
+            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 320, options.headlineFont, 32);
         head->name = "bonusHeadline";
         const LevelBonus bonus = options.levelBonusFor(outcome.step);
         cbg->thePrices = bonus;
@@ -163,8 +165,9 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     case BonusOutcome::Kind::WordsToGo: {
         const int d = outcome.nextLevel - q.number;
         cbg->stepsLeft = d;
-        const std::string text = d == 1 ? lang.get(randomKey("win_coinbonus_noreward_oneleft_", 3))
-                                        : withWordsToGo(lang.get(randomKey("win_coinbonus_noreward_", 5)), d);
+        const std::string text =
+            d == 1 ? lang.get(randomKey("win_coinbonus_noreward_oneleft_", 3))
+                   : withWordsToGo(lang.get(randomKey("win_coinbonus_noreward_", 5)), d);
         cbg->theText = wrappedLine(cbg.get(), text, 380);
         break;
     }
@@ -198,7 +201,9 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     b->setTouchListener([self, weakQ](const TouchEvent& e) {
         if (!self->canClick) return true;
         switch (e.phase) {
-        case TouchPhase::Began: self->y = self->yy + 4; break;
+        case TouchPhase::Began:
+            self->y = self->yy + 4;
+            break;
         case TouchPhase::Ended: {
             self->y = self->yy;
             self->canClick = false;
@@ -208,7 +213,9 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
             if (q) q->animateOut();
             break;
         }
-        default: self->y = self->yy; break;
+        default:
+            self->y = self->yy;
+            break;
         }
         return true;
     });
@@ -240,7 +247,8 @@ BonusOutcome bonusOutcome(const std::vector<int>& levels, int number, bool solve
 std::string withWordsToGo(std::string text, int n) {
     static const std::string mark = "XNUMBERX";
     const std::string value = std::to_string(n);
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + value.size()))
         text.replace(at, mark.size(), value);
     return text;
 }
@@ -301,13 +309,14 @@ void QuestionGroup::showWinGroup() {
     panel->insert(panel->plate);
     animateAlpha(panel, 400);
 
-    panel->hl = shadedLine(panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80, 6, 1, kPanelTextWidth);
+    panel->hl = shadedLine(panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80, 6, 1,
+                           kPanelTextWidth);
     panel->hl->name = "hl";
     const float hlBottom = panel->hl->contentBounds().yMax;
     popIn(panel->hl, 200, 400);
 
-    panel->hl2 = shadedLine(panel.get(), lang.get(randomKey("wintext_long_", 10)), cx, hlBottom + 20, 32, 4,
-                            1, kPanelTextWidth);
+    panel->hl2 = shadedLine(panel.get(), lang.get(randomKey("wintext_long_", 10)), cx,
+                            hlBottom + 20, 32, 4, 1, kPanelTextWidth);
     panel->hl2->name = "hl2";
     popIn(panel->hl2, 480, 400);
 
@@ -320,7 +329,8 @@ void QuestionGroup::showWinGroup() {
     panel->insert(row);
     std::vector<std::shared_ptr<Group>> tiles;
     for (size_t j = 0; j < wordArray.size(); ++j) {
-        auto tile = row->createTile(wordArray[j], false, static_cast<int>(j + 1), nullptr, true, true);
+        auto tile =
+            row->createTile(wordArray[j], false, static_cast<int>(j + 1), nullptr, true, true);
         if (!tile) continue;
         cancelTransitions(*tile); // no grow-in of its own: the panel times it
         tile->xScale = tile->yScale = 1;

@@ -25,10 +25,10 @@ struct BonusOutcome {
 [[nodiscard]] std::string withWordsToGo(std::string text, int n);
 
 struct BonusArea : Group {
-    LevelBonus thePrices;                             // what the bonus level paid
-    std::vector<std::shared_ptr<Group>> bonusGroups;  // icon, "x", amount per kind paid
-    int stepsLeft = 0;                                // words to the next bonus level
-    std::shared_ptr<Group> theText;                   // the line shown, when not a bonus level
+    LevelBonus thePrices;                            // what the bonus level paid
+    std::vector<std::shared_ptr<Group>> bonusGroups; // icon, "x", amount per kind paid
+    int stepsLeft = 0;                               // words to the next bonus level
+    std::shared_ptr<Group> theText;                  // the line shown, when not a bonus level
 };
 
 struct NextButton : Group {

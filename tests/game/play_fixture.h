@@ -8,10 +8,10 @@
 #include "game/question_screen.h"
 #include "platform/audio.h"
 #include "platform/trace.h"
+#include "startup/shell.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
-#include "startup/shell.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,8 @@ protected:
         AppTest::SetUp();
         resetAudio();
     }
-    static std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name, Group& root = stage()) {
+    static std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name,
+                                                               Group& root = stage()) {
         std::vector<std::shared_ptr<DisplayObject>> out;
         collect(root, name, out);
         return out;
@@ -36,7 +37,8 @@ protected:
         auto all = findAll(name, root);
         return all.empty() ? nullptr : all.back();
     }
-    template <class T> static std::shared_ptr<T> findAs(const std::string& name, Group& root = stage()) {
+    template <class T>
+    static std::shared_ptr<T> findAs(const std::string& name, Group& root = stage()) {
         return std::dynamic_pointer_cast<T>(find(name, root));
     }
     static void tapOn(const DisplayObject& obj) {
@@ -112,7 +114,8 @@ protected:
     }
 
 private:
-    static void collect(Group& g, const std::string& name, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    static void collect(Group& g, const std::string& name,
+                        std::vector<std::shared_ptr<DisplayObject>>& out) {
         for (const auto& c : g.children()) {
             if (!c || c->isRemoved()) continue;
             if (c->name == name) out.push_back(c);

@@ -38,7 +38,9 @@ protected:
         cat->insert(q);
         return q;
     }
-    static HintButton& button(QuestionGroup& q, const std::string& kind) { return *q.hg->hintButtons.at(kind); }
+    static HintButton& button(QuestionGroup& q, const std::string& kind) {
+        return *q.hg->hintButtons.at(kind);
+    }
     static void press(QuestionGroup& q, const std::string& kind) { tapOn(button(q, kind)); }
     static int surplusOnKeyboard(const QuestionGroup& q) {
         int n = 0;
@@ -51,7 +53,8 @@ protected:
         return all.empty() ? "" : all.back();
     }
     // The keyboard tile of `letter` that is (or is not) part of the word.
-    static std::shared_ptr<KeyTile> tileOf(QuestionGroup& q, const std::string& letter, bool correct) {
+    static std::shared_ptr<KeyTile> tileOf(QuestionGroup& q, const std::string& letter,
+                                           bool correct) {
         for (const auto& t : q.kb->tiles)
             if (t->value == letter && t->isCorrect == correct && t->onKeyboard()) return t;
         return nullptr;
@@ -59,16 +62,20 @@ protected:
     // Makes the next reveal take the correct tile of `letter`.
     static void revealNext(QuestionGroup& q, const std::string& letter) {
         auto& list = q.kb->correctTiles;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& t) { return t->value == letter; });
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& t) { return t->value == letter; });
         ASSERT_NE(it, list.end());
         std::rotate(it, it + 1, list.end());
     }
     static std::vector<std::string> rowLettersOf(const QuestionGroup& q) {
         std::vector<std::string> out;
-        for (const auto& s : q.wc->slots) out.push_back(s->isEmpty ? "" : s->tileValue);
+        for (const auto& s : q.wc->slots)
+            out.push_back(s->isEmpty ? "" : s->tileValue);
         return out;
     }
-    static std::shared_ptr<AnswerTile> tileOn(QuestionGroup& q, int slot) { return q.wc->slot(slot)->childTile; }
+    static std::shared_ptr<AnswerTile> tileOn(QuestionGroup& q, int slot) {
+        return q.wc->slot(slot)->childTile;
+    }
 };
 
 TEST_F(HintsTest, ABombHidesThreeSurplusTilesAndTheButtonOnceNoneAreLeft) {
@@ -88,7 +95,8 @@ TEST_F(HintsTest, ABombHidesThreeSurplusTilesAndTheButtonOnceNoneAreLeft) {
     // Hidden: it no longer reacts, and never took a correct tile.
     press(*q, "bomb");
     EXPECT_EQ(db.getBombs(), 2);
-    for (const auto& t : q->kb->correctTiles) EXPECT_TRUE(t->onKeyboard());
+    for (const auto& t : q->kb->correctTiles)
+        EXPECT_TRUE(t->onKeyboard());
     EXPECT_EQ(events("hint_bomb"), 2);
 }
 
@@ -199,7 +207,8 @@ TEST_F(HintsTest, RevealsOfARepeatedLetterFillItsSlotsFromLeftToRight) {
 TEST_F(HintsTest, RevealingEveryLetterSolvesTheWord) {
     auto q = openWord("cat", "xyzqwrpklmnbdf");
     ASSERT_TRUE(q);
-    for (int i = 0; i < 3; ++i) press(*q, "reveal");
+    for (int i = 0; i < 3; ++i)
+        press(*q, "reveal");
     EXPECT_EQ(events("game_wonWord"), 1);
     EXPECT_EQ(db.getReveals(), 0);
     EXPECT_EQ(button(*q, "reveal").alpha, 0);
@@ -210,8 +219,10 @@ TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
     for (const std::string kind : {"reveal", "bomb"}) {
         SCOPED_TRACE(kind);
         startGameAt(1);
-        if (kind == "reveal") db.changeReveals(-db.getReveals());
-        else db.changeBombs(-db.getBombs());
+        if (kind == "reveal")
+            db.changeReveals(-db.getReveals());
+        else
+            db.changeBombs(-db.getBombs());
         std::vector<std::string> reasons;
         hintMenuOpener = [&](const std::string& reason) { reasons.push_back(reason); };
         pressPlay();

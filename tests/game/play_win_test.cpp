@@ -14,11 +14,13 @@ namespace {
 std::string flat(const std::vector<std::string>& parts) {
     std::istringstream in([&] {
         std::string all;
-        for (const auto& p : parts) all += p + " ";
+        for (const auto& p : parts)
+            all += p + " ";
         return all;
     }());
     std::string word, out;
-    while (in >> word) out += (out.empty() ? "" : " ") + word;
+    while (in >> word)
+        out += (out.empty() ? "" : " ") + word;
     return out;
 }
 
@@ -58,7 +60,8 @@ protected:
         EXPECT_TRUE(cbg);
         if (!cbg) return r;
         if (cbg->theText) r.text = flat(texts(*cbg->theText));
-        for (const auto& g : cbg->bonusGroups) r.icons.push_back(g->name);
+        for (const auto& g : cbg->bonusGroups)
+            r.icons.push_back(g->name);
         r.reveals = db.getReveals() - reveals;
         r.bombs = db.getBombs() - bombs;
         return r;
@@ -114,7 +117,7 @@ TEST_F(WinPanelTest, OtherWordsTellWhatIsToComeAndPayNothing) {
 TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
     startGameAt(1);
     db.updateCompletedScore("arcade", 40, true); // solved up to word 39 once
-    db.updateScore("arcade", 10, true);         // then restarted and replayed
+    db.updateScore("arcade", 10, true);          // then restarted and replayed
     const int reveals = db.getReveals(), bombs = db.getBombs();
     pressPlay();
     auto q = question();
@@ -202,7 +205,8 @@ TEST_F(WinPanelTest, TheTutorialTakesFiveTapsAndShowsOncePerInstallation) {
     EXPECT_TRUE(db.isUnlocked("first_play"));
     for (int slide = 1; slide <= 4; ++slide) {
         EXPECT_EQ(tut->current, slide);
-        EXPECT_EQ(flat(texts(*tut->slide)).find(flat({lang.get("tutorial_text_" + std::to_string(slide))})),
+        EXPECT_EQ(flat(texts(*tut->slide))
+                      .find(flat({lang.get("tutorial_text_" + std::to_string(slide))})),
                   0u);
         tap(160, 300);
         wait(50);
@@ -239,9 +243,10 @@ TEST(BonusOutcome, FindsTheFirstBonusLevelNotBelowTheWord) {
         K kind;
         int step, next;
     };
-    for (const Case& c : {Case{1, false, K::WordsToGo, 1, 10}, Case{10, false, K::BonusLevel, 1, 0},
-                          Case{11, false, K::WordsToGo, 2, 20}, Case{30, false, K::BonusLevel, 3, 0},
-                          Case{31, false, K::Neither, 0, 0}, Case{10, true, K::AlreadySolved, 0, 0}}) {
+    for (const Case& c :
+         {Case{1, false, K::WordsToGo, 1, 10}, Case{10, false, K::BonusLevel, 1, 0},
+          Case{11, false, K::WordsToGo, 2, 20}, Case{30, false, K::BonusLevel, 3, 0},
+          Case{31, false, K::Neither, 0, 0}, Case{10, true, K::AlreadySolved, 0, 0}}) {
         SCOPED_TRACE(c.number);
         const BonusOutcome o = bonusOutcome(levels, c.number, c.before);
         EXPECT_EQ(o.kind, c.kind);
