@@ -31,10 +31,10 @@ const std::array<TutorialSlide, 5>& tutorialSlides() {
 void Tutorial::showSlide(int n) {
     if (slide) slide->removeSelf();
     current = n;
-    const TutorialSlide& spec = tutorialSlides()[static_cast<size_t>(n - 1)];
+    const TutorialSlide& row = tutorialSlides()[static_cast<size_t>(n - 1)];
     slide = newGroup(this);
     slide->name = "slide";
-    for (const auto& a : spec.arrows) {
+    for (const auto& a : row.arrows) {
         if (auto arrow = newImage(slide.get(), "images/tutorial_arrow.png", 32, 32)) {
             arrow->name = "arrow";
             arrow->x = a.x;
@@ -46,7 +46,7 @@ void Tutorial::showSlide(int n) {
     WrapStyle style;
     style.font = options.appFont;
     style.size = 24;
-    style.maxWidth = spec.maxWidth;
+    style.maxWidth = row.maxWidth;
     style.pitch = 24;
     const std::string text = lang.get("tutorial_text_" + std::to_string(n));
     auto pair = newGroup(slide.get());
@@ -63,15 +63,15 @@ void Tutorial::showSlide(int n) {
         txt->anchorChildren = false;
         pair->insert(txt);
     }
-    scaleToBox(pair.get(), spec.maxWidth, std::nullopt);
+    scaleToBox(pair.get(), row.maxWidth, std::nullopt);
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;
     pair->anchorX = 0.5f;
-    pair->anchorY = spec.anchor == TextAnchor::TopCentre      ? 0.0f
-                    : spec.anchor == TextAnchor::BottomCentre ? 1.0f
-                                                              : 0.5f;
-    pair->x = spec.x;
-    pair->y = spec.y;
+    pair->anchorY = row.anchor == TextAnchor::TopCentre      ? 0.0f
+                    : row.anchor == TextAnchor::BottomCentre ? 1.0f
+                                                             : 0.5f;
+    pair->x = row.x;
+    pair->y = row.y;
 
     // Pops about the centre of its own box, everything staying in place.
     const Bounds b = slide->childBounds();
