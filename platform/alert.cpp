@@ -6,7 +6,6 @@
 #include "platform/trace.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <sstream>
 
@@ -73,14 +72,7 @@ void close(std::uint64_t id, AlertEvent event) {
     trace().record("alertClosed", {{"index", event.index}});
     if (group) group->removeSelf();
     prune();
-    if (!callback) return;
-    try {
-        callback(event);
-    } catch (const std::exception& e) {
-        reportCallbackError("alert", e.what());
-    } catch (...) {
-        reportCallbackError("alert", "unknown exception");
-    }
+    if (callback) runGuarded("alert", [&] { callback(event); });
 }
 
 // Breaks text into lines that fit `width` at word boundaries; explicit

@@ -61,15 +61,9 @@ bool callListener(const std::shared_ptr<DisplayObject>& obj, TouchEvent ev) {
     TouchListener listener = obj->touchListener();
     if (!listener) return false;
     ev.target = obj.get();
-    try {
-        return listener(ev);
-    } catch (const std::exception& e) {
-        reportCallbackError("touch", e.what());
-        return true;
-    } catch (...) {
-        reportCallbackError("touch", "unknown exception");
-        return true;
-    }
+    bool consumed = true; // a handler that threw keeps the touch
+    runGuarded("touch", [&] { consumed = listener(ev); });
+    return consumed;
 }
 
 // Depth first, topmost first. Returns whether the point lies on something in
@@ -203,14 +197,7 @@ void setSystemEventHandler(SystemEventHandler handler) {
 
 void dispatchSystemEvent(const std::string& type) {
     auto handler = state().systemEvents; // may replace itself
-    if (!handler) return;
-    try {
-        handler(type);
-    } catch (const std::exception& e) {
-        reportCallbackError("systemEvent", e.what());
-    } catch (...) {
-        reportCallbackError("systemEvent", "unknown exception");
-    }
+    if (handler) runGuarded("systemEvent", [&] { handler(type); });
 }
 
 void setStatusBarHidden(bool hidden) {
@@ -341,14 +328,8 @@ void advanceFrame(double dtMs) {
     for (const int id : ids) {
         auto it = s.hooks.find(id);
         if (it == s.hooks.end() || !it->second) continue;
-        auto hook = it->second; // the hook may remove itself
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            reportCallbackError("frameHook", e.what());
-        } catch (...) {
-            reportCallbackError("frameHook", "unknown exception");
-        }
+        const auto hook = it->second; // the hook may remove itself
+        runGuarded("frameHook", hook);
     }
 }
 
@@ -377,6 +358,18 @@ void resetEngine() {
 void reportCallbackError(const char* where, const char* what) {
     trace().record("error", {{"where", where}, {"what", what}});
     logLine(std::string("error in ") + where + " callback: " + what);
+}
+
+bool runGuarded(const char* where, const std::function<void()>& fn) {
+    try {
+        if (fn) fn();
+        return true;
+    } catch (const std::exception& e) {
+        reportCallbackError(where, e.what());
+    } catch (...) {
+        reportCallbackError(where, "unknown exception");
+    }
+    return false;
 }
 
 } // namespace orv

@@ -88,4 +88,9 @@ void resetEngine();
 // goes on, and the trace records kind "error" with where and what.
 void reportCallbackError(const char* where, const char* what);
 
+// Runs one callback of the frame; whatever it throws is reported as above
+// and goes no further, so the callbacks after it still run. False when it
+// threw.
+bool runGuarded(const char* where, const std::function<void()>& fn);
+
 } // namespace orv

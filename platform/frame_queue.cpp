@@ -22,16 +22,12 @@ void FrameQueue::post(std::function<void()> fn) {
 
 void FrameQueue::flush() {
     if (flushing_ || items_.empty()) return;
-    // Set back even if a callback throws (the engine reports and goes on).
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{flushing_};
     flushing_ = true;
     std::vector<std::function<void()>> now;
     now.swap(items_);
     for (auto& fn : now)
-        if (fn) fn();
+        runGuarded("frameQueue", fn); // one that throws does not drop the rest
+    flushing_ = false;
 }
 
 } // namespace orv

@@ -77,11 +77,7 @@ void ScrollView::takeFocus(const TouchEvent& event) {
         TouchEvent cancel = event;
         cancel.phase = TouchPhase::Cancelled;
         const TouchListener listener = child->touchListener();
-        try {
-            listener(cancel);
-        } catch (...) {
-            reportCallbackError("touch", "exception while handing a touch over");
-        }
+        runGuarded("touch", [&] { listener(cancel); });
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 #include <vector>
 
@@ -113,13 +112,7 @@ void fireDueTimers(double now) {
             t.due += t.delay;
             if (t.due <= now + kEps) t.due = now + t.delay; // after a stall: no burst
         }
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            reportCallbackError("timer", e.what());
-        } catch (...) {
-            reportCallbackError("timer", "unknown exception");
-        }
+        runGuarded("timer", fn);
     }
 }
 

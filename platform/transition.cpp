@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <numbers>
 
@@ -227,15 +226,7 @@ void stepTransitions(double now) {
                 if (a.to[f]) writeField(*obj, f, *a.to[f]);
             auto done = std::move(a.onComplete);
             g_active.erase(it);
-            if (done) {
-                try {
-                    done();
-                } catch (const std::exception& e) {
-                    reportCallbackError("transition", e.what());
-                } catch (...) {
-                    reportCallbackError("transition", "unknown exception");
-                }
-            }
+            runGuarded("transition", done);
             continue;
         }
         const double p = a.ease(elapsed / a.time);

@@ -1,6 +1,7 @@
 // HTTP over libcurl's multi interface, advanced by one non-blocking
 // curl_multi_perform per frame.
 #include "platform/desktop/curl_handles.h"
+#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/frame_queue.h"
 #include "platform/http.h"
@@ -118,7 +119,7 @@ public:
         }
         // Callbacks last: they may start new transfers.
         for (auto& [done, result] : ended)
-            if (done) done(result);
+            if (done) runGuarded("http", [&] { done(result); });
     }
 
     std::size_t pending() const override { return transfers_.size() + failed_.size(); }

@@ -1,5 +1,6 @@
 #include "platform/display.h"
 #include "platform/engine.h"
+#include "platform/frame_queue.h"
 #include "platform/timer.h"
 #include "platform/trace.h"
 
@@ -133,6 +134,20 @@ TEST_F(TimerTest, AThrowingCallbackDoesNotStopTheFrame) {
     const auto errors = trace().linesOfKind("error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0]["what"], "boom");
+}
+
+TEST_F(TimerTest, AThrowingCompletionDoesNotDropTheOthersWaitingInTheSameFrame) {
+    // Services hand their completions (an answer, a composer closing) to a
+    // later frame through one queue: each must arrive whatever the others do.
+    FrameQueue later;
+    later.post([] { throw std::runtime_error("boom"); });
+    later.post([&] { log.push_back("second"); });
+    EXPECT_NO_THROW(frames(1));
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    EXPECT_EQ(trace().linesOfKind("error").size(), 1u);
+    later.post([&] { log.push_back("third"); }); // the queue still works
+    frames(1);
+    EXPECT_EQ(log.back(), "third");
 }
 
 TEST_F(TimerTest, WallClockIsTheEpochPlusWholeVirtualSeconds) {
