@@ -1,3 +1,4 @@
+#include "engine_fixture.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/media.h"
@@ -10,10 +11,8 @@
 namespace orv {
 namespace {
 
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public EngineTest {
 protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
 };
 
 void expectBounds(const Bounds& b, float xMin, float yMin, float xMax, float yMax) {

@@ -1,3 +1,4 @@
+#include "engine_fixture.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 
@@ -9,10 +10,8 @@
 namespace orv {
 namespace {
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public EngineTest {
 protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
 
     // A 100 x 100 rect centred on (100, 100) that logs its name and phase and
     // answers `consume`.

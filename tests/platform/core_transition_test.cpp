@@ -1,3 +1,4 @@
+#include "engine_fixture.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/transition.h"
@@ -7,16 +8,8 @@
 namespace orv {
 namespace {
 
-constexpr double kFrame = 1000.0 / 60.0;
-
-class TransitionTest : public ::testing::Test {
+class TransitionTest : public EngineTest {
 protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            advanceFrame(kFrame);
-    }
 };
 
 struct EasingCase {

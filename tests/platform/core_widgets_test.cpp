@@ -1,3 +1,4 @@
+#include "engine_fixture.h"
 #include "platform/alert.h"
 #include "platform/display.h"
 #include "platform/engine.h"
@@ -11,16 +12,8 @@
 namespace orv {
 namespace {
 
-constexpr double kFrame = 1000.0 / 60.0;
-
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public EngineTest {
 protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
-    static void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            advanceFrame(kFrame);
-    }
     static void tap(Point p) {
         injectTouch(TouchPhase::Began, p.x, p.y);
         injectTouch(TouchPhase::Ended, p.x, p.y);
