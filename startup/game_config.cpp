@@ -65,12 +65,26 @@ LevelBonus levelBonus(const json& v) {
     return b;
 }
 
-} // namespace
-
-std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool android, Options& out) {
+// Reads the file and lets `fill` take its fields; any problem comes back
+// as one message naming the file.
+template <typename Fill>
+std::optional<std::string> loadFields(const std::filesystem::path& file, Fill&& fill) {
     json j;
     if (auto err = readJson(file, j)) return err;
     try {
+        fill(j);
+    } catch (const Missing& m) {
+        return file.string() + ": " + m.what;
+    } catch (const json::exception& e) {
+        return file.string() + ": " + e.what();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool android, Options& out) {
+    return loadFields(file, [&](const json& j) {
         out.categories = textList(j, "categories");
         out.standardCoins = intField(j, "standardCoins");
         out.hintTypes = textList(j, "hintTypes");
@@ -109,19 +123,12 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
         out.letterKeyboardAmount = intField(j, "letterKeyboardAmount");
         out.regularIphoneScale = numberField(j, "regularIphoneScale");
-    } catch (const Missing& m) {
-        return file.string() + ": " + m.what;
-    } catch (const json::exception& e) {
-        return file.string() + ": " + e.what();
-    }
-    return std::nullopt;
+    });
 }
 
 std::optional<std::string> loadPlatformSettings(const std::filesystem::path& file, bool android,
                                                 Options& out) {
-    json j;
-    if (auto err = readJson(file, j)) return err;
-    try {
+    return loadFields(file, [&](const json& j) {
         const json& p = field(j, android ? "android" : "ios");
         const json& fonts = field(p, "fonts");
         out.appFont = textField(fonts, "appFont");
@@ -163,12 +170,7 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.pushAppId = textField(p, "pushAppId");
         out.isPortraitRotation = flagField(p, "isPortraitRotation");
         out.doesSuspend = flagField(p, "doesSuspend");
-    } catch (const Missing& m) {
-        return file.string() + ": " + m.what;
-    } catch (const json::exception& e) {
-        return file.string() + ": " + e.what();
-    }
-    return std::nullopt;
+    });
 }
 
 } // namespace orv
