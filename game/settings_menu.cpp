@@ -4,7 +4,6 @@
 #include "game/question_screen.h"
 #include "platform/alert.h"
 #include "sound/sound.h"
-#include "startup/shell.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
@@ -43,7 +42,7 @@ void reopenSettings() {
 
 void restartConfirmed() {
     db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
-    rebuildShell();
+    requestShellRebuild();
     closeMenu(options.infoGroup);
     reopenSettings();
 }
@@ -154,7 +153,7 @@ std::shared_ptr<Group> createSettingsMenu(bool noFade) {
     lb.yPos = 50;
     lb.func = [] {
         // The new language everywhere: a new shell behind, then this menu again.
-        rebuildShell();
+        requestShellRebuild();
         closeMenu(options.infoGroup);
         reopenSettings();
     };

@@ -148,6 +148,7 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
+    shellRebuilder = rebuildShell;
     rebuildShell();
 
     // 18. The start sound, except in the simulator.
@@ -182,6 +183,7 @@ void shutdownGame() {
     sg.reset();
     pg.reset();
     tg.reset();
+    shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
 
