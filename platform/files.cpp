@@ -22,6 +22,14 @@ bool fsyncPath(const fs::path& p, int flags) {
     return ok;
 }
 
+// The rename and the directory flush that makes it last.
+bool renameDurably(const fs::path& from, const fs::path& target) {
+    if (::rename(from.c_str(), target.c_str()) != 0) return false;
+    fsyncPath(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
+              O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
 fs::path tempSibling(const fs::path& target) {
     static std::mt19937_64 rng{std::random_device{}()};
     auto name = "." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000000);
@@ -57,10 +65,10 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 bool replaceFileAtomic(const fs::path& from, const fs::path& target) {
-    if (::rename(from.c_str(), target.c_str()) != 0) return false;
-    fsyncPath(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
-              O_RDONLY | O_DIRECTORY);
-    return true;
+    // The content must be on the disk before the name points at it, or a
+    // crash could leave the target empty.
+    if (!fsyncPath(from, O_RDONLY | O_CLOEXEC)) return false;
+    return renameDurably(from, target);
 }
 
 bool writeFileAtomic(const fs::path& path, const std::string& data) {
@@ -79,7 +87,7 @@ bool writeFileAtomic(const fs::path& path, const std::string& data) {
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || !replaceFileAtomic(tmp, path)) {
+    if (!ok || !renameDurably(tmp, path)) {
         ::unlink(tmp.c_str());
         return false;
     }

@@ -32,8 +32,9 @@ void setDirectories(Directories dirs);
 // untouched) when anything fails.
 [[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, const std::string& data);
 
-// Moves a finished temporary file over the target the same way (used by
-// downloads). False when the rename fails.
+// Moves a finished temporary file (beside the target) over the target the
+// same way: flushed first, then renamed, then the directory flushed. Used
+// by downloads and saved pictures. False when the flush or rename fails.
 [[nodiscard]] bool replaceFileAtomic(const std::filesystem::path& from,
                                      const std::filesystem::path& target);
 
