@@ -17,6 +17,7 @@ void handleSystemEvent(const std::string& type) {
     if (type == "applicationResume") {
         calls::callDisplayPromo();
         calls::callShowPromoAlert();
+        std::erase_if(pendingTimers, [](TimerHandle h) { return !timerActive(h); });
         pendingTimers.push_back(performWithDelay(100, [] { calls::callOfferRating(7); }));
         // Push messages in the first two seconds after a return act at once.
         cancelTimer(clearSuspendedFlag);
