@@ -119,7 +119,7 @@ void LanguageButton::openMenu() {
             }
         }
         auto f = flagPicture(m->block.get(), code, fw, fh);
-        f->name = "flag_" + code;
+        f->name = code;
         f->anchorX = f->anchorY = 0.5f;
         f->x = x;
         f->y = y;

@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/timer.h"
 #include "platform/trace.h"
@@ -346,6 +347,9 @@ void resetEngine() {
     cancelAllTimers();
     cancelAllTransitions();
     timerManager().cancelAll();
+    // The timers that end silent sounds are gone: free their channels too,
+    // or a later app in this process would find every channel busy.
+    resetAudio();
 
     auto& s = state();
     const int nextHook = s.nextHookId; // ids stay unique, so a stale one removes nothing

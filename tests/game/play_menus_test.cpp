@@ -73,7 +73,7 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     auto oldMain = mg->main;
     tapOn(*menu->languageButton);
     wait(300);
-    auto flag = find("flag_de");
+    auto flag = find("de");
     ASSERT_TRUE(flag);
     tapOn(*flag);
     wait(300);

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(menu);
         tapOn(*menu->languageButton);
         wait(300);
-        tapOn(*find("flag_" + code));
+        tapOn(*find(code));
         wait(300);
         tapOn(*topBar()->cb);
         wait(300);
