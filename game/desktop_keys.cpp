@@ -3,6 +3,7 @@
 #include "game/category.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"
+#include "platform/alert.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
 #include "storage/options.h"
@@ -56,6 +57,8 @@ void takeBack() {
 } // namespace
 
 void handleDesktopKey(const std::string& key) {
+    // A system alert swallows every tap beneath it; keys must not reach past it either.
+    if (alertOpen()) return;
     if (key == "Backspace") {
         takeBack();
     } else if (key == "Escape") {

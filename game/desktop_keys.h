@@ -1,7 +1,8 @@
 #pragma once
 // What desktop players expect from the keyboard: a typed letter taps the
 // first keyboard tile with that letter, Backspace taps the rightmost movable
-// answer tile back, Escape closes the open menu or goes back.
+// answer tile back, Escape closes the open menu or goes back. Nothing
+// happens while a system alert is open.
 #include <string>
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include "platform/alert.h"
 #include "platform/keys.h"
 
 namespace orv {
@@ -47,6 +48,34 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
     dispatchKey("Escape"); // nothing to go back from
     EXPECT_EQ(options.currentSlideType, "mainmenu");
     EXPECT_TRUE(mg->main && !mg->main->isRemoved());
+}
+
+TEST_F(GameTest, KeysDoNothingWhileASystemAlertIsOpen) {
+    startAndPlay();
+    auto q = openWord("cat", "xyzqwvbnmklopsdfghju");
+    showAlert("title", "message", {"OK"});
+    dispatchKey("c");
+    dispatchKey("Escape");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(options.currentSlideType, "quiz");
+    ASSERT_TRUE(pressAlertButton(1));
+    dispatchKey("c");
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"c", "", ""}));
+
+    // Escape under the restart question must not close the menu behind it.
+    dispatchKey("Escape");
+    wait(600);
+    tapOn(*find("settings"));
+    wait(300);
+    auto menu = std::dynamic_pointer_cast<Group>(options.infoGroup.lock());
+    ASSERT_TRUE(menu);
+    tapOn(*find("restartButton", *menu));
+    ASSERT_TRUE(alertOpen());
+    dispatchKey("Escape");
+    EXPECT_FALSE(menu->isRemoved());
+    ASSERT_TRUE(pressAlertButton(2));
+    dispatchKey("Escape");
+    EXPECT_TRUE(menu->isRemoved());
 }
 
 } // namespace
