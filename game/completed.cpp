@@ -1,6 +1,7 @@
 #include "game/completed.h"
 
 #include "content/lang.h"
+#include "game/picture_button.h"
 #include "platform/analytics.h"
 #include "platform/url.h"
 #include "sound/sound.h"
@@ -21,12 +22,11 @@ void shadedCaption(Group* parent, const std::string& text, float y, float size, 
 }
 
 std::shared_ptr<CompletedButton> completedButton(const std::string& name, const std::string& file,
-                                                 float w, float h) {
+                                                 float w, float h, const std::string& text,
+                                                 const CaptionStyle& style) {
     auto b = std::make_shared<CompletedButton>();
     b->name = name;
-    newImage(b.get(), file, w, h);
-    b->anchorChildren = true;
-    b->anchorX = b->anchorY = 0.5f;
+    dressPictureButton(*b, file, w, h, text, style);
     return b;
 }
 
@@ -112,8 +112,14 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
 
     // The maker's other games. Without a link for this build (Android) the
     // button would lead nowhere, so it is not shown.
-    g->nextButton = completedButton("nextButton", "images/hintsmenu_button.png", 256, 64);
-    shadedCaption(g->nextButton.get(), lang.get("completed_category_full_button"), -4, 36, 3, 0.4f);
+    CaptionStyle more;
+    more.size = 36;
+    more.shadeDy = 3;
+    more.shadeAlpha = 0.4f;
+    more.dy = -4;
+    more.maxWidth = 236;
+    g->nextButton = completedButton("nextButton", "images/hintsmenu_button.png", 256, 64,
+                                    lang.get("completed_category_full_button"), more);
     g->nextButton->x = cx;
     g->nextButton->y = g->nextButton->yy = 446;
     g->insert(g->nextButton);
@@ -131,8 +137,9 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
         });
     }
 
-    g->resetButton = completedButton("resetButton", "images/button_orange.png", 248, 56);
-    shadedCaption(g->resetButton.get(), lang.get("completed_category_resetbutton"), 0, 32, 2, 0.8f);
+    CaptionStyle reset; // size 32 over a copy 2 lower, at most 220 wide
+    g->resetButton = completedButton("resetButton", "images/button_orange.png", 248, 56,
+                                     lang.get("completed_category_resetbutton"), reset);
     g->resetButton->xScale = g->resetButton->yScale = 0.8f;
     g->resetButton->x = cx;
     g->resetButton->y = g->resetButton->yy = 520;

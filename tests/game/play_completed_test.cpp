@@ -88,5 +88,24 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     EXPECT_TRUE(trace().linesOfKind("openURL").empty());
 }
 
+TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
+    startGameAt(1);
+    for (const auto& code : languageList) {
+        SCOPED_TRACE(code);
+        lang.set(code);
+        auto done = std::dynamic_pointer_cast<CompletedGroup>(newCompletedGroup({"arcade", {}}));
+        ASSERT_TRUE(done);
+        stage().insert(done);
+        for (const auto& button : {done->nextButton, done->resetButton}) {
+            auto picture = find("img", *button), caption = find("caption", *button);
+            ASSERT_TRUE(picture && caption) << button->name;
+            const Bounds p = picture->contentBounds(), c = caption->contentBounds();
+            EXPECT_GE(c.xMin, p.xMin) << button->name;
+            EXPECT_LE(c.xMax, p.xMax) << button->name;
+        }
+        done->removeSelf();
+    }
+}
+
 } // namespace
 } // namespace orv::testing
