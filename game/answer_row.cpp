@@ -120,6 +120,25 @@ void AnswerRow::addLetter(const std::string& letter, const std::shared_ptr<Group
     createTile(letter, false, target->number, source, number.has_value(), false);
 }
 
+void AnswerRow::flashWave(std::shared_ptr<Image> AnswerTile::*picture) {
+    const double n = static_cast<double>(slots.size());
+    for (const auto& s : slots) {
+        if (!s->childTile || !(s->childTile.get()->*picture)) continue;
+        const auto& image = s->childTile.get()->*picture;
+        const double j = s->number;
+        Tween in;
+        in.time = 80;
+        in.delay = 40 * j - 1;
+        in.alpha = 1;
+        transitionTo(image, in);
+        Tween out;
+        out.time = 80;
+        out.delay = 40 * n + 40 * j - 1;
+        out.alpha = 0;
+        transitionTo(image, out);
+    }
+}
+
 void AnswerTile::tileSelfRemover(bool giveBack) {
     if (giveBack)
         if (auto k = std::dynamic_pointer_cast<KeyTile>(originalTile.lock()); k && !k->isRemoved()) {

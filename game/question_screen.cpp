@@ -57,22 +57,7 @@ void QuestionGroup::wrong() {
     playFX("wrong_word");
     trackEvent("wrongWord", "game");
     showWord(lang.get("word_wrong"));
-    if (!wc) return;
-    const double n = static_cast<double>(wc->slots.size());
-    for (const auto& s : wc->slots) {
-        if (!s->childTile || !s->childTile->red) continue;
-        const double j = s->number;
-        Tween in;
-        in.time = 80;
-        in.delay = 40 * j - 1;
-        in.alpha = 1;
-        transitionTo(s->childTile->red, in);
-        Tween out;
-        out.time = 80;
-        out.delay = 40 * n + 40 * j - 1;
-        out.alpha = 0;
-        transitionTo(s->childTile->red, out);
-    }
+    if (wc) wc->flashWave(&AnswerTile::red);
 }
 
 void QuestionGroup::showWord(const std::string& text) {

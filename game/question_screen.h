@@ -142,6 +142,10 @@ struct AnswerRow : Group {
     // leftmost empty slot.
     void addLetter(const std::string& letter, const std::shared_ptr<Group>& source,
                    std::optional<int> number = {});
+    // The red or green wave over the answer tiles: with n slots, the picture
+    // of slot j's tile fades in over 80 ms from 40 j - 1 ms on and out again
+    // from 40 n + 40 j - 1 ms on.
+    void flashWave(std::shared_ptr<Image> AnswerTile::*picture);
 };
 
 // ---- Hint row (bomb and reveal, ask friends) ---------------------------------

@@ -1,6 +1,7 @@
 #include "game/settings_menu.h"
 
 #include "content/lang.h"
+#include "game/picture_button.h"
 #include "game/question_screen.h"
 #include "platform/alert.h"
 #include "sound/sound.h"
@@ -8,7 +9,6 @@
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
-#include "ui/text_layout.h"
 #include "ui/widgets.h"
 
 namespace orv {
@@ -50,17 +50,8 @@ void restartConfirmed() {
 std::shared_ptr<Group> createRestartButton() {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
-    newImage(b.get(), "images/button_orange.png", 248, 56);
-    auto caption = newGroup(b.get());
-    const std::string text = lang.get("restart_level");
-    auto shade = newText(caption.get(), text, 0, 2, options.headlineFont, 32);
-    shade->setFillColor(Color{0, 0, 0, 0.8f});
-    newText(caption.get(), text, 0, 0, options.headlineFont, 32);
-    caption->anchorChildren = true;
-    caption->anchorX = caption->anchorY = 0.5f;
-    scaleToBox(caption.get(), 220, std::nullopt);
-    b->anchorChildren = true;
-    b->anchorX = b->anchorY = 0.5f;
+    // Size 32 over a copy 2 lower, at most 220 wide.
+    dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("restart_level"), {});
     b->xScale = b->yScale = 0.9f;
     b->x = sw / 2;
     b->y = 450;

@@ -21,6 +21,29 @@ void show(const std::shared_ptr<IconButton>& b, bool on) {
     if (b) b->alpha = on ? 1.0f : 0.0f;
 }
 
+// Every bar button sinks by 2 while pressed and acts, with the button sound,
+// on release; the icons also turn grey while held.
+bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, bool tints) {
+    auto b = weak.lock();
+    if (!b) return true;
+    const auto tint = [&](int v) {
+        if (tints && b->img) b->img->setFillColor(Color::rgb255(v, v, v));
+    };
+    if (e.phase == TouchPhase::Began) {
+        tint(222);
+        b->y = b->yy + 2;
+        return true;
+    }
+    if (e.phase == TouchPhase::Ended) {
+        playButtonSound();
+        auto act = b->action;
+        if (act) act();
+    }
+    tint(255);
+    b->y = b->yy;
+    return true;
+}
+
 } // namespace
 
 std::shared_ptr<TopBar> topBar() {
@@ -38,32 +61,7 @@ std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName, std:
     icon->y = icon->yy = kIconY;
     icon->action = std::move(action);
     std::weak_ptr<IconButton> weak = icon;
-    icon->setTouchListener([weak](const TouchEvent& e) {
-        auto b = weak.lock();
-        if (!b) return true;
-        const auto tint = [&](int v) {
-            if (b->img) b->img->setFillColor(Color::rgb255(v, v, v));
-        };
-        switch (e.phase) {
-        case TouchPhase::Began:
-            tint(222);
-            b->y = b->yy + 2;
-            break;
-        case TouchPhase::Ended: {
-            playButtonSound();
-            auto act = b->action;
-            if (act) act();
-            tint(255);
-            b->y = b->yy;
-            break;
-        }
-        default:
-            tint(255);
-            b->y = b->yy;
-            break;
-        }
-        return true;
-    });
+    icon->setTouchListener([weak](const TouchEvent& e) { return pressBarButton(weak, e, true); });
     return icon;
 }
 
@@ -171,21 +169,7 @@ std::shared_ptr<TopBar> createTopBar() {
         b->y = b->yy = kIconY;
         b->action = std::move(action);
         std::weak_ptr<IconButton> wb = b;
-        b->setTouchListener([wb](const TouchEvent& e) {
-            auto o = wb.lock();
-            if (!o) return true;
-            if (e.phase == TouchPhase::Began) {
-                o->y = o->yy + 2;
-                return true;
-            }
-            o->y = o->yy;
-            if (e.phase == TouchPhase::Ended) {
-                playButtonSound();
-                auto act = o->action;
-                if (act) act();
-            }
-            return true;
-        });
+        b->setTouchListener([wb](const TouchEvent& e) { return pressBarButton(wb, e, false); });
         return b;
     };
     bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {

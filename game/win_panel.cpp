@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/hints.h"
+#include "game/picture_button.h"
 #include "platform/analytics.h"
 #include "platform/random.h"
 #include "platform/timer.h"
@@ -180,17 +181,11 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
 void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     auto b = std::make_shared<NextButton>();
     b->name = "nextButton";
-    newImage(b.get(), "images/button_orange.png", 248, 56);
-    auto caption = newGroup(b.get());
-    const std::string text = lang.get("win_nextwordbutton");
-    auto shade = newText(caption.get(), text, 0, 2, options.headlineFont, 44);
-    shade->setFillColor(Color{0, 0, 0, 0.8f});
-    newText(caption.get(), text, 0, 0, options.headlineFont, 44);
-    caption->anchorChildren = true;
-    caption->anchorX = caption->anchorY = 0.5f;
-    scaleToBox(caption.get(), 232, std::nullopt);
-    b->anchorChildren = true;
-    b->anchorX = b->anchorY = 0.5f;
+    CaptionStyle style;
+    style.size = 44;
+    style.maxWidth = 232;
+    dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("win_nextwordbutton"),
+                       style);
     b->x = cx;
     b->y = b->yy = 500;
     panel.nextButton = b;
@@ -267,22 +262,7 @@ void QuestionGroup::won() {
     showWord(lang.get("word_correct"));
 
     const double n = wc ? static_cast<double>(wc->slots.size()) : 0;
-    if (wc) {
-        for (const auto& s : wc->slots) {
-            if (!s->childTile || !s->childTile->green) continue;
-            const double j = s->number;
-            Tween in;
-            in.time = 80;
-            in.delay = 40 * j - 1;
-            in.alpha = 1;
-            transitionTo(s->childTile->green, in);
-            Tween out;
-            out.time = 80;
-            out.delay = 40 * n + 40 * j - 1;
-            out.alpha = 0;
-            transitionTo(s->childTile->green, out);
-        }
-    }
+    if (wc) wc->flashWave(&AnswerTile::green);
     std::weak_ptr<QuestionGroup> weak = self();
     timerManager().create("", 40 * n + 400, [weak] {
         if (auto q = weak.lock(); q && !q->isRemoved()) q->showWinGroup();
