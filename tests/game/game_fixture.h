@@ -1,13 +1,17 @@
 #pragma once
-// A fresh app on a fresh data directory, with helpers to find screens by
-// the names the scene dump shows and to tap them where a player would.
+// A fresh app on a fresh data directory, driven the way a player drives it:
+// find objects by the names the scene dump shows, tap them where a player
+// would, spell words on the letter keyboard.
 #include "tests/startup/app_fixture.h"
 
+#include "content/content.h"
+#include "content/lang.h"
 #include "game/category.h"
 #include "game/main_menu.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/trace.h"
+#include "startup/shell.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
@@ -19,15 +23,21 @@ namespace orv::testing {
 
 class GameTest : public AppTest {
 public:
-    // Every live, shown object named `name` under `root`, in drawing order.
-    static std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name, Group& root = stage()) {
+    // Every live object named `name` under `root`, in drawing order.
+    static std::vector<std::shared_ptr<DisplayObject>> findAll(const std::string& name,
+                                                               Group& root = stage()) {
         std::vector<std::shared_ptr<DisplayObject>> out;
         collect(root, name, out);
         return out;
     }
+    // The topmost (last drawn) live object of that name: the one a tap reaches.
     static std::shared_ptr<DisplayObject> find(const std::string& name, Group& root = stage()) {
         auto all = findAll(name, root);
-        return all.empty() ? nullptr : all.front();
+        return all.empty() ? nullptr : all.back();
+    }
+    template <class T>
+    static std::shared_ptr<T> findAs(const std::string& name, Group& root = stage()) {
+        return std::dynamic_pointer_cast<T>(find(name, root));
     }
     static Point centreOf(const DisplayObject& obj) {
         const Bounds b = obj.contentBounds();
@@ -37,16 +47,53 @@ public:
         const Point p = centreOf(obj);
         tap(p.x, p.y);
     }
-    // Start, let the splash go, press play and let the first word slide in
-    // (without the first game's tutorial over it).
-    void startAndPlay() {
-        start();
-        db.unlock("first_play");
+    // Every text under `root`, in drawing order.
+    static std::vector<std::string> texts(Group& root) {
+        std::vector<std::string> out;
+        collectTexts(root, out);
+        return out;
+    }
+    static long events(const std::string& name) {
+        long n = 0;
+        for (const auto& l : trace().linesOfKind("analytics"))
+            if (l.value("event", "") == name) ++n;
+        return n;
+    }
+    static long sounds(const std::string& name) {
+        long n = 0;
+        for (const auto& l : trace().linesOfKind("sound"))
+            if (l.value("name", "") == name) ++n;
+        return n;
+    }
+
+    // Starts, lets the splash go; the tutorial is skipped unless asked for.
+    void startGameAt(int word, bool withTutorial = false, LaunchOptions launch = {}) {
+        start(std::move(launch));
         wait(700);
+        if (!withTutorial) db.unlock("first_play");
+        if (word > 1) {
+            db.updateScore("arcade", word, true);
+            db.updateCompletedScore("arcade", word, true);
+            rebuildShell(); // the main menu shows the level just stored
+        }
+    }
+    // Ends the run; the data directory stays for the next start.
+    void stop() {
+        shutdownGame();
+        resetEngine();
+    }
+    // Presses play on the main menu and lets the first question slide in.
+    void pressPlay() {
         auto play = find("play");
         ASSERT_TRUE(play);
         tapOn(*play);
         wait(600);
+    }
+    // Start, let the splash go, press play and let the first word slide in
+    // (without the first game's tutorial over it).
+    void startAndPlay() {
+        startGameAt(1);
+        pressPlay();
         ASSERT_TRUE(question());
     }
     static std::shared_ptr<QuestionGroup> question() {
@@ -55,8 +102,11 @@ public:
     }
     // Puts a question for `word` in place of the one in view, as the
     // category screen would build it.
-    static std::shared_ptr<QuestionGroup> openWord(const std::string& word, const std::string& fillers) {
+    static std::shared_ptr<QuestionGroup> openWord(const std::string& word,
+                                                   const std::string& fillers) {
         auto cat = currentCategoryScreen();
+        EXPECT_TRUE(cat);
+        if (!cat) return nullptr;
         QuestionOptions o;
         o.word = word;
         o.letters = fillers;
@@ -74,7 +124,7 @@ public:
     // The first keyboard tile still on the keyboard with `letter`.
     static std::shared_ptr<KeyTile> keyTile(QuestionGroup& q, const std::string& letter) {
         for (const auto& t : q.kb->tiles)
-            if (t->value == letter && t->alpha > 0) return t;
+            if (t->value == letter && t->onKeyboard()) return t;
         return nullptr;
     }
     // Taps the keyboard tiles spelling `letters` (characters of the word's case).
@@ -85,25 +135,56 @@ public:
             tapOn(*t);
         }
     }
+    // Taps the keyboard tiles that spell the question's word.
+    static void solve(QuestionGroup& q) {
+        for (const auto& ch : q.wordArray) {
+            if (ch == " ") continue;
+            auto tile = keyTile(q, ch);
+            ASSERT_TRUE(tile) << "no tile for " << ch << " in " << q.word;
+            tapOn(*tile);
+        }
+    }
     // The letters on the answer row's slots ("" for an empty slot).
     static std::vector<std::string> rowLetters(const QuestionGroup& q) {
         std::vector<std::string> out;
         for (const auto& s : q.wc->slots) out.push_back(s->isEmpty ? "" : s->tileValue);
         return out;
     }
-    static long soundCount(const std::string& name) {
-        long n = 0;
-        for (const auto& l : trace().lines())
-            if (l["kind"] == "sound" && l.value("name", "") == name) ++n;
-        return n;
+    // Waits until the win panel is up and its Next button can be tapped.
+    static void waitForPanel() { wait(40 * 16 + 400 + 2500); }
+    // Presses play, solves the question shown (which must be word `number`)
+    // and waits for its win panel. Null when no question came.
+    std::shared_ptr<QuestionGroup> playAndSolve(int number) {
+        pressPlay();
+        auto q = question();
+        EXPECT_TRUE(q);
+        if (!q) return nullptr;
+        EXPECT_EQ(q->number, number);
+        solve(*q);
+        waitForPanel();
+        return q;
+    }
+    void pressNext() {
+        auto next = find("nextButton");
+        ASSERT_TRUE(next);
+        tapOn(*next);
+        wait(700);
     }
 
 private:
-    static void collect(Group& g, const std::string& name, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    static void collect(Group& g, const std::string& name,
+                        std::vector<std::shared_ptr<DisplayObject>>& out) {
         for (const auto& c : g.children()) {
             if (!c || c->isRemoved()) continue;
             if (c->name == name) out.push_back(c);
             if (auto* sub = dynamic_cast<Group*>(c.get())) collect(*sub, name, out);
+        }
+    }
+    static void collectTexts(Group& g, std::vector<std::string>& out) {
+        for (const auto& c : g.children()) {
+            if (!c || c->isRemoved()) continue;
+            if (auto* t = dynamic_cast<Text*>(c.get())) out.push_back(t->text());
+            if (auto* sub = dynamic_cast<Group*>(c.get())) collectTexts(*sub, out);
         }
     }
 };

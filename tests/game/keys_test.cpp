@@ -20,7 +20,7 @@ TEST_F(GameTest, TypedLettersTapTheFirstMatchingTileAndBackspaceTakesTheLastOut)
     dispatchKey("d");
     dispatchKey("q");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "ø", "d", "q"}));
-    EXPECT_EQ(soundCount("wrong_word"), 1);
+    EXPECT_EQ(sounds("wrong_word"), 1);
     dispatchKey("e"); // full: ignored
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"m", "ø", "d", "q"}));
     dispatchKey("Backspace");

@@ -1,13 +1,13 @@
 // The category completed screen after the last word, its more-apps button
 // and the restart that acts once.
-#include "tests/game/play_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "game/completed.h"
 
 namespace orv::testing {
 namespace {
 
-class CompletedTest : public PlayTest {
+class CompletedTest : public GameTest {
 protected:
     // Solves the last word and moves on to the completed screen.
     std::shared_ptr<CompletedGroup> finishCategory(LaunchOptions launch = {}) {
@@ -15,13 +15,7 @@ protected:
         const int last = static_cast<int>(contentMaster["arcade"].size());
         db.updateScore("arcade", last, true);
         db.updateCompletedScore("arcade", last, true);
-        pressPlay();
-        auto q = question();
-        EXPECT_TRUE(q);
-        if (!q) return nullptr;
-        EXPECT_EQ(q->number, last);
-        solve(*q);
-        waitForPanel();
+        if (!playAndSolve(last)) return nullptr;
         pressNext();
         return findAs<CompletedGroup>("completed");
     }

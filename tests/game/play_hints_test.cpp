@@ -1,6 +1,6 @@
 // The bomb and reveal hints on the tile model, their count labels, the menu
 // they open at a count of 0, and their periodic pop.
-#include "tests/game/play_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "game/category.h"
 #include "game/hints.h"
@@ -11,32 +11,17 @@
 namespace orv::testing {
 namespace {
 
-class HintsTest : public PlayTest {
+class HintsTest : public GameTest {
 protected:
     void TearDown() override {
         hintMenuOpener = {};
-        PlayTest::TearDown();
+        GameTest::TearDown();
     }
     // The game at its first word, with `word` put in place of it.
     std::shared_ptr<QuestionGroup> openWord(const std::string& word, const std::string& fillers) {
         startGameAt(1);
         pressPlay();
-        auto cat = currentCategoryScreen();
-        EXPECT_TRUE(cat);
-        if (!cat) return nullptr;
-        QuestionOptions o;
-        o.word = word;
-        o.letters = fillers;
-        o.wordKey = contentMaster["arcade"].front();
-        o.category = "arcade";
-        o.categoryLength = static_cast<int>(contentMaster["arcade"].size());
-        o.number = o.level = 1;
-        o.parentG = cat;
-        auto q = newQuestionGroup(o);
-        if (cat->q) cat->q->removeSelf();
-        cat->q = q;
-        cat->insert(q);
-        return q;
+        return GameTest::openWord(word, fillers);
     }
     static HintButton& button(QuestionGroup& q, const std::string& kind) {
         return *q.hg->hintButtons.at(kind);
@@ -66,12 +51,6 @@ protected:
                                [&](const auto& t) { return t->value == letter; });
         ASSERT_NE(it, list.end());
         std::rotate(it, it + 1, list.end());
-    }
-    static std::vector<std::string> rowLettersOf(const QuestionGroup& q) {
-        std::vector<std::string> out;
-        for (const auto& s : q.wc->slots)
-            out.push_back(s->isEmpty ? "" : s->tileValue);
-        return out;
     }
     static std::shared_ptr<AnswerTile> tileOn(QuestionGroup& q, int slot) {
         return q.wc->slot(slot)->childTile;
@@ -229,10 +208,10 @@ TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
         auto q = question();
         ASSERT_TRUE(q);
         EXPECT_EQ(label(button(*q, kind)), lang.get("hints_buymore"));
-        const auto before = rowLettersOf(*q);
+        const auto before = rowLetters(*q);
         press(*q, kind);
         EXPECT_EQ(reasons, std::vector<std::string>{kind + "hint"});
-        EXPECT_EQ(rowLettersOf(*q), before);
+        EXPECT_EQ(rowLetters(*q), before);
         EXPECT_EQ(surplusOnKeyboard(*q), static_cast<int>(q->kb->wrongLetters.size()));
         stop();
     }

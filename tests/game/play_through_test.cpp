@@ -1,6 +1,6 @@
 // Whole play-throughs: every word of the category spelled on the letter
 // keyboard, in every language, and a language switch halfway through.
-#include "tests/game/play_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "game/completed.h"
 #include "game/settings_menu.h"
@@ -9,7 +9,7 @@
 namespace orv::testing {
 namespace {
 
-class PlayThroughTest : public PlayTest {
+class PlayThroughTest : public GameTest {
 protected:
     // Solves `count` words in a row from the one in view, checking each is
     // the stored current word in the current language.

@@ -1,6 +1,6 @@
 // Solving a word: progress stored at once, the win panel, the level bonus
 // and its texts, the Next button, and the tutorial of a fresh installation.
-#include "tests/game/play_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "game/tutorial.h"
 #include "game/win_panel.h"
@@ -34,7 +34,7 @@ std::vector<std::string> catalogueTexts(const std::string& prefix, int count, in
     return out;
 }
 
-class WinPanelTest : public PlayTest {
+class WinPanelTest : public GameTest {
 protected:
     // Plays word `number` solved for the first time; returns the panel's
     // bonus area text and the counter changes.
@@ -49,13 +49,7 @@ protected:
         Result r;
         db.showPurchasePopup = [&r](const std::string&, int) { ++r.popups; };
         const int reveals = db.getReveals(), bombs = db.getBombs();
-        pressPlay();
-        auto q = question();
-        EXPECT_TRUE(q);
-        if (!q) return r;
-        EXPECT_EQ(q->number, number);
-        solve(*q);
-        waitForPanel();
+        if (!playAndSolve(number)) return r;
         auto cbg = findAs<BonusArea>("cbg");
         EXPECT_TRUE(cbg);
         if (!cbg) return r;

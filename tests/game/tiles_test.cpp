@@ -76,7 +76,7 @@ TEST_F(GameTest, TakingALetterOutOfAFullRowLeavesAGapTheNextTapFills) {
     auto q = openWord("cart", "xyzqwvbnmklopsdfghju");
     spell(*q, {"x", "y", "z", "q"});
     EXPECT_EQ(q->canAddLetters, std::optional<bool>(false));
-    EXPECT_EQ(soundCount("wrong_word"), 1);
+    EXPECT_EQ(sounds("wrong_word"), 1);
 
     // Full and wrong: keyboard taps do nothing.
     auto c = keyTile(*q, "c");
@@ -92,7 +92,7 @@ TEST_F(GameTest, TakingALetterOutOfAFullRowLeavesAGapTheNextTapFills) {
     EXPECT_EQ(q->canAddLetters, std::optional<bool>(true));
     tapOn(*c);
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"x", "c", "z", "q"}));
-    EXPECT_EQ(soundCount("wrong_word"), 2);
+    EXPECT_EQ(sounds("wrong_word"), 2);
 }
 
 TEST_F(GameTest, WrongAnswerFlashesRedInAWave) {
@@ -126,7 +126,7 @@ TEST_F(GameTest, AWordWithABlankIsJudgedWithTheBlank) {
     spell(*q, {"a"});
     EXPECT_EQ(q->canAddLetters, std::optional<bool>(false));
     EXPECT_FALSE(q->canPressButtons); // right: the word is solved
-    EXPECT_EQ(soundCount("wrong_word"), 0);
+    EXPECT_EQ(sounds("wrong_word"), 0);
     EXPECT_EQ(db.getScore("arcade"), 2);
 
     // Solved: answer tiles no longer go back.
