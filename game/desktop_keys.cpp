@@ -6,6 +6,7 @@
 #include "platform/alert.h"
 #include "platform/keys.h"
 #include "platform/utf8.h"
+#include "sound/sound.h"
 #include "storage/options.h"
 
 namespace orv {
@@ -62,12 +63,15 @@ void handleDesktopKey(const std::string& key) {
     if (key == "Backspace") {
         takeBack();
     } else if (key == "Escape") {
+        // The close button while a menu is open, else the back button; like a
+        // tap, only on a button that is shown, and with its sound.
         auto bar = topBar();
         if (!bar) return;
-        if (menuOpen())
-            bar->closeMenus();
-        else
-            bar->goBack();
+        auto button = menuOpen() ? bar->cb : bar->backIcon;
+        if (!button || button->alpha <= 0 || !button->action) return;
+        playButtonSound();
+        auto act = button->action;
+        act();
     } else if (utf8Length(key) == 1 && key != " ") {
         typeLetter(key);
     }

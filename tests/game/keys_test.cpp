@@ -41,13 +41,16 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
     dispatchKey("c");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"c", "", ""}));
 
+    const long clicks = sounds("pop_effect");
     dispatchKey("Escape");
     EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(sounds("pop_effect"), clicks + 1); // the back button's click
     wait(520);
     EXPECT_FALSE(currentCategoryScreen());
     dispatchKey("Escape"); // nothing to go back from
     EXPECT_EQ(options.currentSlideType, "mainmenu");
     EXPECT_TRUE(mg->main && !mg->main->isRemoved());
+    EXPECT_EQ(sounds("pop_effect"), clicks + 1);
 }
 
 TEST_F(GameTest, KeysDoNothingWhileASystemAlertIsOpen) {
