@@ -22,7 +22,8 @@ void growIn(const std::shared_ptr<DisplayObject>& obj) {
     transitionTo(obj, t);
 }
 
-std::shared_ptr<Image> layer(Group* parent, const std::string& file, const char* name, float alpha) {
+std::shared_ptr<Image> layer(Group* parent, const std::string& file, const char* name,
+                             float alpha) {
     auto im = newImage(parent, file, kTileSize, kTileSize);
     if (im) {
         im->name = name;
@@ -34,7 +35,8 @@ std::shared_ptr<Image> layer(Group* parent, const std::string& file, const char*
 } // namespace
 
 float AnswerRow::slotX(int number) const {
-    return kSlotPitch * static_cast<float>(number - 1) - kSlotPitch * static_cast<float>(count - 1) / 2;
+    return kSlotPitch * static_cast<float>(number - 1) -
+           kSlotPitch * static_cast<float>(count - 1) / 2;
 }
 
 std::shared_ptr<Slot> AnswerRow::slot(int number) const {
@@ -141,7 +143,8 @@ void AnswerRow::flashWave(std::shared_ptr<Image> AnswerTile::*picture) {
 
 void AnswerTile::tileSelfRemover(bool giveBack) {
     if (giveBack)
-        if (auto k = std::dynamic_pointer_cast<KeyTile>(originalTile.lock()); k && !k->isRemoved()) {
+        if (auto k = std::dynamic_pointer_cast<KeyTile>(originalTile.lock());
+            k && !k->isRemoved()) {
             k->alpha = 1;
             k->x = k->xx;
             k->y = k->yy;
@@ -170,7 +173,8 @@ std::shared_ptr<AnswerRow> createLetters(QuestionGroup& q) {
     const auto chars = QuestionGroup::wordToArray(q.word);
     row->count = static_cast<int>(chars.size());
     for (size_t j = 0; j < chars.size(); ++j) {
-        auto s = std::static_pointer_cast<Slot>(row->createTile(chars[j], true, static_cast<int>(j + 1), nullptr, false, false));
+        auto s = std::static_pointer_cast<Slot>(
+            row->createTile(chars[j], true, static_cast<int>(j + 1), nullptr, false, false));
         row->slots.push_back(s);
         if (chars[j] == " ") row->emptyLetters.push_back(s);
     }

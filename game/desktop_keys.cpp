@@ -13,7 +13,9 @@ namespace orv {
 
 namespace {
 
-bool alive(const std::shared_ptr<Group>& g) { return g && !g->isRemoved(); }
+bool alive(const std::shared_ptr<Group>& g) {
+    return g && !g->isRemoved();
+}
 
 bool menuOpen() {
     const auto a = options.coinsAlert.lock();
@@ -28,7 +30,8 @@ std::shared_ptr<QuestionGroup> playableQuestion() {
     auto cat = currentCategoryScreen();
     if (!cat) return nullptr;
     auto q = std::dynamic_pointer_cast<QuestionGroup>(cat->q);
-    if (!q || q->isRemoved() || q->photoShown() || alive(q->tut) || alive(q->winGroup)) return nullptr;
+    if (!q || q->isRemoved() || q->photoShown() || alive(q->tut) || alive(q->winGroup))
+        return nullptr;
     return q;
 }
 
@@ -77,6 +80,8 @@ void handleDesktopKey(const std::string& key) {
     }
 }
 
-void installDesktopKeys() { setKeyHandler(handleDesktopKey); }
+void installDesktopKeys() {
+    setKeyHandler(handleDesktopKey);
+}
 
 } // namespace orv

@@ -53,10 +53,12 @@ std::shared_ptr<TopBar> topBar() {
     return bar;
 }
 
-std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName, std::function<void()> action) {
+std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName,
+                                               std::function<void()> action) {
     auto icon = std::make_shared<IconButton>();
     insert(icon);
-    const std::string file = iconName.empty() ? "images/icon_plate.png" : "images/icon_" + iconName + ".png";
+    const std::string file =
+        iconName.empty() ? "images/icon_plate.png" : "images/icon_" + iconName + ".png";
     icon->img = newImage(icon.get(), file, 50, 36);
     icon->y = icon->yy = kIconY;
     icon->action = std::move(action);

@@ -147,7 +147,8 @@ public:
     // The letters on the answer row's slots ("" for an empty slot).
     static std::vector<std::string> rowLetters(const QuestionGroup& q) {
         std::vector<std::string> out;
-        for (const auto& s : q.wc->slots) out.push_back(s->isEmpty ? "" : s->tileValue);
+        for (const auto& s : q.wc->slots)
+            out.push_back(s->isEmpty ? "" : s->tileValue);
         return out;
     }
     // Waits until the win panel is up and its Next button can be tapped.
