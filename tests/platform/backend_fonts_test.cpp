@@ -4,12 +4,17 @@
 
 #include "platform/media.h"
 #include "platform/sdl/font_library.h"
+#include "platform/sdl/text_raster.h"
 #include "platform/trace.h"
 #include "platform/utf8.h"
 
 #include <SDL_ttf.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <map>
+#include <set>
 
 namespace orv::testing {
 namespace {
@@ -59,6 +64,53 @@ TEST_F(FontsTest, EveryLetterOfTheSevenLanguagesHasAGlyphInEveryMappedFont) {
                 cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
             EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << name << " lacks " << ch;
         }
+    }
+}
+
+// One code point of a UTF-8 character.
+Uint32 codePoint(const std::string& ch) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
+    switch (ch.size()) {
+    case 1: return b[0];
+    case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+    case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+    default:
+        return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+    }
+}
+
+TEST_F(FontsTest, EveryCharacterOfTheShippedWordsAndTextsDrawsInEveryMappedFont) {
+    // Every text of every catalogue, and every answer as typed and as the
+    // tiles show it (upper-cased).
+    std::set<std::string> chars;
+    auto addAll = [&](const std::string& text) {
+        for (const auto& ch : utf8Chars(text))
+            if (ch != "\n" && ch != "\t") chars.insert(ch);
+    };
+    const std::string res = ORVINDA_TEST_RESOURCES;
+    for (const char* code : {"en", "de", "fr", "nl", "no", "da", "sv"}) {
+        std::ifstream lang(res + "/lang/" + code + ".json");
+        const auto texts = nlohmann::json::parse(lang, nullptr, false);
+        ASSERT_TRUE(texts.is_object()) << code;
+        for (const auto& [key, text] : texts.items()) addAll(text.get<std::string>());
+        std::ifstream names(res + "/content/names/" + code + ".json");
+        const auto words = nlohmann::json::parse(names, nullptr, false);
+        ASSERT_TRUE(words.is_object()) << code;
+        for (const auto& [key, rec] : words.items()) {
+            const std::string word = rec.value("word", "");
+            addAll(word);
+            addAll(utf8Upper(word));
+        }
+    }
+    ASSERT_GT(chars.size(), 60u);
+    for (const auto& name : fontLibrary().mappedNames()) {
+        TTF_Font* font = fontLibrary().font(name, 32);
+        ASSERT_NE(font, nullptr) << name;
+        std::string lacking;
+        for (const auto& ch : chars)
+            for (const auto& drawn : utf8Chars(sdl::drawableText(font, ch)))
+                if (!TTF_GlyphIsProvided32(font, codePoint(drawn))) lacking += ch;
+        EXPECT_EQ(lacking, "") << name << " lacks glyphs";
     }
 }
 
