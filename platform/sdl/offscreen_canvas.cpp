@@ -1,5 +1,6 @@
 #include "platform/sdl/offscreen_canvas.h"
 
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_runtime.h"
 
 #include <SDL_image.h>
@@ -28,7 +29,7 @@ void OffscreenCanvas::draw(const DisplayObject& root) {
 }
 
 bool OffscreenCanvas::savePng(const std::filesystem::path& file) const {
-    return IMG_SavePNG(surface_.get(), file.c_str()) == 0;
+    return writePngFast(surface_.get(), file);
 }
 
 bool OffscreenCanvas::saveJpeg(const std::filesystem::path& file, int quality) const {
