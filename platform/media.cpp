@@ -57,8 +57,7 @@ public:
         std::vector<unsigned char> head(64 * 1024);
         in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
         head.resize(size_t(in.gcount()));
-        if (auto s = pngSize(head)) return s;
-        return jpegSize(head);
+        return pictureSizeFromHeader(head);
     }
     TextSize measureText(const std::string& text, const std::string&, float size) override {
         return {float(utf8Length(text)) * size * 0.55f, size * 1.2f};
@@ -69,6 +68,11 @@ EstimateProbe g_estimate;
 MediaProbe* g_probe = nullptr;
 
 } // namespace
+
+std::optional<PixelSize> pictureSizeFromHeader(const std::vector<unsigned char>& head) {
+    if (auto s = pngSize(head)) return s;
+    return jpegSize(head);
+}
 
 void setMediaProbe(MediaProbe* probe) {
     g_probe = probe;

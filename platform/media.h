@@ -4,6 +4,7 @@
 // installs the real one; without it a simple estimate serves (core tests).
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -23,6 +24,9 @@ public:
     [[nodiscard]] virtual TextSize measureText(const std::string& text, const std::string& font,
                                                float size) = 0;
 };
+
+// The pixel size a PNG or JPEG file's first bytes give; nothing for other data.
+[[nodiscard]] std::optional<PixelSize> pictureSizeFromHeader(const std::vector<unsigned char>& head);
 
 void setMediaProbe(MediaProbe* probe); // not owned; null restores the estimate
 [[nodiscard]] MediaProbe& mediaProbe();

@@ -1,11 +1,14 @@
 #include "platform/sdl/image_store.h"
 
 #include "platform/files.h"
+#include "platform/media.h"
 #include "platform/sdl/sdl_runtime.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <fstream>
+#include <vector>
 
 namespace orv::sdl {
 
@@ -14,6 +17,43 @@ namespace fs = std::filesystem;
 namespace {
 std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
+}
+
+// The size in a PNG or JPEG header, when the file also ends the way a whole
+// file of its kind ends (a cut-off download is left to the decoder to refuse).
+std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::optional<PixelSize> size = pictureSizeFromHeader(head);
+    if (!size || bytes < 16) return std::nullopt;
+    unsigned char tail[12] = {};
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(bytes - sizeof tail));
+    if (!in.read(reinterpret_cast<char*>(tail), sizeof tail)) return std::nullopt;
+    static const unsigned char pngEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const bool png = head[0] == 0x89;
+    const bool whole = png ? std::equal(tail, tail + 12, pngEnd) : tail[10] == 0xFF && tail[11] == 0xD9;
+    return whole ? size : std::nullopt;
+}
+
+bool allOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
 }
 } // namespace
 
@@ -37,32 +77,33 @@ std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
     const auto mtime = fs::last_write_time(path, ec);
     const auto bytes = ec ? 0 : fs::file_size(path, ec);
     if (ec) {
-        entries_.erase(file);
-        lru_.remove(file);
+        forget(file);
         return std::nullopt;
     }
     if (auto it = entries_.find(file);
         it != entries_.end() && it->second.mtime == mtime && it->second.bytes == bytes)
         return it->second.info;
 
-    SurfacePtr surface = decode(path);
-    if (!surface) {
-        if (auto it = entries_.find(file); it != entries_.end()) {
-            decodedBytes_ -= surfaceBytes(it->second.surface.get());
-            entries_.erase(it);
-            lru_.remove(file);
+    std::optional<PixelSize> size = wholeFileSize(path, bytes);
+    SurfacePtr surface;
+    if (!size) {
+        // Not a plain whole PNG or JPEG: only decoding tells.
+        surface = decode(path);
+        if (!surface) {
+            forget(file);
+            return std::nullopt;
         }
-        return std::nullopt;
+        size = PixelSize{surface->w, surface->h};
     }
     Entry& e = entries_[file];
     decodedBytes_ -= surfaceBytes(e.surface.get());
-    e.info = Info{surface->w, surface->h, nextVersion_++};
+    e.surface.reset();
+    e.info = Info{size->w, size->h, nextVersion_++};
     e.mtime = mtime;
     e.bytes = bytes;
-    e.surface = std::move(surface);
-    decodedBytes_ += surfaceBytes(e.surface.get());
-    touch(file);
-    trim();
+    e.opaque = -1;
+    lru_.remove(file);
+    if (surface) keep(file, e, std::move(surface));
     return e.info;
 }
 
@@ -79,13 +120,39 @@ SDL_Surface* ImageStore::pixels(const std::string& file) {
     }
     Entry& e = it->second;
     if (!e.surface) {
-        e.surface = decode(resolve(file));
-        if (!e.surface) return nullptr;
-        decodedBytes_ += surfaceBytes(e.surface.get());
+        SurfacePtr surface = decode(resolve(file));
+        if (!surface) return nullptr;
+        keep(file, e, std::move(surface));
+        return e.surface.get(); // kept even when it alone is over the budget
     }
     touch(file);
     trim();
     return e.surface.get();
+}
+
+bool ImageStore::opaque(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it != entries_.end() && it->second.opaque >= 0) return it->second.opaque == 1;
+    SDL_Surface* s = pixels(file);
+    if (!s) return false;
+    it = entries_.find(file);
+    it->second.opaque = allOpaque(s) ? 1 : 0;
+    return it->second.opaque == 1;
+}
+
+void ImageStore::keep(const std::string& file, Entry& e, SurfacePtr surface) {
+    e.surface = std::move(surface);
+    decodedBytes_ += surfaceBytes(e.surface.get());
+    touch(file);
+    trim();
+}
+
+void ImageStore::forget(const std::string& file) {
+    if (auto it = entries_.find(file); it != entries_.end()) {
+        decodedBytes_ -= surfaceBytes(it->second.surface.get());
+        entries_.erase(it);
+    }
+    lru_.remove(file);
 }
 
 void ImageStore::touch(const std::string& file) {

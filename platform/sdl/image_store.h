@@ -1,6 +1,8 @@
 #pragma once
 // Pictures decoded from PNG/JPEG files. Sizes are kept for good; decoded
-// pixels are kept while they fit a memory budget. A file that changes on disk
+// pixels are kept while they fit a memory budget. A whole PNG or JPEG file's
+// size comes from its header, so a picture is decoded only when it is first
+// drawn (a menu built under the splash costs nothing until the splash fades). A file that changes on disk
 // (a downloaded promotion picture written to the same name) gets a new
 // version, so textures made from the old content are replaced.
 #include "platform/sdl/sdl_handles.h"
@@ -23,14 +25,18 @@ public:
     // The full path of a game file name: relative to the resources unless absolute.
     [[nodiscard]] static std::filesystem::path resolve(const std::string& file);
 
-    // Looks at the file on disk (decoding it when new or changed). Nothing
-    // for a missing or unreadable file (the display tree traces that).
+    // Looks at the file on disk (reading its header, or decoding it when the
+    // header says too little, when new or changed). Nothing for a missing or
+    // unreadable file (the display tree traces that).
     [[nodiscard]] std::optional<Info> probe(const std::string& file);
     // What the last probe found, without touching the disk.
     [[nodiscard]] std::optional<Info> known(const std::string& file) const;
     // Decoded pixels for a known file (decoded again when they were dropped);
     // the store keeps ownership. Null when the file cannot be read any more.
     [[nodiscard]] SDL_Surface* pixels(const std::string& file);
+    // Whether every pixel of a known file is fully opaque (decoding it when
+    // needed); false when it cannot be read.
+    [[nodiscard]] bool opaque(const std::string& file);
 
     void setBudgetBytes(std::size_t bytes) { budget_ = bytes; }
     void clear();
@@ -41,10 +47,13 @@ private:
         std::filesystem::file_time_type mtime{};
         std::uintmax_t bytes = 0;
         SurfacePtr surface;
+        signed char opaque = -1; // unknown until the pixels are looked at
     };
     void touch(const std::string& file);
     void trim();
     [[nodiscard]] static SurfacePtr decode(const std::filesystem::path& path);
+    void keep(const std::string& file, Entry& e, SurfacePtr surface);
+    void forget(const std::string& file);
 
     std::map<std::string, Entry> entries_;
     std::list<std::string> lru_; // decoded entries, most recent first

@@ -1,5 +1,6 @@
 #include "platform/sdl/stage_renderer.h"
 
+#include "platform/sdl/image_store.h"
 #include "platform/sdl/rect_shape.h"
 #include "platform/sdl/text_raster.h"
 
@@ -37,8 +38,15 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     // The stage itself is the frame everything is placed in.
     if (&root == &stage()) {
+        cover_ = findCover(root, Affine{}, 1.0f);
+        coverPath_.clear();
+        for (const DisplayObject* p = cover_; p; p = p->parent())
+            coverPath_.push_back(p);
+        hidden_ = cover_ != nullptr;
         if (root.isVisible && root.alpha > 0)
             drawGroup(static_cast<const Group&>(root), Affine{}, root.alpha);
+        cover_ = nullptr;
+        hidden_ = false;
     } else {
         const Affine above = root.parent() ? root.parent()->localToStageTransform() : Affine{};
         drawObject(root, above, 1.0f);
@@ -47,8 +55,55 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     cache_.endFrame();
 }
 
+bool StageRenderer::covers(const Affine& m, float w, float h) const {
+    if (m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
+    const SDL_FPoint p0 = toPixels(m, {0, 0}), p1 = toPixels(m, {w, h});
+    return std::min(p0.x, p1.x) <= 0 && std::min(p0.y, p1.y) <= 0 &&
+           std::max(p0.x, p1.x) >= static_cast<float>(width_) &&
+           std::max(p0.y, p1.y) >= static_cast<float>(height_);
+}
+
+const DisplayObject* StageRenderer::findCover(const DisplayObject& obj, const Affine& parent,
+                                              float parentAlpha) {
+    if (obj.isRemoved() || !obj.isVisible) return nullptr;
+    const float alpha = parentAlpha * obj.alpha;
+    if (alpha < 1.0f) return nullptr;
+    const Affine m = &obj == &stage() ? parent : parent * obj.localToParent();
+    switch (obj.type()) {
+    case ObjectType::Group: {
+        const auto& group = static_cast<const Group&>(obj);
+        if (group.clip) return nullptr; // its children show only through its box
+        const auto& kids = group.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (*it)
+                if (const DisplayObject* c = findCover(**it, m, alpha)) return c;
+        return nullptr;
+    }
+    case ObjectType::Image: {
+        const auto& image = static_cast<const Image&>(obj);
+        if (toSdl(image.fillColor(), alpha).a != 255 || !covers(m, image.width(), image.height()))
+            return nullptr;
+        return imageStore().opaque(image.file()) ? &obj : nullptr;
+    }
+    case ObjectType::Rect: {
+        const auto& rect = static_cast<const Rect&>(obj);
+        if (rect.cornerRadius > 0 || toSdl(rect.fill_, alpha).a != 255) return nullptr;
+        return covers(m, rect.width(), rect.height()) ? &obj : nullptr;
+    }
+    case ObjectType::Text:
+        return nullptr;
+    }
+    return nullptr;
+}
+
 void StageRenderer::drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha) {
     if (obj.isRemoved() || !obj.isVisible) return;
+    if (hidden_) {
+        if (&obj == cover_)
+            hidden_ = false;
+        else if (std::find(coverPath_.begin(), coverPath_.end(), &obj) == coverPath_.end())
+            return; // painted over by the cover
+    }
     const float alpha = parentAlpha * obj.alpha;
     if (alpha <= 0.0f) return;
     const Affine m = parent * obj.localToParent();

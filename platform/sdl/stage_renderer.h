@@ -22,6 +22,11 @@ public:
     [[nodiscard]] TextureStats stats() const { return cache_.stats(); }
 
 private:
+    // The topmost object under `obj` hiding the whole target behind it: an
+    // unrotated opaque picture or square-cornered rectangle over every pixel.
+    [[nodiscard]] const DisplayObject* findCover(const DisplayObject& obj, const Affine& parent,
+                                                 float parentAlpha);
+    [[nodiscard]] bool covers(const Affine& m, float w, float h) const;
     void drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
     void drawImage(const Image& image, const Affine& m, float alpha);
@@ -42,6 +47,11 @@ private:
     TextureCache cache_;
     float sx_ = 1, sy_ = 1, textScale_ = 1;
     int width_ = 0, height_ = 0;
+    // Everything drawn before the cover would be painted over: until it is
+    // reached, only groups on its way are entered and nothing is drawn.
+    const DisplayObject* cover_ = nullptr;
+    std::vector<const DisplayObject*> coverPath_;
+    bool hidden_ = false;
     // Pixel box children of clipping groups are cut to (nested clips intersect).
     std::optional<SDL_Rect> clip_;
     // Consecutive triangles with the same texture go to SDL in one call.
