@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include "platform/engine.h"
+#include "platform/sdl/mixer_library.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_runtime.h"
 
@@ -63,10 +64,11 @@ public:
     ~SdlAudio() override {
         removeFrameHook(hook_);
         if (open_) {
-            Mix_ChannelFinished(nullptr);
-            Mix_HaltChannel(-1);
+            const MixerLibrary& mix = *mixerLibrary();
+            mix.channelFinished(nullptr);
+            mix.haltChannel(-1);
             cache_.clear();
-            Mix_CloseAudio();
+            mix.closeAudio();
         }
     }
 
@@ -77,7 +79,8 @@ public:
         if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
         SoundPtr sound;
         if (ensureOpen()) {
-            std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV(key.c_str()), SdlDeleter{});
+            std::shared_ptr<Mix_Chunk> chunk(
+                mixerLibrary()->loadWavRw(SDL_RWFromFile(key.c_str(), "rb"), 1), ChunkDeleter{});
             if (!chunk) return nullptr; // present but undecodable
             sound = std::make_shared<SdlSound>(path.stem().string(), lengthMs(*chunk), chunk);
         } else {
@@ -91,7 +94,7 @@ public:
         const auto* s = dynamic_cast<const SdlSound*>(&sound);
         if (!audible_ || !open_ || !s || !s->chunk()) return false;
         finished().serial[static_cast<size_t>(channel - 1)]++;
-        return Mix_PlayChannel(channel - 1, s->chunk(), loops) >= 0;
+        return mixerLibrary()->playChannelTimed(channel - 1, s->chunk(), loops, -1) >= 0;
     }
 
     void stop(int channel) override {
@@ -99,19 +102,20 @@ public:
         // A halted channel reports itself finished; the new serial makes
         // that report stale, since the caller finishes the play itself.
         finished().serial[static_cast<size_t>(channel - 1)]++;
-        Mix_HaltChannel(channel - 1);
+        mixerLibrary()->haltChannel(channel - 1);
     }
 
 private:
     bool ensureOpen() {
         if (open_ || openFailed_) return open_;
         openFailed_ = true;
-        if (!ensureSubsystem(SDL_INIT_AUDIO)) return false;
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
-        Mix_AllocateChannels(kAudioChannels);
-        Mix_ChannelFinished(&onChannelFinished);
-        Mix_QuerySpec(&freq_, &format_, &channels_);
+        const MixerLibrary* mix = mixerLibrary();
+        if (!mix || !ensureSubsystem(SDL_INIT_AUDIO)) return false;
+        mix->init(MIX_INIT_MP3);
+        if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        mix->allocateChannels(kAudioChannels);
+        mix->channelFinished(&onChannelFinished);
+        mix->querySpec(&freq_, &format_, &channels_);
         open_ = true;
         openFailed_ = false;
         return true;
