@@ -1,22 +1,22 @@
 #pragma once
-// Owning handles for libcurl objects.
-#include <curl/curl.h>
+// Owning handles for libcurl objects (made only once the library is open).
+#include "platform/desktop/curl_library.h"
 
 #include <memory>
 
 namespace orv::curl {
 
 struct EasyCleanup {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { curlLibrary()->easyCleanup(h); }
 };
 struct MultiCleanup {
-    void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+    void operator()(CURLM* h) const { curlLibrary()->multiCleanup(h); }
 };
 struct SlistFree {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { curlLibrary()->slistFreeAll(l); }
 };
 struct MimeFree {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+    void operator()(curl_mime* m) const { curlLibrary()->mimeFree(m); }
 };
 using Easy = std::unique_ptr<CURL, EasyCleanup>;
 using Multi = std::unique_ptr<CURLM, MultiCleanup>;

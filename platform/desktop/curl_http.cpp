@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 namespace orv {
 
@@ -83,15 +82,10 @@ std::string noProxyList() {
 
 class CurlHttp final : public HttpService {
 public:
-    CurlHttp() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_.reset(curl_multi_init());
-        noProxy_ = noProxyList();
-    }
+    CurlHttp() : noProxy_(noProxyList()) {}
     ~CurlHttp() override {
         for (auto& [easy, t] : transfers_) {
-            curl_multi_remove_handle(multi_.get(), easy);
+            lib_->multiRemoveHandle(multi_.get(), easy);
             if (t->isDownload && !t->temp.empty()) ::unlink(t->temp.c_str());
         }
         transfers_.clear();
@@ -102,13 +96,13 @@ public:
         ended.swap(failed_);
         if (!transfers_.empty()) {
             int running = 0;
-            curl_multi_perform(multi_.get(), &running);
+            lib_->multiPerform(multi_.get(), &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &left)) {
+            while (CURLMsg* msg = lib_->multiInfoRead(multi_.get(), &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 CURL* easy = msg->easy_handle;
                 CURLcode code = msg->data.result;
-                curl_multi_remove_handle(multi_.get(), easy);
+                lib_->multiRemoveHandle(multi_.get(), easy);
                 auto it = transfers_.find(easy);
                 if (it == transfers_.end()) continue;
                 std::unique_ptr<Transfer> t = std::move(it->second);
@@ -133,27 +127,28 @@ protected:
         t->limit = limits_.maxResponseBytes;
         if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
         if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
+        if (!ready()) return fail(*t, kNoLibrary);
         if (!setup(*t, req.url)) return fail(*t, "transfer could not be set up");
         CURL* e = t->easy.get();
         for (const auto& h : req.headers) {
             if (h.name.find_first_of(":\r\n") != std::string::npos ||
                 h.value.find_first_of("\r\n") != std::string::npos)
                 return fail(*t, "bad header " + h.name);
-            curl_slist* grown = curl_slist_append(t->headers.get(), (h.name + ": " + h.value).c_str());
+            curl_slist* grown = lib_->slistAppend(t->headers.get(), (h.name + ": " + h.value).c_str());
             if (!grown) return fail(*t, "out of memory");
             t->headers.release();
             t->headers.reset(grown);
         }
-        if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+        if (t->headers) lib_->easySetopt(e, CURLOPT_HTTPHEADER, t->headers.get());
         if (req.method == "POST") {
             if (!req.form.empty()) {
                 if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
-                curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime.get());
+                lib_->easySetopt(e, CURLOPT_MIMEPOST, t->mime.get());
             } else {
                 t->body = std::move(req.body);
-                curl_easy_setopt(e, CURLOPT_POST, 1L);
-                curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+                lib_->easySetopt(e, CURLOPT_POST, 1L);
+                lib_->easySetopt(e, CURLOPT_POSTFIELDS, t->body.data());
+                lib_->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
             }
         }
         add(std::move(t));
@@ -167,6 +162,7 @@ protected:
         t->limit = limits_.maxDownloadBytes;
         if (target.empty()) return fail(*t, "not a plain file name");
         if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
+        if (!ready()) return fail(*t, kNoLibrary);
         std::string name = ".";
         name += target.filename().string();
         name += ".part-XXXXXX";
@@ -183,42 +179,52 @@ protected:
     }
 
 private:
+    static constexpr const char* kNoLibrary = "the network library cannot be loaded";
+
+    // The library and the multi handle come with the first transfer.
+    bool ready() {
+        if (multi_) return true;
+        lib_ = curl::curlLibrary();
+        if (lib_) multi_.reset(lib_->multiInit());
+        return multi_ != nullptr;
+    }
+
     bool setup(Transfer& t, const std::string& url) {
-        t.easy.reset(curl_easy_init());
+        t.easy.reset(lib_->easyInit());
         CURL* e = t.easy.get();
         if (!e) return false;
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        lib_->easySetopt(e, CURLOPT_URL, url.c_str());
+        lib_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        lib_->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        lib_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        lib_->easySetopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        lib_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        lib_->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        lib_->easySetopt(e, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        lib_->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        lib_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        lib_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        lib_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+        lib_->easySetopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        lib_->easySetopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
+        lib_->easySetopt(e, CURLOPT_WRITEFUNCTION, onData);
+        lib_->easySetopt(e, CURLOPT_WRITEDATA, &t);
+        lib_->easySetopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
+        lib_->easySetopt(e, CURLOPT_PRIVATE, &t);
         return true;
     }
 
     bool buildForm(Transfer& t, const std::vector<FormPart>& parts) {
-        t.mime.reset(curl_mime_init(t.easy.get()));
+        t.mime.reset(lib_->mimeInit(t.easy.get()));
         for (const auto& p : parts) {
-            curl_mimepart* part = curl_mime_addpart(t.mime.get());
-            curl_mime_name(part, p.name.c_str());
+            curl_mimepart* part = lib_->mimeAddpart(t.mime.get());
+            lib_->mimeName(part, p.name.c_str());
             if (p.file.empty()) {
-                curl_mime_data(part, p.value.data(), p.value.size());
+                lib_->mimeData(part, p.value.data(), p.value.size());
                 continue;
             }
-            if (curl_mime_filedata(part, p.file.c_str()) != CURLE_OK) return false;
-            if (!p.contentType.empty()) curl_mime_type(part, p.contentType.c_str());
+            if (lib_->mimeFiledata(part, p.file.c_str()) != CURLE_OK) return false;
+            if (!p.contentType.empty()) lib_->mimeType(part, p.contentType.c_str());
         }
         return true;
     }
@@ -226,7 +232,7 @@ private:
     void add(std::unique_ptr<Transfer> t) {
         hook_.arm([this] { poll(); });
         CURL* e = t->easy.get();
-        if (curl_multi_add_handle(multi_.get(), e) != CURLM_OK) {
+        if (lib_->multiAddHandle(multi_.get(), e) != CURLM_OK) {
             if (!t->temp.empty()) ::unlink(t->temp.c_str());
             return fail(*t, "transfer could not be started");
         }
@@ -249,7 +255,7 @@ private:
         HttpResult r;
         r.file = t.target;
         long status = 0;
-        curl_easy_getinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        lib_->easyGetinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
         if (code != CURLE_OK) {
             r.isError = true;
@@ -258,7 +264,7 @@ private:
             else if (t.writeFailed)
                 r.errorMessage = "cannot write the download";
             else
-                r.errorMessage = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+                r.errorMessage = t.errbuf[0] ? t.errbuf : lib_->easyStrerror(code);
         } else if (!t.isDownload) {
             r.response = std::move(t.response);
         }
@@ -277,6 +283,7 @@ private:
         return r;
     }
 
+    const curl::CurlLibrary* lib_ = nullptr;
     curl::Multi multi_;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
     std::vector<std::pair<HttpCallback, HttpResult>> failed_;
