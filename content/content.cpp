@@ -69,11 +69,15 @@ void clearContent() {
     contentCredits.clear();
 }
 
+std::string withoutBlanks(const std::string& word) {
+    std::string out;
+    for (const char c : word)
+        if (c != ' ') out += c;
+    return out;
+}
+
 std::string keyboardLetters(const std::string& word, const std::string& fillers, int amount) {
-    std::string noSpace;
-    for (char c : word)
-        if (c != ' ') noSpace += c;
-    return utf8Sub(noSpace + fillers, 1, amount);
+    return utf8Sub(withoutBlanks(word) + fillers, 1, amount);
 }
 
 } // namespace orv

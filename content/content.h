@@ -36,6 +36,9 @@ inline const std::vector<std::string> contentLoadOrder = {"en", "sv", "no", "da"
 [[nodiscard]] std::optional<std::string> loadContent();
 void clearContent();
 
+// The answer without its blanks (the letters the player types).
+[[nodiscard]] std::string withoutBlanks(const std::string& word);
+
 // The keyboard's letters: the answer without blanks followed by its fillers,
 // cut to `amount` characters (characters, not bytes).
 [[nodiscard]] std::string keyboardLetters(const std::string& word, const std::string& fillers,

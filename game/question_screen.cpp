@@ -15,13 +15,6 @@ namespace {
 
 constexpr float kRowY = 388;
 
-std::string withoutBlanks(const std::string& word) {
-    std::string out;
-    for (const char c : word)
-        if (c != ' ') out += c;
-    return out;
-}
-
 } // namespace
 
 std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }

@@ -70,12 +70,4 @@ std::shared_ptr<Rect> createTouchCancelPlate();
 // Centres the object on the screen along the axes whose flag is true.
 void alignObj(DisplayObject& obj, bool horizontal = true, bool vertical = true);
 
-// Adds `obj` to `parent` on top (a small helper for the builder functions
-// that hand back detached groups).
-template <typename T>
-std::shared_ptr<T> addTo(Group& parent, std::shared_ptr<T> obj) {
-    if (obj) parent.insert(obj);
-    return obj;
-}
-
 } // namespace orv
