@@ -6,6 +6,7 @@
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/timer.h"
+#include "social/rating.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/layers.h"
@@ -53,9 +54,12 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
         auto badge = newGroup(b.get());
         badge->name = "badge";
         badge->x = -80;
-        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80)) icon->name = "icon";
-        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name = "levelCaption";
-        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)->name = "levelNumber";
+        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80))
+            icon->name = "icon";
+        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name =
+            "levelCaption";
+        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
+            ->name = "levelNumber";
         b->badge = badge;
     }
     return b;
@@ -79,6 +83,7 @@ void press(MainMenu& menu, MenuButton& button) {
     } else if (kind == "shop") {
         if (hintMenuOpener) hintMenuOpener("mainmenubutton");
     } else if (kind == "rate") {
+        menu.social->rating.rateTheApp("mainmenu");
         db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
@@ -88,11 +93,12 @@ void press(MainMenu& menu, MenuButton& button) {
 
 } // namespace
 
-std::shared_ptr<MainMenu> createMainMenu() {
+std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social) {
     timerManager().cancelAll();
     if (auto bar = topBar()) bar->setMode("mainmenu");
 
     auto menu = std::make_shared<MainMenu>();
+    menu->social.emplace(social);
     menu->name = "main";
     menu->column = newGroup(menu.get());
     menu->column->name = "column";
@@ -117,12 +123,16 @@ std::shared_ptr<MainMenu> createMainMenu() {
             if (!m || !btn) return true;
             if (m->buttonsPressed) return false;
             switch (e.phase) {
-            case TouchPhase::Began: btn->y = btn->yy + 4; break;
+            case TouchPhase::Began:
+                btn->y = btn->yy + 4;
+                break;
             case TouchPhase::Ended:
                 btn->y = btn->yy;
                 press(*m, *btn);
                 break;
-            default: btn->y = btn->yy; break;
+            default:
+                btn->y = btn->yy;
+                break;
             }
             return true;
         });

@@ -2,8 +2,10 @@
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
 #include "platform/display.h"
+#include "social/social.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,9 @@ struct MainMenu : Group {
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
+    std::optional<SocialFeatures> social; // the rate button asks the rating
 };
 
-std::shared_ptr<MainMenu> createMainMenu();
+std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social);
 
 } // namespace orv

@@ -98,7 +98,7 @@ void TopBar::closeMenus() {
 
 void TopBar::goBack() {
     if (options.currentSlideType != "quiz" || !mg) return;
-    auto menu = createMainMenu();
+    auto menu = createMainMenu(*social);
     mg->main = menu;
     mg->insert(menu);
     auto cat = mg->cat;
@@ -126,8 +126,9 @@ void TopBar::createLogo() {
     }
 }
 
-std::shared_ptr<TopBar> createTopBar() {
+std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social) {
     auto bar = std::make_shared<TopBar>();
+    bar->social.emplace(social);
     bar->name = "bar";
 
     bar->barImg = newImage(bar.get(), "images/bar_plate.png", sw, kBarHeight);

@@ -3,10 +3,12 @@
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
 #include "platform/display.h"
+#include "social/social.h"
 #include "ui/widgets.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orv {
@@ -27,18 +29,20 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> ib; // info
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
+    std::optional<SocialFeatures> social; // handed on to the main menus it builds
 
     void setMode(const std::string& mode);
     void showCloseButton();
     void hideCloseButton();
     void goBack();
     void createLogo();
-    std::shared_ptr<IconButton> createIcon(const std::string& iconName, std::function<void()> action);
+    std::shared_ptr<IconButton> createIcon(const std::string& iconName,
+                                           std::function<void()> action);
     // The close button's action: closes whichever menu is open.
     void closeMenus();
 };
 
-std::shared_ptr<TopBar> createTopBar();
+std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social);
 
 // The shell's top bar (mg.bar), if there is one.
 [[nodiscard]] std::shared_ptr<TopBar> topBar();

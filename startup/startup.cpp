@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "platform/timer.h"
 #include "startup/device_profile.h"
+#include "startup/features.h"
 #include "startup/game_config.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
@@ -35,6 +36,7 @@ namespace {
 
 struct StartupState {
     std::string error;
+    std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
 };
@@ -67,9 +69,13 @@ void createLayers() {
 
 } // namespace
 
-bool compiledAsRelease() { return ORVINDA_RELEASE_BUILD != 0; }
+bool compiledAsRelease() {
+    return ORVINDA_RELEASE_BUILD != 0;
+}
 
-const std::string& startupError() { return state().error; }
+const std::string& startupError() {
+    return state().error;
+}
 
 bool startGame() {
     StartupState& st = state();
@@ -97,7 +103,8 @@ bool startGame() {
     // 7. options, the build flavour and the game rules (they need isAndroid).
     options = Options{};
     options.releaseBuild = compiledAsRelease() && !launchArgs.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options)) return fail(*problem);
+    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
+        return fail(*problem);
 
     // 8. Fonts, links and ids of this platform; the test build's fresh store.
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
@@ -123,10 +130,11 @@ bool startGame() {
     calls::initMoreAppsScreen();
     calls::initMoreAppsCarousel();
     calls::initLanguageButton();
-    calls::initRatingPrompt();
+    // The rating prompt and sharing; the prompt shows above every layer.
+    st.features =
+        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
     calls::initPromoPictures();
     calls::initAlertPromotions();
-    calls::initSharing();
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) calls::initPush();
@@ -136,7 +144,8 @@ bool startGame() {
     // 13. Promotion checks and, a little later, the rating counter.
     if (options.releaseBuild) calls::callDisplayPromo();
     calls::callShowPromoAlert();
-    st.ratingTimer = performWithDelay(400, [] { calls::callOfferRating(7); });
+    st.ratingTimer =
+        performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
     // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
     options.coinsAmount = db.getCoins();
@@ -148,15 +157,17 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = rebuildShell;
-    rebuildShell();
+    shellRebuilder = [social = st.features->social()] { rebuildShell(social); };
+    requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
     if (deviceProfile().environment != "simulator") calls::callPlayFX("correct_screen", 100);
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler(handleSystemEvent);
+    setSystemEventHandler([&rating = st.features->rating](const std::string& type) {
+        handleSystemEvent(type, rating);
+    });
 
     // 20. The splash over everything.
     showSplash();
@@ -173,10 +184,11 @@ void shutdownGame() {
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};
 
-    for (auto* layer : {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
-                        static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
-                        static_cast<DisplayObject*>(background.get()),
-                        static_cast<DisplayObject*>(st.testLabel.get())})
+    for (auto* layer :
+         {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
+          static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
+          static_cast<DisplayObject*>(background.get()),
+          static_cast<DisplayObject*>(st.testLabel.get())})
         if (layer) layer->removeSelf();
     if (mg && mg->bar) mg->bar->removeSelf();
     mg.reset();
@@ -186,6 +198,7 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.features.reset();
 
     db.close();
     propertyBag.reset();

@@ -18,7 +18,9 @@ void initTimerManager() {}
 void initWidgetLibrary() {}
 void initEasing() {}
 
-void initSound() { ::orv::initSound(); }
+void initSound() {
+    ::orv::initSound();
+}
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
 // Not yet built: the more-apps screen.
@@ -27,35 +29,37 @@ void initMoreAppsScreen() {}
 void initMoreAppsCarousel() {}
 // The language button has nothing to prepare before its first screen.
 void initLanguageButton() {}
-// Not yet built: the rating prompt.
-void initRatingPrompt() {}
 // Not yet built: promotion pictures.
 void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
-// Not yet built: sharing.
-void initSharing() {}
 // Not yet built: push notifications (never started on Android; the caller checks).
 void initPush() {}
-void initContentTools() { loadContentTools(); }
+void initContentTools() {
+    loadContentTools();
+}
 
 // Not yet built: displayPromo().
 void callDisplayPromo() {}
 // Not yet built: showPromoAlert().
 void callShowPromoAlert() {}
-// Not yet built: offerRating(every).
-void callOfferRating(int /*every*/) {}
 
-std::optional<std::string> callLoadContent() { return loadContent(); }
+std::optional<std::string> callLoadContent() {
+    return loadContent();
+}
 
-void callSetupLevels() { setupLevels(); }
+void callSetupLevels() {
+    setupLevels();
+}
 
 // The desktop keys go with the shell: they act on the bar and the screens.
-std::shared_ptr<Group> callCreateTopBar() {
+std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social) {
     installDesktopKeys();
-    return createTopBar();
+    return createTopBar(social);
 }
-std::shared_ptr<Group> callCreateMainMenu() { return createMainMenu(); }
+std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social) {
+    return createMainMenu(social);
+}
 
 void callPlayFX(const std::string& name, double delayMs) {
     FxOptions fx;

@@ -5,6 +5,7 @@
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
 #include "platform/display.h"
+#include "social/social.h"
 
 #include <memory>
 #include <optional>
@@ -20,27 +21,24 @@ void initTimerManager();
 void initMoreAppsScreen();
 void initMoreAppsCarousel();
 void initLanguageButton();
-void initRatingPrompt();
 void initPromoPictures();
 void initAlertPromotions();
-void initSharing();
 void initWidgetLibrary();
 void initEasing();
 void initPush();
 void initContentTools();
 
-// Promotion checks and the rating counter (launch and every resume).
+// Promotion checks (launch and every resume).
 void callDisplayPromo();
 void callShowPromoAlert();
-void callOfferRating(int every);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
 void callSetupLevels();
 
-// The shell's parts; null until the main-menu work provides them.
-[[nodiscard]] std::shared_ptr<Group> callCreateTopBar();
-[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu();
+// The shell's parts.
+[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social);
+[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social);
 
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);

@@ -6,7 +6,9 @@
 
 namespace orv {
 
-void handleSystemEvent(const std::string& type);
+class Rating;
+
+void handleSystemEvent(const std::string& type, Rating& rating);
 // Cancels the delayed work the handler started (shutdown).
 void cancelSystemEventTimers();
 

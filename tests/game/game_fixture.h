@@ -74,7 +74,7 @@ public:
         if (word > 1) {
             db.updateScore("arcade", word, true);
             db.updateCompletedScore("arcade", word, true);
-            rebuildShell(); // the main menu shows the level just stored
+            requestShellRebuild(); // the main menu shows the level just stored
         }
     }
     // Ends the run; the data directory stays for the next start.
