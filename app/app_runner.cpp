@@ -13,6 +13,7 @@
 #include "startup/startup.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -135,10 +136,15 @@ int runApp(const std::vector<std::string>& args) {
 
     // The window talks to the desktop (browser, mail, network); a headless run
     // records what the game asks for instead, so scripts never launch programs.
-    if (o.headless)
+    if (o.headless) {
         useRecordingServices();
-    else
+        // The desktop's device token, so a script can watch the registration
+        // reach a loopback push service.
+        if (const char* token = std::getenv("ORVINDA_PUSH_TOKEN"); token && *token)
+            services().push->setDeviceToken(std::string(token));
+    } else {
         useDesktopServices();
+    }
 
     int code = 0;
     std::optional<int> toolExit;

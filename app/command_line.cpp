@@ -2,6 +2,8 @@
 
 #include "content/content_tools.h"
 #include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/push.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -100,8 +102,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) o.tracePath = *v;
         } else if (arg == "--content-base") {
             if (auto v = value()) o.contentBase = *v;
+        } else if (arg == "--push-base") {
+            if (auto v = value()) {
+                if (!isHttpUrl(*v))
+                    cl.error = "option --push-base takes an http or https address, not " + *v;
+                else
+                    o.pushBase = *v;
+            }
         } else if (arg == "--notification") {
-            if (auto v = value()) o.notification = *v;
+            // Rejected here as `notify` rejects it: a message that cannot be
+            // read must not start a game that silently ignores it.
+            if (auto v = value()) {
+                if (!pushMessageJson(*v))
+                    cl.error =
+                        "option --notification takes a JSON object (as notify does), not " + *v;
+                else
+                    o.notification = *v;
+            }
         } else if (arg == "--content-tool") {
             // The tool takes everything after its name as its own arguments.
             if (auto v = value()) {
@@ -147,6 +164,7 @@ std::string usageText() {
          "  --epoch SECONDS          wall clock at start, in seconds since 1970 (headless)\n"
          "  --trace FILE             write every platform action to FILE as JSON lines\n"
          "  --content-base URL       the content server for promotion files\n"
+         "  --push-base URL          the push service's API host (http or https)\n"
          "  --notification JSON      launch as if a push message had opened the app\n"
          "  --simulator              report the simulator environment instead of a device\n"
          "  --content-tool NAME [ARGS...]\n"

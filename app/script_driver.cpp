@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/launch.h"
+#include "platform/push.h"
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -157,9 +158,9 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
                      << std::endl;
         }
     } else if (cmd == "notify") {
-        const auto message = nlohmann::json::parse(rest, nullptr, false);
-        if (rest.empty() || message.is_discarded()) return bad("notify JSON");
-        if (!deliverNotification(message))
+        const auto message = pushMessageJson(rest);
+        if (!message) return bad("notify JSON (a JSON object)");
+        if (!deliverNotification(*message))
             err_ << "orvinda: notify: nothing receives push messages" << std::endl;
     } else if (cmd == "shot") {
         if (words.size() != 2) return bad("shot FILE.png");

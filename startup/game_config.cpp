@@ -168,6 +168,7 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.analyticsID = textField(p, "analyticsID");
         out.fbAppId = textField(p, "fbAppId");
         out.pushAppId = textField(p, "pushAppId");
+        out.pushApiHost = textField(p, "pushApiHost");
         out.isPortraitRotation = flagField(p, "isPortraitRotation");
         out.doesSuspend = flagField(p, "doesSuspend");
     });

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/timer.h"
+#include "push/push.h"
 #include "startup/device_profile.h"
 #include "startup/features.h"
 #include "startup/game_config.h"
@@ -37,6 +38,7 @@ namespace {
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
+    std::unique_ptr<AppPush> push;         // push messages (not on Android); uses the rating
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
 };
@@ -137,7 +139,7 @@ bool startGame() {
     calls::initAlertPromotions();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) calls::initPush();
+    if (!isAndroid) st.push = calls::initPush(st.features->rating);
     db.open(services().keyValueStore(), [] { return language; });
     if (!options.releaseBuild) calls::initContentTools();
 
@@ -198,6 +200,7 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.push.reset();
     st.features.reset();
 
     db.close();

@@ -2,11 +2,18 @@
 
 #include "content/content.h"
 #include "content/content_tools.h"
+#include "content/lang.h"
 #include "game/category.h"
 #include "game/desktop_keys.h"
 #include "game/main_menu.h"
 #include "game/top_bar.h"
+#include "platform/services.h"
+#include "platform/system_language.h"
+#include "push/push.h"
 #include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/launch_args.h"
+#include "storage/options.h"
 
 namespace orv::calls {
 
@@ -33,8 +40,17 @@ void initLanguageButton() {}
 void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
-// Not yet built: push notifications (never started on Android; the caller checks).
-void initPush() {}
+
+std::unique_ptr<AppPush> initPush(Rating& rating) {
+    PushSettings settings;
+    settings.apiHost = launchArgs.pushBase.value_or(options.pushApiHost);
+    settings.appId = options.pushAppId;
+    // What the system reports; the game's own language when it reports none.
+    settings.language = systemLanguage(launchArgs.systemLanguage).value_or(language);
+    // The message the app was launched with, as start-up kept it.
+    services().push->setLaunchNotification(launchArgs.notification);
+    return std::make_unique<AppPush>(services(), db, rating, options, std::move(settings));
+}
 void initContentTools() {
     loadContentTools();
 }

@@ -11,6 +11,11 @@
 #include <optional>
 #include <string>
 
+namespace orv {
+class AppPush;
+class Rating;
+} // namespace orv
+
 namespace orv::calls {
 
 // Step 12, in this order.
@@ -25,7 +30,9 @@ void initPromoPictures();
 void initAlertPromotions();
 void initWidgetLibrary();
 void initEasing();
-void initPush();
+// Push notifications (never on Android: the caller checks). Start-up owns
+// what it returns for the whole run.
+[[nodiscard]] std::unique_ptr<AppPush> initPush(Rating& rating);
 void initContentTools();
 
 // Promotion checks (launch and every resume).

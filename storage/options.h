@@ -97,6 +97,7 @@ struct Options {
     std::string analyticsID;
     std::string fbAppId;
     std::string pushAppId;
+    std::string pushApiHost; // the push service's JSON API host (--push-base overrides it)
 
     // ---- Game rules (read-only once loaded) ------------------------------
     std::vector<std::string> categories;

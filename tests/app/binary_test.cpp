@@ -131,6 +131,10 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         {"--epoch soon", "", "soon"},
         {"--script", "", "--script"},
         {"--headless --script -", "wait 10\nteleport 1 2\n", "teleport"},
+        // A push message that cannot be read is refused alike at launch and in a script.
+        {"--headless --notification '{bad' --script -", "", "--notification takes a JSON object"},
+        {"--headless --script -", "notify {bad\n", "notify {bad"},
+        {"--push-base ftp://push.example", "", "ftp://push.example"},
     };
     for (const auto& c : cases) {
         const Result r = launch(c.args, c.input);
@@ -152,11 +156,37 @@ TEST_F(BinaryTest, HelpListsEveryOptionAndVersionPrintsOne) {
     for (const char* option :
          {"--headless", "--script", "--data-dir", "--resources", "--platform", "--device",
           "--system-language", "--test-build", "--epoch", "--trace", "--content-base",
-          "--notification", "--simulator", "--content-tool", "--help", "--version"})
+          "--push-base", "--notification", "--simulator", "--content-tool", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Result version = launch("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("orvinda ", 0), 0u) << version.out;
+}
+
+// Launched from a push message, the game acts on it at once: the page opens
+// while the launch picture is still up and the reveals land three seconds on.
+TEST_F(BinaryTest, ALaunchFromAPushMessageActsAtOnce) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = launch("--headless --trace '" + trace.string() +
+                                "' --notification '{\"alert\":\"Hi\",\"custom\":"
+                                "{\"url\":\"https://maker.example/n\",\"coins\":2}}' --script -",
+                            "wait 3200\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(f, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    auto first = [&](const std::string& kind, const std::string& key, const std::string& value) {
+        for (const auto& l : lines)
+            if (l["kind"] == kind && l.value(key, "") == value) return l["t"].get<double>();
+        return -1.0;
+    };
+    const double opened = first("openURL", "url", "https://maker.example/n");
+    EXPECT_GE(opened, 0);
+    EXPECT_LT(opened, 100);
+    EXPECT_GE(first("analytics", "event", "push_launchArgs"), 0);
+    EXPECT_GT(first("sound", "name", "ka_ching"), 2990);
+    EXPECT_LT(first("analytics", "event", "push_showAlert"), 0) << "no alert for a launch";
 }
 
 } // namespace

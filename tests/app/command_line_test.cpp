@@ -34,6 +34,8 @@ TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
                                   "t.jsonl",
                                   "--content-base",
                                   "http://127.0.0.1:8000/",
+                                  "--push-base",
+                                  "https://push.test",
                                   "--notification",
                                   "{\"alert\":\"x\"}",
                                   "--simulator",
@@ -53,12 +55,13 @@ TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
     EXPECT_EQ(o.epoch, 1700000000);
     EXPECT_EQ(o.tracePath, "t.jsonl");
     EXPECT_EQ(o.contentBase, "http://127.0.0.1:8000/");
+    EXPECT_EQ(o.pushBase, "https://push.test");
     EXPECT_EQ(o.notification, "{\"alert\":\"x\"}");
     EXPECT_TRUE(o.simulator);
     EXPECT_EQ(o.contentTool, "check");
     // Everything after the tool's name is the tool's, options included.
     EXPECT_EQ(o.contentToolArgs, (std::vector<std::string>{"--all", "--headless"}));
-    EXPECT_EQ(o.args.size(), 25u);
+    EXPECT_EQ(o.args.size(), 27u);
     EXPECT_FALSE(o.script);
 }
 
@@ -67,6 +70,28 @@ TEST(CommandLine, AScriptImpliesHeadless) {
     EXPECT_EQ(cl.error, "");
     EXPECT_TRUE(cl.options.headless);
     EXPECT_EQ(cl.options.script, "-");
+}
+
+// A push message that cannot be read is refused as the script's `notify`
+// refuses it, and the push host must be a web address.
+TEST(CommandLine, BadPushValuesAreRefusedWithTheirOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--notification", "{bad"}, "--notification takes a JSON object"},
+        {{"--notification", "[1,2]"}, "--notification takes a JSON object"},
+        {{"--notification="}, "--notification takes a JSON object"},
+        {{"--push-base", "ftp://push.test"}, "--push-base takes an http or https address"},
+        {{"--push-base", "push.test"}, "--push-base takes an http or https address"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = parse(c.args);
+        EXPECT_NE(cl.error.find(c.named), std::string::npos) << c.args[0] << ": " << cl.error;
+        EXPECT_FALSE(cl.options.notification);
+        EXPECT_FALSE(cl.options.pushBase);
+    }
 }
 
 TEST(Directories, DefaultsFollowTheEnvironment) {
