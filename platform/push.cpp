@@ -42,6 +42,11 @@ PushChannel::~PushChannel() = default;
 
 void PushChannel::setListener(PushListener listener) {
     listener_ = std::move(listener);
+    if (!listener_) {
+        // Stopped listening: messages are dropped again, as before anyone listened.
+        setNotificationHandler(nullptr);
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
     setNotificationHandler([this, alive](const nlohmann::json& raw) {
         if (!alive.expired()) deliver(raw);

@@ -48,6 +48,7 @@ public:
 
     // Starts listening: the registration follows from a later frame, and
     // messages given to deliverNotification() arrive as "remote" events.
+    // An empty listener stops listening.
     void setListener(PushListener listener);
     // Hands one message to the listener (what deliverNotification() does).
     void deliver(const nlohmann::json& raw);

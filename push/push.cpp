@@ -31,6 +31,7 @@ PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db
       timers_(timers), options_(options), settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
+    channel_.setListener({});
     timers_.cancel(launchFlagTimer_);
     for (TimerHandle h : grants_)
         timers_.cancel(h);

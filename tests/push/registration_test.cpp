@@ -84,21 +84,28 @@ TEST_F(Registration, PostsTheRequestWithItsTwoHeadersToThePushHost) {
 TEST_F(Registration, AnErrorAnswerOrNoServiceIsAFailedRegistration) {
     struct Case {
         const char* what;
-        int status; // 0: nothing listens
+        int status; // 0: nothing listens; -1: the settings' host, which tests never reach
     };
-    for (const Case& c : {Case{"server error", 500}, Case{"not found", 404}, Case{"refused", 0}}) {
+    for (const Case& c : {Case{"server error", 500}, Case{"not found", 404}, Case{"refused", 0},
+                          Case{"outside address", -1}}) {
         SCOPED_TRACE(c.what);
         trace().clear();
-        std::string host = "http://127.0.0.1:9/";
-        if (c.status) {
+        LaunchOptions o = launch("http://127.0.0.1:9");
+        if (c.status > 0) {
             serve(c.status);
-            host = server->url("");
+            o.pushBase = server->url("");
         }
+        if (c.status < 0) o.pushBase.reset();
         recorders().push->setDeviceToken(kToken);
-        start(launch(host));
+        start(o);
         ASSERT_TRUE(registered());
         EXPECT_EQ(events("push_errorRegistration"), 1);
         EXPECT_EQ(events("push_succesfulRegistration"), 0);
+        const auto http = trace().linesOfKind("http");
+        ASSERT_EQ(http.size(), 1u);
+        EXPECT_EQ(http[0]["url"],
+                  (o.pushBase ? *o.pushBase : options.pushApiHost) + "/json/1.3/registerDevice");
+        EXPECT_EQ(http[0].value("error", false), c.status <= 0);
         shutdownGame();
         resetEngine();
         useRecordingServices(); // closes the kept-alive connection, so the server stops at once
