@@ -116,6 +116,9 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
         EXPECT_EQ(pushEvents(), c.events);
         const auto links = opened();
         EXPECT_EQ(std::count(links.begin(), links.end(), kPage), c.acts ? 1 : 0);
+        EXPECT_EQ(events("rate_rateOpened_push"), c.acts ? 1 : 0);
+        EXPECT_EQ(std::count(links.begin(), links.end(), options.rateLink), c.acts ? 1 : 0)
+            << "no rating pop-up here: the review page";
 
         // The reveals come three seconds later, with the coin sound and the notice.
         wait(2200);
