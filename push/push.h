@@ -64,10 +64,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-} // namespace orv
-
-namespace orv {
-
 class Services;
 
 // The push module as the app runs it: the engine's timers and the system
