@@ -2,10 +2,9 @@
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
 #include "platform/display.h"
-#include "social/social.h"
+#include "game/screen_features.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,9 @@ struct MainMenu : Group {
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
-    std::optional<SocialFeatures> social; // the rate button asks the rating
+    const ScreenFeatures* features = nullptr; // the rating, the hint menu, and the screens it opens
 };
 
-std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social);
+std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features);
 
 } // namespace orv

@@ -3,12 +3,11 @@
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
 #include "platform/display.h"
-#include "social/social.h"
+#include "game/screen_features.h"
 #include "ui/widgets.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace orv {
@@ -29,7 +28,7 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> ib; // info
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
-    std::optional<SocialFeatures> social; // handed on to the main menus it builds
+    const ScreenFeatures* features = nullptr; // the hint menu; handed on to the main menus it builds
 
     void setMode(const std::string& mode);
     void showCloseButton();
@@ -42,7 +41,7 @@ struct TopBar : Group {
     void closeMenus();
 };
 
-std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social);
+std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features);
 
 // The shell's top bar (mg.bar), if there is one.
 [[nodiscard]] std::shared_ptr<TopBar> topBar();

@@ -13,6 +13,8 @@
 #include "platform/timer.h"
 #include "startup/device_profile.h"
 #include "startup/features.h"
+#include "game/hint_menu.h"
+#include "game/purchase_popup.h"
 #include "startup/game_config.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
@@ -37,6 +39,8 @@ namespace {
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
+    std::unique_ptr<HintShop> hintShop;     // the hint menu and its bonus actions
+    std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
 };
@@ -138,7 +142,11 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) calls::initPush();
+    st.hintShop = std::make_unique<HintShop>(st.features->social());
+    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
     db.open(services().keyValueStore(), [] { return language; });
+    // Every gain of hints that is not silent shows the popup.
+    db.showPurchasePopup = [](const std::string& kind, int amount) { showPurchasePopup(kind, amount); };
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -157,7 +165,7 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = [social = st.features->social()] { rebuildShell(social); };
+    shellRebuilder = [screens = st.screens.get()] { rebuildShell(*screens); };
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -198,6 +206,8 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.screens.reset();
+    st.hintShop.reset();
     st.features.reset();
 
     db.close();
