@@ -18,6 +18,7 @@ class Services;
 struct Options;
 struct Lang;
 struct ShareIcon;
+struct ComposerEvent;
 
 // Where the short status texts ("statusposting", "noemail", ...) go.
 class StatusDisplay {
@@ -55,13 +56,16 @@ public:
     // The same with HTML links for mail bodies; the SMS links stay as they are.
     [[nodiscard]] std::string replaceMessageAHref(std::optional<std::string> text = {}) const;
 
-    // False (nothing opens) when a named attachment is missing in `dir`.
+    // False when a named attachment is missing in `dir` (nothing opens) or
+    // no mail composer could be opened.
     bool sendEmail(std::optional<std::string> body = {}, std::optional<std::string> subject = {},
                    std::optional<std::string> file = {}, Dir dir = Dir::Resources);
-    // `done` runs once the post is answered; never after a failed login or post.
+    // False when a named picture is missing; otherwise the login starts and
+    // `done` runs once the post is answered, never after a failed login or post.
     bool postToFacebook(std::optional<std::string> text = {}, std::optional<std::string> file = {},
                         Dir dir = Dir::Resources, std::function<void()> done = {});
-    // The file is only checked for existence; `done` runs unless the player cancels.
+    // The file is only checked for existence. False when it is missing or no
+    // composer opened; `done` runs unless the player cancels.
     bool postToTwitter(std::optional<std::string> text = {}, std::optional<std::string> file = {},
                        Dir dir = Dir::Resources, std::function<void()> done = {});
     // True as soon as the composer opens; `done` runs unless the player cancels.
@@ -72,6 +76,9 @@ public:
 
 private:
     [[nodiscard]] std::string defaultShareText() const;
+    // A composer's listener: the error status when the player cancels, else `done`.
+    std::function<void(const ComposerEvent&)> unlessCancelled(std::string errorKey,
+                                                              std::function<void()> done);
     Services& services_;
     const Options& options_;
     const Lang& lang_;

@@ -165,6 +165,7 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.kelmoraID = textField(p, "kelmoraID");
         out.appId = textField(p, "appId");
         out.rateLink = textField(p, "rateLinkPrefix") + out.appId;
+        out.makerWebsite = p.contains("makerWebsite") ? textField(p, "makerWebsite") : "";
         out.analyticsID = textField(p, "analyticsID");
         out.fbAppId = textField(p, "fbAppId");
         out.pushAppId = textField(p, "pushAppId");

@@ -90,6 +90,7 @@ struct Options {
     std::optional<std::string> completedMoreAppsButtonLink; // not set on Android
     std::string pushUrl;
     std::string rateLink;
+    std::string makerWebsite; // quoted by the default share text
 
     // ---- Ids --------------------------------------------------------------
     std::string kelmoraID;
