@@ -63,8 +63,11 @@ void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>&
 void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
                              int amount, const std::string& hint) {
     std::weak_ptr<BonusRow> weakRow = row;
-    // Shares pay when they are done; the row may be gone by then.
+    // Shares pay when they are done; the row may be gone by then. A second
+    // share started before the first was answered pays nothing more: each
+    // action pays once (test builds let it pay again, for trying it out).
     const auto grantLater = [action, weakRow, amount, hint] {
+        if (options.releaseBuild && db.isUnlocked("bonus_" + action)) return;
         grantBonusHints(action, weakRow.lock(), amount, hint);
     };
     Sharing& sharing = social_.sharing;

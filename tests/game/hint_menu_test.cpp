@@ -9,6 +9,7 @@
 #include "platform/recording.h"
 #include "platform/scroll_view.h"
 
+#include <fstream>
 #include <functional>
 
 namespace orv::testing {
@@ -17,12 +18,19 @@ namespace {
 class HintMenuTest : public GameTest {
 protected:
     void startOn(const std::string& platform) {
+        // Many starts in one test: the rating prompt must not come over the menu.
+        std::ofstream(root / "docs" / "r.cfg") << "-1";
         LaunchOptions launch;
         if (platform == "android") {
             useDevice("android-phone");
             launch.platform = "android";
         }
         startGameAt(1, false, launch);
+        // Outcomes scripted by an earlier case are not this one's.
+        Recorders& r = recorders();
+        r.facebook->loginFails = r.facebook->requestFails = false;
+        r.composers->twitter = r.composers->sms = ComposerScript{};
+        r.links->canOpen = isOpenableLink;
     }
     static std::shared_ptr<HintMenu> menu() { return findAs<HintMenu>("coinsAlert"); }
     // Opens the menu from the top bar's hints icon.
@@ -211,9 +219,76 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapWhateverTheLinkDoes) {
         const auto& all = recorders().links->opened;
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(opened), all.end()),
                   c.links);
-        recorders().links->canOpen = isOpenableLink;
         stop();
     }
+}
+
+TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
+    using Script = std::function<void(Recorders&)>;
+    const Script none = [](Recorders&) {};
+    const struct {
+        const char* action;
+        Script script;
+        bool paid;
+    } cases[] = {
+        {"facebook", none, true},
+        // No token on the desktop: the login fails.
+        {"facebook", [](Recorders& r) { r.facebook->loginFails = true; }, false},
+        {"facebook", [](Recorders& r) { r.facebook->requestFails = true; }, false},
+        {"twitter", none, true},
+        {"twitter", [](Recorders& r) { r.composers->twitter.outcome = "cancelled"; }, false},
+        {"twitter", [](Recorders& r) { r.composers->twitter.available = false; }, false},
+        // The SMS pays as the composer opens, even when the player then cancels.
+        {"sms", [](Recorders& r) { r.composers->sms.outcome = "cancelled"; }, true},
+        {"sms", [](Recorders& r) { r.composers->sms.available = false; }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        startOn("ios");
+        c.script(recorders());
+        const bool paidAtTap = std::string(c.action) == "sms" && c.paid;
+        db.lock(std::string("bonus_") + c.action);
+        auto m = openFromBar();
+        ASSERT_TRUE(m);
+        auto r = row(*m, c.action);
+        m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
+        tapOn(*r);
+        EXPECT_EQ(granted(c.action), paidAtTap);
+        wait(1100);
+        EXPECT_EQ(granted(c.action), c.paid);
+        EXPECT_EQ(r->canBeClicked, !c.paid);
+        stop();
+    }
+    // What the shares say: their texts with the placeholders filled.
+    startOn("ios");
+    auto m = openFromBar();
+    ASSERT_TRUE(m);
+    tapOn(*row(*m, "facebook"));
+    tapOn(*row(*m, "twitter"));
+    wait(300);
+    ASSERT_FALSE(recorders().facebook->requests.empty());
+    EXPECT_EQ(recorders().facebook->requests.back().path, "me/feed");
+    const std::string post = recorders().facebook->requests.back().params["message"];
+    EXPECT_EQ(post.find("XTITLEX"), std::string::npos) << post;
+    EXPECT_EQ(post.find("XFBLINKX"), std::string::npos) << post;
+    EXPECT_NE(post.find(options.fbUrl), std::string::npos) << post;
+    ASSERT_FALSE(recorders().composers->tweets.empty());
+    const std::string tweet = recorders().composers->tweets.back().message;
+    EXPECT_NE(tweet.find(lang.get("title")), std::string::npos) << tweet;
+}
+
+TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
+    startOn("ios");
+    const int reveals = db.getReveals();
+    auto m = openFromBar();
+    ASSERT_TRUE(m);
+    auto r = row(*m, "facebook");
+    tapOn(*r);
+    tapOn(*r);
+    wait(1500);
+    EXPECT_EQ(recorders().facebook->requests.size(), 2u); // both posted
+    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue("facebook").amount);
+    EXPECT_EQ(events("bonushints_unlocked_facebook"), 1);
 }
 
 TEST_F(HintMenuTest, ADragOfMoreThanSixteenUnitsScrollsAndATapThatMovesLessActs) {
