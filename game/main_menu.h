@@ -1,8 +1,8 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
-#include "platform/display.h"
 #include "game/screen_features.h"
+#include "platform/display.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,8 @@ struct MainMenu : Group {
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
-    const ScreenFeatures* features = nullptr; // the rating, the hint menu, and the screens it opens
+    // The rating, the hint menu, and what the screens it opens are handed.
+    const ScreenFeatures* features = nullptr;
 };
 
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features);

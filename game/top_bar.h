@@ -2,8 +2,8 @@
 // The top bar, above every screen and menu: the logo of the current
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
-#include "platform/display.h"
 #include "game/screen_features.h"
+#include "platform/display.h"
 #include "ui/widgets.h"
 
 #include <functional>
@@ -28,7 +28,8 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> ib; // info
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
-    const ScreenFeatures* features = nullptr; // the hint menu; handed on to the main menus it builds
+    // The hint menu; handed on to the main menus it builds.
+    const ScreenFeatures* features = nullptr;
 
     void setMode(const std::string& mode);
     void showCloseButton();

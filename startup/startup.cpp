@@ -2,6 +2,8 @@
 
 #include "content/content.h"
 #include "content/lang.h"
+#include "game/hint_menu.h"
+#include "game/purchase_popup.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -13,8 +15,6 @@
 #include "platform/timer.h"
 #include "startup/device_profile.h"
 #include "startup/features.h"
-#include "game/hint_menu.h"
-#include "game/purchase_popup.h"
 #include "startup/game_config.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
@@ -38,8 +38,8 @@ namespace {
 
 struct StartupState {
     std::string error;
-    std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
-    std::unique_ptr<HintShop> hintShop;     // the hint menu and its bonus actions
+    std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
+    std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -143,10 +143,13 @@ bool startGame() {
     calls::initEasing();
     if (!isAndroid) calls::initPush();
     st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
+    st.screens =
+        std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
     db.open(services().keyValueStore(), [] { return language; });
     // Every gain of hints that is not silent shows the popup.
-    db.showPurchasePopup = [](const std::string& kind, int amount) { showPurchasePopup(kind, amount); };
+    db.showPurchasePopup = [](const std::string& kind, int amount) {
+        showPurchasePopup(kind, amount);
+    };
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.

@@ -4,8 +4,8 @@
 // they never clash with the modules' own names). Each forwards to its module;
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
-#include "platform/display.h"
 #include "game/screen_features.h"
+#include "platform/display.h"
 
 #include <memory>
 #include <optional>
