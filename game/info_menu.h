@@ -4,6 +4,7 @@
 // closed from the top bar's close button. At most one menu of any kind is
 // open at a time (options.coinsAlertShown, options.infoShown).
 #include "game/menu_group.h"
+#include "storage/options.h"
 
 #include <memory>
 #include <string>
@@ -19,6 +20,13 @@ struct MenuOverlay : MenuGroup {
     std::shared_ptr<Group> headline;
     float maxWidth = 280;
 };
+
+// Menu headlines are orange over a faint black copy 4 units lower.
+inline constexpr RgbColor kHeadlineOrange{240, 90, 0};
+
+// A menu headline centred at (cx, y), squeezed to at most `maxWidth`.
+std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
+                                    float maxWidth);
 
 // True while the hint menu, the settings menu or the info menu is open.
 [[nodiscard]] bool menuOverlayOpen();

@@ -2,7 +2,6 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/hints.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/timer.h"
@@ -70,7 +69,7 @@ void press(MainMenu& menu, MenuButton& button) {
     if (kind == "play") {
         playButtonSound();
         options.currentSlideType = "quiz";
-        auto cat = showCategory({"arcade"});
+        auto cat = showCategory({"arcade", menu.features});
         if (mg) {
             mg->cat = cat;
             mg->insert(cat);
@@ -81,9 +80,9 @@ void press(MainMenu& menu, MenuButton& button) {
         });
         menu.buttonsPressed = true;
     } else if (kind == "shop") {
-        if (hintMenuOpener) hintMenuOpener("mainmenubutton");
+        menu.features->hintMenu.showBuyMenu(BuyMenuReason::MainMenuButton);
     } else if (kind == "rate") {
-        menu.social->rating.rateTheApp("mainmenu");
+        menu.features->social.rating.rateTheApp("mainmenu");
         db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
@@ -93,12 +92,12 @@ void press(MainMenu& menu, MenuButton& button) {
 
 } // namespace
 
-std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social) {
+std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
     if (auto bar = topBar()) bar->setMode("mainmenu");
 
     auto menu = std::make_shared<MainMenu>();
-    menu->social.emplace(social);
+    menu->features = &features;
     menu->name = "main";
     menu->column = newGroup(menu.get());
     menu->column->name = "column";

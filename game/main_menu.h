@@ -1,11 +1,10 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
+#include "game/screen_features.h"
 #include "platform/display.h"
-#include "social/social.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +25,10 @@ struct MainMenu : Group {
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
-    std::optional<SocialFeatures> social; // the rate button asks the rating
+    // The rating, the hint menu, and what the screens it opens are handed.
+    const ScreenFeatures* features = nullptr;
 };
 
-std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social);
+std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features);
 
 } // namespace orv

@@ -2,13 +2,12 @@
 // The top bar, above every screen and menu: the logo of the current
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
+#include "game/screen_features.h"
 #include "platform/display.h"
-#include "social/social.h"
 #include "ui/widgets.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace orv {
@@ -29,7 +28,8 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> ib; // info
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
-    std::optional<SocialFeatures> social; // handed on to the main menus it builds
+    // The hint menu; handed on to the main menus it builds.
+    const ScreenFeatures* features = nullptr;
 
     void setMode(const std::string& mode);
     void showCloseButton();
@@ -42,7 +42,7 @@ struct TopBar : Group {
     void closeMenus();
 };
 
-std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social);
+std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features);
 
 // The shell's top bar (mg.bar), if there is one.
 [[nodiscard]] std::shared_ptr<TopBar> topBar();

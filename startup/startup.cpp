@@ -2,6 +2,8 @@
 
 #include "content/content.h"
 #include "content/lang.h"
+#include "game/hint_menu.h"
+#include "game/purchase_popup.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -37,8 +39,10 @@ namespace {
 
 struct StartupState {
     std::string error;
-    std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
-    std::unique_ptr<AppPush> push;         // push messages (not on Android); uses the rating
+    std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
+    std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
+    std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
+    std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
 };
@@ -140,7 +144,14 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(st.features->social());
+    st.screens =
+        std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
     db.open(services().keyValueStore(), [] { return language; });
+    // Every gain of hints that is not silent shows the popup.
+    db.showPurchasePopup = [](const std::string& kind, int amount) {
+        showPurchasePopup(kind, amount);
+    };
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -159,7 +170,7 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = [social = st.features->social()] { rebuildShell(social); };
+    shellRebuilder = [screens = st.screens.get()] { rebuildShell(*screens); };
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -200,6 +211,8 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.screens.reset();
+    st.hintShop.reset();
     st.push.reset();
     st.features.reset();
 

@@ -69,12 +69,12 @@ void callSetupLevels() {
 }
 
 // The desktop keys go with the shell: they act on the bar and the screens.
-std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social) {
+std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {
     installDesktopKeys();
-    return createTopBar(social);
+    return createTopBar(features);
 }
-std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social) {
-    return createMainMenu(social);
+std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features) {
+    return createMainMenu(features);
 }
 
 void callPlayFX(const std::string& name, double delayMs) {

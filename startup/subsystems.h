@@ -4,8 +4,8 @@
 // they never clash with the modules' own names). Each forwards to its module;
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
+#include "game/screen_features.h"
 #include "platform/display.h"
-#include "social/social.h"
 
 #include <memory>
 #include <optional>
@@ -44,8 +44,8 @@ void callShowPromoAlert();
 void callSetupLevels();
 
 // The shell's parts.
-[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social);
-[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social);
+[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);
+[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features);
 
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);

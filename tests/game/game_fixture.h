@@ -115,6 +115,7 @@ public:
         o.categoryLength = static_cast<int>(contentMaster["arcade"].size());
         o.number = o.level = 1;
         o.parentG = cat;
+        o.features = cat->opt.features;
         auto q = newQuestionGroup(o);
         if (cat->q) cat->q->removeSelf();
         cat->q = q;
