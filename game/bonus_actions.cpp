@@ -1,6 +1,7 @@
 // The bonus actions of the hint menu and the paying of their hints.
 #include "content/lang.h"
 #include "game/hint_menu.h"
+#include "game/hints.h"
 #include "game/question_screen.h"
 #include "platform/analytics.h"
 #include "platform/timer.h"
@@ -42,10 +43,7 @@ void creditHints(int amount, const std::string& hint) {
         db.changeBombs(amount);
     else
         db.changeReveals(amount);
-    auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
-    if (!row || row->isRemoved()) return;
-    const auto it = row->hintButtons.find(hint == "bombs" ? "bomb" : "reveal");
-    if (it != row->hintButtons.end()) it->second->updateValue();
+    refreshHintButton(hint == "bombs" ? "bomb" : "reveal");
 }
 
 } // namespace

@@ -213,4 +213,11 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     return row;
 }
 
+void refreshHintButton(const std::string& kind) {
+    auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
+    if (!row || row->isRemoved()) return;
+    const auto it = row->hintButtons.find(kind);
+    if (it != row->hintButtons.end()) it->second->updateValue();
+}
+
 } // namespace orv

@@ -16,4 +16,9 @@ struct HintLabel {
 };
 [[nodiscard]] HintLabel hintLabelFor(int count);
 
+// Redraws the count of the question screen's `kind` button ("bomb" or
+// "reveal"), when a question screen is shown: hints credited from anywhere
+// (a bonus action, a push message) show at once.
+void refreshHintButton(const std::string& kind);
+
 } // namespace orv

@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "content/lang.h"
 #include "game/hint_menu.h"
+#include "game/hints.h"
 #include "game/purchase_popup.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -148,9 +149,11 @@ bool startGame() {
     st.screens =
         std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
     db.open(services().keyValueStore(), [] { return language; });
-    // Every gain of hints that is not silent shows the popup.
+    // Every gain of hints that is not silent shows the popup, and the hint
+    // button on screen shows the new count (a push message's reveals too).
     db.showPurchasePopup = [](const std::string& kind, int amount) {
         showPurchasePopup(kind, amount);
+        refreshHintButton(kind);
     };
     if (!options.releaseBuild) calls::initContentTools();
 
