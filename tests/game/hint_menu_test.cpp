@@ -5,7 +5,9 @@
 
 #include "game/hint_menu.h"
 #include "game/purchase_popup.h"
+#include "platform/alert.h"
 #include "platform/engine.h"
+#include "platform/launch.h"
 #include "platform/recording.h"
 #include "platform/scroll_view.h"
 
@@ -478,6 +480,21 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
     db.changeBombs(2, true);
     db.changeReveals(-1);
     EXPECT_FALSE(find("purchasePopup"));
+}
+
+TEST_F(HintMenuTest, RevealsFromAPushMessageShowOnTheRevealButtonAtOnce) {
+    startOn("ios");
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    auto& reveal = *q->hg->hintButtons.at("reveal");
+    const int before = db.getReveals();
+    ASSERT_TRUE(deliverNotification({{"alert", "Free reveals!"}, {"custom", {{"coins", 3}}}}));
+    ASSERT_TRUE(pressAlertButton(2));
+    wait(3100);
+    EXPECT_EQ(db.getReveals(), before + 3);
+    EXPECT_EQ(texts(*reveal.txtG).back(), std::to_string(before + 3));
+    EXPECT_TRUE(find("purchasePopup"));
 }
 
 } // namespace
