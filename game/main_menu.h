@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
+#include "game/key_actions.h"
 #include "platform/display.h"
 
 #include <memory>
@@ -17,13 +18,15 @@ struct MenuButton : Group {
     float yy = 0;                 // resting height
 };
 
-struct MainMenu : Group {
+struct MainMenu : Group, KeyActions {
     std::shared_ptr<Group> column; // the buttons (and the carousel), lifted by 20
     std::vector<std::shared_ptr<MenuButton>> btns;
     std::vector<std::string> buttonArray;
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
+    // Return plays.
+    bool pressDefault() override;
 };
 
 std::shared_ptr<MainMenu> createMainMenu();
