@@ -24,6 +24,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <utility>
 
 namespace orv {
 
@@ -217,10 +218,7 @@ private:
     // the background's colour. The stage draws at the picture's size on
     // screen, so pictures and text are as sharp as the window allows.
     void drawLetterboxed() {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-        const DeviceProfile& d = deviceProfile();
-        box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
+        const auto [w, h] = refreshLetterbox();
         const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
         SDL_RenderSetViewport(renderer_.get(), &view);
         stage_.draw(stage(), box_.w, box_.h);
@@ -255,12 +253,14 @@ private:
         const Point p = pixelsOf(windowX, windowY);
         return box_.toStageUnclamped(p.x, p.y);
     }
-    // Input may come before the first frame or right after a resize.
-    void refreshLetterbox() {
+    // The box for the window's size now (input may come before the first
+    // frame or right after a resize); gives the output's pixel size.
+    std::pair<int, int> refreshLetterbox() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         const DeviceProfile& d = deviceProfile();
         box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
+        return {w, h};
     }
 
     int fingerId(SDL_FingerID finger) {

@@ -14,7 +14,26 @@ namespace {
 
 constexpr Uint32 kFullscreen = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-// SDL falls back to a driver that draws nowhere when there is no display; a
+constexpr const char* kNoDisplay =
+    "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one); "
+    "--headless runs without a window";
+
+bool setInEnvironment(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display server named there is nothing to ask SDL for (and its
+// probing would print messages of its own).
+bool noDisplayNamed(std::string* error) {
+    if (setInEnvironment("SDL_VIDEODRIVER") || setInEnvironment("DISPLAY") ||
+        setInEnvironment("WAYLAND_DISPLAY"))
+        return false;
+    if (error) *error = kNoDisplay;
+    return true;
+}
+
+// SDL falls back to a driver that draws nowhere when no display answers; a
 // player starting the game then sees nothing while it runs. Only a driver
 // asked for by name (tests, SDL_VIDEODRIVER) may draw nowhere.
 bool drawsNowhere(std::string* error) {
@@ -23,9 +42,7 @@ bool drawsNowhere(std::string* error) {
     if (name != "offscreen" && name != "dummy") return false;
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (asked && name == asked) return false;
-    if (error)
-        *error = "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY leads "
-                 "to one); --headless runs without a window";
+    if (error) *error = kNoDisplay;
     return true;
 }
 
@@ -66,6 +83,7 @@ void setIcon(SDL_Window* window, const std::filesystem::path& icon) {
 } // namespace
 
 std::unique_ptr<WindowFrame> WindowFrame::open(const WindowFrameOptions& o, std::string* error) {
+    if (noDisplayNamed(error)) return nullptr;
     if (!ensureMediaLibraries(error)) return nullptr;
     if (!ensureSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
         if (error) *error = "cannot open a window: " + *error;

@@ -157,18 +157,21 @@ TEST_F(BinaryTest, ADataDirectoryThatCannotBeMadeStopsTheStartNamingIt) {
 }
 
 // Without any display the window cannot open: one line and exit 1, instead
-// of a game running where nobody sees it.
+// of a game running where nobody sees it. Both when none is named and when
+// the one named does not answer.
 TEST_F(BinaryTest, NoDisplayIsOneLineAndExitOne) {
     const fs::path runtime = dir / "runtime";
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all);
-    const Result r =
-        launch("", "",
-               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
-                   runtime.string() + "' timeout 30 ");
-    EXPECT_EQ(r.code, 1) << r.err;
-    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const std::string clean =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+        runtime.string() + "' ";
+    for (const std::string& env : {clean, clean + "DISPLAY=:98765 "}) {
+        const Result r = launch("", "", env + "timeout 30 ");
+        EXPECT_EQ(r.code, 1) << env << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
 }
 
 TEST_F(BinaryTest, UnwritableShotExitsNonZero) {
