@@ -116,7 +116,13 @@ int runApp(const std::vector<std::string>& args) {
         std::cerr << "orvinda: cannot make a temporary directory" << std::endl;
         return 1;
     }
-    setDirectories(chooseDirectories(o, temporary.path()));
+    const Directories dirs = chooseDirectories(o, temporary.path());
+    // Before any window opens: a player whose progress cannot be kept is told so.
+    if (const std::string problem = prepareDataDirectory(dirs.documents); !problem.empty()) {
+        std::cerr << "orvinda: " << problem << std::endl;
+        return 1;
+    }
+    setDirectories(dirs);
     setDeviceProfile(chooseDevice(o));
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
@@ -128,7 +134,12 @@ int runApp(const std::vector<std::string>& args) {
     }
 
     std::string error;
-    std::unique_ptr<Backend> backend = createBackend({o.headless, "Orvinda"}, &error);
+    BackendOptions window{o.headless, "Orvinda"};
+    if (!o.headless) {
+        window.icon = pathFor("images/app_icon.png");
+        window.windowState = windowStateFile();
+    }
+    std::unique_ptr<Backend> backend = createBackend(window, &error);
     if (!backend) {
         std::cerr << "orvinda: " << error << std::endl;
         return 1;

@@ -92,6 +92,12 @@ void press(MainMenu& menu, MenuButton& button) {
 
 } // namespace
 
+bool MainMenu::pressDefault() {
+    for (const auto& b : btns)
+        if (b && b->type == "play") return tapMiddleOf(*b);
+    return false;
+}
+
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
     if (auto bar = topBar()) bar->setMode("mainmenu");

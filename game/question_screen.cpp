@@ -19,6 +19,13 @@ constexpr float kRowY = 388;
 
 std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }
 
+bool QuestionGroup::pressCancel() {
+    if (!imgG) return false;
+    for (const auto& p : imgG->imgs)
+        if (p && p->isShown) return tapMiddleOf(*p);
+    return false;
+}
+
 bool QuestionGroup::photoShown() const {
     if (!imgG) return false;
     for (const auto& p : imgG->imgs)

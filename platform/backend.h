@@ -13,6 +13,8 @@ namespace orv {
 struct BackendOptions {
     bool headless = true;
     std::string title = "Orvinda";
+    std::filesystem::path icon{};        // the window's icon (a PNG); none when empty
+    std::filesystem::path windowState{}; // where the window's frame is remembered; empty: nowhere
 };
 
 struct BackendStats {
