@@ -2,7 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 #include "game/letter_stand_ins.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"

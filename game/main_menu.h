@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 #include "game/screen_features.h"
 #include "platform/display.h"
 

@@ -2,7 +2,7 @@
 // An overlay menu (settings, how-to-play, hint menu): the top bar's close
 // button reaches it through options.infoGroup or options.coinsAlert and
 // calls its close operation.
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 #include "platform/display.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 // Every piece is a display group with named members, so scripts find them by
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/transition.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The five-slide tutorial laid over the very first question of an
 // installation: each tap on it shows the next slide, the fifth closes it.
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 #include "platform/display.h"
 
 #include <array>

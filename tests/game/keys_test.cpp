@@ -1,9 +1,12 @@
 #include "game_fixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 #include "game/letter_stand_ins.h"
 #include "platform/alert.h"
+#include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/trace.h"
 
@@ -162,6 +165,29 @@ TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
 }
 
 // What each language's players type for the letters their keyboard may lack.
+TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
+    startAndPlay();
+    {
+        std::ofstream(pathFor("r.cfg", Dir::Documents)) << "6";
+    }
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    wait(800);
+    ASSERT_TRUE(find("ratePrompt"));
+    dispatchKey("Return"); // no stray trip to the store
+    wait(300);
+    EXPECT_TRUE(find("ratePrompt"));
+    EXPECT_TRUE(trace().linesOfKind("openURL").empty());
+    dispatchKey("Escape");
+    wait(300);
+    EXPECT_FALSE(find("ratePrompt"));
+    EXPECT_EQ(options.currentSlideType, "quiz"); // the question beneath stays
+    std::ifstream in(pathFor("r.cfg", Dir::Documents));
+    std::string count;
+    in >> count;
+    EXPECT_EQ(count, "7");
+}
+
 TEST(LetterStandIns, EachLanguageReadsThePlainKeyAsItsOwnLettersFirst) {
     struct Case {
         const char* language;

@@ -1,4 +1,4 @@
-#include "game/key_actions.h"
+#include "ui/key_actions.h"
 
 #include "platform/engine.h"
 
