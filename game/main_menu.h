@@ -2,6 +2,7 @@
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
 #include "platform/display.h"
+#include "promo/promotions.h"
 #include "social/social.h"
 
 #include <memory>
@@ -29,6 +30,8 @@ struct MainMenu : Group {
     std::optional<SocialFeatures> social; // the rate button asks the rating
 };
 
-std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social);
+// `promos` places the more-apps button and the carousel at the menu's foot.
+std::shared_ptr<MainMenu> createMainMenu(const SocialFeatures& social,
+                                         const std::optional<PromoFeatures>& promos = std::nullopt);
 
 } // namespace orv

@@ -98,7 +98,7 @@ void TopBar::closeMenus() {
 
 void TopBar::goBack() {
     if (options.currentSlideType != "quiz" || !mg) return;
-    auto menu = createMainMenu(*social);
+    auto menu = createMainMenu(*social, promos);
     mg->main = menu;
     mg->insert(menu);
     auto cat = mg->cat;
@@ -126,9 +126,11 @@ void TopBar::createLogo() {
     }
 }
 
-std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social) {
+std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social,
+                                     const std::optional<PromoFeatures>& promos) {
     auto bar = std::make_shared<TopBar>();
     bar->social.emplace(social);
+    if (promos) bar->promos.emplace(*promos);
     bar->name = "bar";
 
     bar->barImg = newImage(bar.get(), "images/bar_plate.png", sw, kBarHeight);

@@ -3,6 +3,7 @@
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
 #include "platform/display.h"
+#include "promo/promotions.h"
 #include "social/social.h"
 #include "ui/widgets.h"
 
@@ -30,6 +31,7 @@ struct TopBar : Group {
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
     std::optional<SocialFeatures> social; // handed on to the main menus it builds
+    std::optional<PromoFeatures> promos;  // likewise
 
     void setMode(const std::string& mode);
     void showCloseButton();
@@ -42,7 +44,8 @@ struct TopBar : Group {
     void closeMenus();
 };
 
-std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social);
+std::shared_ptr<TopBar> createTopBar(const SocialFeatures& social,
+                                     const std::optional<PromoFeatures>& promos = std::nullopt);
 
 // The shell's top bar (mg.bar), if there is one.
 [[nodiscard]] std::shared_ptr<TopBar> topBar();

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-void rebuildShell(const SocialFeatures& social) {
+void rebuildShell(const SocialFeatures& social, const PromoFeatures& promos) {
     if (mg) {
         if (mg->bar) mg->bar->removeSelf();
         mg->removeSelf();
@@ -18,14 +18,14 @@ void rebuildShell(const SocialFeatures& social) {
     mg->name = "mg";
     sg->insert(mg);
 
-    if (auto bar = calls::callCreateTopBar(social)) {
+    if (auto bar = calls::callCreateTopBar(social, promos)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
         if (!isTall) bar->yScale *= static_cast<float>(options.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }
-    if (auto menu = calls::callCreateMainMenu(social)) {
+    if (auto menu = calls::callCreateMainMenu(social, promos)) {
         mg->main = menu;
         mg->insert(menu);
     }

@@ -37,6 +37,7 @@ namespace {
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
+    std::unique_ptr<Promotions> promos;    // the promotion features: the whole run
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
 };
@@ -110,6 +111,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
+    if (launchArgs.contentBase) options.contentBase = *launchArgs.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -127,14 +129,12 @@ bool startGame() {
     calls::initSound();
     calls::initInterfaceKit();
     calls::initTimerManager();
-    calls::initMoreAppsScreen();
-    calls::initMoreAppsCarousel();
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
     st.features =
         std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
-    calls::initPromoPictures();
-    calls::initAlertPromotions();
+    // The promotion features: more-apps screen and carousel, pictures, alerts.
+    st.promos = calls::makePromotions(st.features->rating);
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) calls::initPush();
@@ -142,8 +142,8 @@ bool startGame() {
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) calls::callDisplayPromo();
-    calls::callShowPromoAlert();
+    if (options.releaseBuild) st.promos->displayPromo();
+    st.promos->showPromoAlert();
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
@@ -157,7 +157,9 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = [social = st.features->social()] { rebuildShell(social); };
+    shellRebuilder = [social = st.features->social(), promos = st.promos->menuFeatures()] {
+        rebuildShell(social, promos);
+    };
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -165,8 +167,8 @@ bool startGame() {
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler([&rating = st.features->rating](const std::string& type) {
-        handleSystemEvent(type, rating);
+    setSystemEventHandler([&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
+        handleSystemEvent(type, rating, promos);
     });
 
     // 20. The splash over everything.
@@ -198,6 +200,7 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 
     db.close();

@@ -6,7 +6,11 @@
 #include "game/desktop_keys.h"
 #include "game/main_menu.h"
 #include "game/top_bar.h"
+#include "platform/files.h"
+#include "platform/services.h"
 #include "sound/sound.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
 
 namespace orv::calls {
 
@@ -23,26 +27,21 @@ void initSound() {
 }
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
-// Not yet built: the more-apps screen.
-void initMoreAppsScreen() {}
-// Not yet built: the more-apps carousel.
-void initMoreAppsCarousel() {}
 // The language button has nothing to prepare before its first screen.
 void initLanguageButton() {}
-// Not yet built: promotion pictures.
-void initPromoPictures() {}
-// Not yet built: alert promotions.
-void initAlertPromotions() {}
 // Not yet built: push notifications (never started on Android; the caller checks).
 void initPush() {}
 void initContentTools() {
     loadContentTools();
 }
 
-// Not yet built: displayPromo().
-void callDisplayPromo() {}
-// Not yet built: showPromoAlert().
-void callShowPromoAlert() {}
+// Pictures and the more-apps screen lie above every layer, on the stage itself.
+std::unique_ptr<Promotions> makePromotions(Rating& rating) {
+    Services& s = services();
+    return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
+                                        directories().documents, stage(),
+                                        promoSettings(options, isAndroid, isIpad, isTall), rating);
+}
 
 std::optional<std::string> callLoadContent() {
     return loadContent();
@@ -53,12 +52,12 @@ void callSetupLevels() {
 }
 
 // The desktop keys go with the shell: they act on the bar and the screens.
-std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social) {
+std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social, const PromoFeatures& promos) {
     installDesktopKeys();
-    return createTopBar(social);
+    return createTopBar(social, promos);
 }
-std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social) {
-    return createMainMenu(social);
+std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social, const PromoFeatures& promos) {
+    return createMainMenu(social, promos);
 }
 
 void callPlayFX(const std::string& name, double delayMs) {

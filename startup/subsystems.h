@@ -5,6 +5,7 @@
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
 #include "platform/display.h"
+#include "promo/promotions.h"
 #include "social/social.h"
 
 #include <memory>
@@ -18,27 +19,25 @@ void initUtf8Functions();
 void initSound();
 void initInterfaceKit();
 void initTimerManager();
-void initMoreAppsScreen();
-void initMoreAppsCarousel();
 void initLanguageButton();
-void initPromoPictures();
-void initAlertPromotions();
 void initWidgetLibrary();
 void initEasing();
 void initPush();
 void initContentTools();
 
-// Promotion checks (launch and every resume).
-void callDisplayPromo();
-void callShowPromoAlert();
+// The promotion features: the more-apps screen and carousel, promotion
+// pictures and alert promotions (which may ask for the rating).
+[[nodiscard]] std::unique_ptr<Promotions> makePromotions(Rating& rating);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
 void callSetupLevels();
 
 // The shell's parts.
-[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social);
-[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social);
+[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social,
+                                                     const PromoFeatures& promos);
+[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social,
+                                                       const PromoFeatures& promos);
 
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);

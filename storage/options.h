@@ -90,6 +90,9 @@ struct Options {
     std::optional<std::string> completedMoreAppsButtonLink; // not set on Android
     std::string pushUrl;
     std::string rateLink;
+    std::string makerLink;      // the maker's site: banners and plates without a link of their own
+    std::string promoAlertLink; // alert promotions without a link
+    std::string contentBase;    // the promotion content server; none by default
 
     // ---- Ids --------------------------------------------------------------
     std::string kelmoraID;
