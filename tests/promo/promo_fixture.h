@@ -34,7 +34,8 @@ public:
 class PromoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("orv_promo_" + std::to_string(std::random_device{}()));
+        root = std::filesystem::temp_directory_path() /
+               ("orv_promo_" + std::to_string(std::random_device{}()));
         docs = root / "docs";
         std::filesystem::create_directories(docs);
         saved = directories();
@@ -43,23 +44,26 @@ protected:
         useRecordingServices();
         language = "en";
         bag.load(docs / "s.cfg");
-        server.routes().Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            ++hits[req.path];
-            auto it = served.find(req.path);
-            if (it == served.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
+        server.routes().Get(R"(/(.*))",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                std::lock_guard lock(mutex);
+                                ++hits[req.path];
+                                auto it = served.find(req.path);
+                                if (it == served.end()) {
+                                    res.status = 404;
+                                    return;
+                                }
+                                res.set_content(it->second, "application/octet-stream");
+                            });
+        // One request per connection, so stopping never waits on an idle one.
+        server.routes().set_keep_alive_max_count(1);
         server.start();
         settings.contentBase = server.url("/");
         settings.kelmoraID = "q27";
         settings.makerLink = "https://maker.example/";
         settings.alertLink = "https://maker.example/alerts";
-        settings.appFont = settings.carouselFont = settings.moreAppsFont = settings.moreAppsHeadlineFont =
-            "Curse Casual JVE";
+        settings.appFont = settings.carouselFont = settings.moreAppsFont =
+            settings.moreAppsHeadlineFont = "Curse Casual JVE";
         layer = newGroup(nullptr);
     }
     void TearDown() override {
@@ -89,11 +93,13 @@ protected:
     // Runs frames until every transfer has ended and what they started too.
     static void settle() {
         HttpService& http = *services().http;
-        ASSERT_TRUE(pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; }));
+        ASSERT_TRUE(
+            pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; }));
         advanceFrame(1000.0 / 60);
     }
     static void wait(double ms) {
-        for (double t = 0; t < ms; t += 1000.0 / 60) advanceFrame(1000.0 / 60);
+        for (double t = 0; t < ms; t += 1000.0 / 60)
+            advanceFrame(1000.0 / 60);
     }
     static long events(const std::string& name) {
         long n = 0;
@@ -103,21 +109,26 @@ protected:
     }
     static std::vector<std::string> opened() {
         std::vector<std::string> out;
-        for (const auto& l : trace().linesOfKind("openURL")) out.push_back(l.value("url", ""));
+        for (const auto& l : trace().linesOfKind("openURL"))
+            out.push_back(l.value("url", ""));
         return out;
     }
-    std::optional<std::string> local(const std::string& name) const { return readFile(docs / name); }
+    std::optional<std::string> local(const std::string& name) const {
+        return readFile(docs / name);
+    }
     bool exists(const std::string& name) const { return std::filesystem::exists(docs / name); }
     // Files of the documents directory apart from the settings bag.
     std::vector<std::string> docFiles() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-            if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), root).string());
+            if (e.is_regular_file())
+                out.push_back(std::filesystem::relative(e.path(), root).string());
         std::sort(out.begin(), out.end());
         return out;
     }
     static std::string png() {
-        auto bytes = readFile(std::filesystem::path(ORVINDA_TEST_RESOURCES) / "k_moreapps/empty.png");
+        auto bytes =
+            readFile(std::filesystem::path(ORVINDA_TEST_RESOURCES) / "k_moreapps/empty.png");
         return bytes ? *bytes : std::string();
     }
 
