@@ -28,11 +28,6 @@ promo::RemoteFileSpec alertFileSpec() {
 constexpr const char* kDateFile = "pa.cfg";
 constexpr const char* kRepeatCache = "pac.cfg";
 
-bool isFree(const json& entry) {
-    const auto v = promo::textField(entry, "displayfor");
-    return v && *v == "free";
-}
-
 } // namespace
 
 AlertPromotions::AlertPromotions(PromoEnv& env, Rating& rating)
@@ -77,7 +72,7 @@ void AlertPromotions::select(const std::string& text, const json& file) {
         promo::writeRepeatCache(remote_, kRepeatCache, text);
         trackEvent("frequencyexists", "promoalertdebug");
     }
-    if (isFree(*entry)) return;
+    if (promo::isFreeEntry(*entry)) return;
     showAlertFor(*entry);
 }
 
@@ -87,7 +82,7 @@ void AlertPromotions::repeatStep() {
         if (repeat_->counter % repeat_->frequency == 0) {
             if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid, language)) {
                 const json* entry = promo::promotionEntry(repeat_->file, *id);
-                if (entry && !isFree(*entry)) showAlertFor(*entry);
+                if (entry && !promo::isFreeEntry(*entry)) showAlertFor(*entry);
             }
         }
         ++repeat_->counter;
@@ -101,7 +96,7 @@ void AlertPromotions::repeatStep() {
     const auto frequency = entry ? promo::frequencyOf(*entry) : std::nullopt;
     if (!frequency) return;
     repeat_ = RepeatData{*file, *frequency, *frequency};
-    if (!isFree(*entry)) showAlertFor(*entry);
+    if (!promo::isFreeEntry(*entry)) showAlertFor(*entry);
     ++repeat_->counter;
 }
 

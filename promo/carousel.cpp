@@ -64,10 +64,6 @@ std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, cons
     return g;
 }
 
-bool switchedOff(PropertyBag& bag, const std::string& key) {
-    return bag.has(key) && bag.getProperty(key).flag() == std::optional<bool>(false);
-}
-
 } // namespace
 
 Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileSpec(), carouselCache()) {}
@@ -77,7 +73,7 @@ Carousel::~Carousel() {
 }
 
 void Carousel::refresh() {
-    if (switchedOff(env_.bag, "morecarousel")) return;
+    if (promo::switchedOff(env_.bag, "morecarousel")) return;
     feed_.refresh([this] { build(); });
 }
 

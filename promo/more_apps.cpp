@@ -36,11 +36,6 @@ promo::CachedFeedSpec moreAppsCache() {
 
 constexpr float kIconSize = 54;
 
-// The bag's read-only switch: the value false turns a refresh off.
-bool switchedOff(PropertyBag& bag, const std::string& key) {
-    return bag.has(key) && bag.getProperty(key).flag() == std::optional<bool>(false);
-}
-
 } // namespace
 
 MoreApps::MoreApps(PromoEnv& env) : env_(env), feed_(env, moreAppsFileSpec(), moreAppsCache()) {}
@@ -51,7 +46,7 @@ MoreApps::~MoreApps() {
 }
 
 void MoreApps::refresh() {
-    if (switchedOff(env_.bag, "moreapps")) return;
+    if (promo::switchedOff(env_.bag, "moreapps")) return;
     feed_.refresh([this] { setUpButton(); }, [this](const json& file) { deleteBanners(file); });
 }
 

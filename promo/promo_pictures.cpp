@@ -32,11 +32,6 @@ constexpr const char* kRepeatCache = "pc.cfg";
 constexpr const char* kPicture = "p.png";
 constexpr long kDefaultCampaignFrequency = 5;
 
-bool isFree(const json& entry) {
-    const auto v = promo::textField(entry, "displayfor");
-    return v && *v == "free";
-}
-
 long campaignFrequency(const json& file, const std::string& campaign) {
     const json* table = promo::fieldOf(file, "campaignfrequency");
     if (!table) return kDefaultCampaignFrequency;
@@ -112,7 +107,7 @@ void PromoPictures::select(const std::string& text, const json& file) {
         promo::writeRepeatCache(remote_, kRepeatCache, text);
         trackEvent("frequencyexists", "promoalertdebug");
     }
-    if (isFree(*entry)) return;
+    if (promo::isFreeEntry(*entry)) return;
     downloadAndShow(*entry, false);
 }
 
@@ -135,7 +130,7 @@ void PromoPictures::repeatStep() {
                 campaignShow();
             } else if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid, language)) {
                 const json* entry = promo::promotionEntry(repeat_->file, *id);
-                if (entry && !isFree(*entry)) show(*entry, "general");
+                if (entry && !promo::isFreeEntry(*entry)) show(*entry, "general");
             }
         }
         ++repeat_->counter;
@@ -157,7 +152,7 @@ void PromoPictures::repeatStep() {
         repeat_->campaign = campaign;
         repeat_->frequency = campaignFrequency(*file, *campaign);
         campaignShow();
-    } else if (!isFree(*entry)) {
+    } else if (!promo::isFreeEntry(*entry)) {
         show(*entry, promo::textField(*entry, "current").value_or("general"));
     }
     ++repeat_->counter;

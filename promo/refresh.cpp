@@ -121,6 +121,10 @@ void writeRepeatCache(const RemoteFile& file, const std::string& name, const std
 
 // ---- Cached file -------------------------------------------------------------
 
+bool switchedOff(PropertyBag& bag, const std::string& key) {
+    return bag.has(key) && bag.getProperty(key).flag() == std::optional<bool>(false);
+}
+
 std::vector<std::string> safeIds(const json* order) {
     std::vector<std::string> out;
     if (!order || !order->is_array()) return out;

@@ -108,6 +108,10 @@ private:
     bool refreshed_ = false;
 };
 
+// The bag's read-only switches ("moreapps", "morecarousel"): the value false
+// turns a feature's refresh off. Reading never writes the bag.
+[[nodiscard]] bool switchedOff(PropertyBag& bag, const std::string& key);
+
 // Deletes the icon file of every safe id in the file's `order`.
 void deleteIconsOf(const json& file, const std::filesystem::path& documents);
 

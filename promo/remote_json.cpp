@@ -49,6 +49,11 @@ bool isTrueText(const json& obj, const std::string& key) {
     return v && *v == "true";
 }
 
+bool isFreeEntry(const json& entry) {
+    const auto v = textField(entry, "displayfor");
+    return v && *v == "free";
+}
+
 std::optional<std::string> pairLookup(const json& file, const std::string& table,
                                       const std::string& kid, const std::string& lang) {
     const json* pairs = fieldOf(file, table);

@@ -23,6 +23,9 @@ using nlohmann::json;
 // True when obj[key] is exactly the text "true".
 [[nodiscard]] bool isTrueText(const json& obj, const std::string& key);
 
+// A promotion entry whose `displayfor` is "free": never shown.
+[[nodiscard]] bool isFreeEntry(const json& entry);
+
 // The pair table lookup: kid_full_lang, kid_full, kid_lang, kid.
 [[nodiscard]] std::optional<std::string> pairLookup(const json& file, const std::string& table,
                                                     const std::string& kid,
