@@ -123,6 +123,16 @@ TEST_F(PicturesTest, BrokenFilesAndFailedRequestsShowNothingAndKeepTheDateFile) 
     EXPECT_EQ(pictures->shownPicture(), nullptr);
 }
 
+TEST_F(PicturesTest, AFileOverTheClientsSizeLimitIsAFailedRequest) {
+    HttpLimits limits = services().http->limits();
+    limits.maxResponseBytes = 64;
+    services().http->setLimits(limits);
+    serve("/pios.txt", single("d", {{"padding", std::string(200, 'x')}}).dump());
+    check();
+    EXPECT_EQ(events("promodebug_connectionerror"), 1);
+    EXPECT_FALSE(exists("p.cfg"));
+}
+
 TEST_F(PicturesTest, ACampaignShowsItsPicturesInOrderAndStartsAgainAfterARestart) {
     json file = {{"date", "c"},
                  {"campaignpairs", {{"q27_full", "camp"}}},
