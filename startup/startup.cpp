@@ -167,9 +167,10 @@ bool startGame() {
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler([&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
-        handleSystemEvent(type, rating, promos);
-    });
+    setSystemEventHandler(
+        [&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
+            handleSystemEvent(type, rating, promos);
+        });
 
     // 20. The splash over everything.
     showSplash();

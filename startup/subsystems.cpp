@@ -56,7 +56,8 @@ std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social, const Prom
     installDesktopKeys();
     return createTopBar(social, promos);
 }
-std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social, const PromoFeatures& promos) {
+std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social,
+                                          const PromoFeatures& promos) {
     return createMainMenu(social, promos);
 }
 

@@ -35,9 +35,9 @@ void callSetupLevels();
 
 // The shell's parts.
 [[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const SocialFeatures& social,
-                                                     const PromoFeatures& promos);
+                                                      const PromoFeatures& promos);
 [[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const SocialFeatures& social,
-                                                       const PromoFeatures& promos);
+                                                        const PromoFeatures& promos);
 
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);

@@ -311,7 +311,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<HttpService> makeNetworkHttpService() { return std::make_unique<CurlHttp>(false); }
-std::unique_ptr<HttpService> makeLoopbackHttpService() { return std::make_unique<CurlHttp>(true); }
+std::unique_ptr<HttpService> makeNetworkHttpService() {
+    return std::make_unique<CurlHttp>(false);
+}
+std::unique_ptr<HttpService> makeLoopbackHttpService() {
+    return std::make_unique<CurlHttp>(true);
+}
 
 } // namespace orv
