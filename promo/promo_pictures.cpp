@@ -49,6 +49,11 @@ const json* campaignArray(const json& file, const std::string& campaign) {
 
 PromoPictures::PromoPictures(PromoEnv& env) : env_(env), remote_(env, pictureFileSpec()) {}
 
+PromoPictures::~PromoPictures() {
+    for (const auto& weak : shown_)
+        if (auto p = weak.lock()) p->removeSelf();
+}
+
 std::filesystem::path PromoPictures::picturePath() const {
     return remote_.local(kPicture);
 }

@@ -25,6 +25,7 @@ struct PromoPicture : Group {
 class PromoPictures {
 public:
     explicit PromoPictures(PromoEnv& env);
+    ~PromoPictures(); // takes its pictures off the screen
     PromoPictures(const PromoPictures&) = delete;
     PromoPictures& operator=(const PromoPictures&) = delete;
 

@@ -144,6 +144,25 @@ TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSeco
     EXPECT_TRUE(find("promoPicture"));
     EXPECT_TRUE(alertOpen());
     EXPECT_TRUE(strayFiles().empty());
+    EXPECT_EQ(events("promo_promo_show_id_winter_big"), 1);
+
+    // Back from the background: the campaign's next picture, and the
+    // more-apps files are looked at again.
+    pressAlertButton(1);
+    wait(3000); // the countdown
+    tapOn(*find("closeButton"));
+    EXPECT_FALSE(find("promoPicture"));
+    const long moreAppsChecks =
+        events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking");
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    HttpService& http = *services().http;
+    pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; });
+    wait(700);
+    EXPECT_TRUE(find("promoPicture"));
+    EXPECT_EQ(events("promo_promo_show_id_winter_top"), 1);
+    EXPECT_EQ(events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking"),
+              moreAppsChecks + 1);
 }
 
 TEST(AndroidTextTest, UTF8BecomesOneBytePerCharacter) {
