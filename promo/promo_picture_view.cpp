@@ -72,6 +72,7 @@ void PromoPictures::show(const json& entry, const std::string& analyticsId) {
         pic->fade = newImage(pic.get(), "k_promo/fade.png", sw, sh);
         if (pic->fade) {
             pic->fade->name = "fade";
+            pic->fade->alpha = 0.5f; // the plate is plain black: half of it dims the game behind
             pic->fade->x = cx;
             pic->fade->y = cy;
             pic->fade->setTouchListener([closeIt](const TouchEvent& e) {
