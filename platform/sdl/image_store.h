@@ -29,6 +29,10 @@ public:
     // header says too little, when new or changed). Nothing for a missing or
     // unreadable file (the display tree traces that).
     [[nodiscard]] std::optional<Info> probe(const std::string& file);
+    // Decodes the file on disk, now, whatever its header says; keeps nothing.
+    [[nodiscard]] bool decodes(const std::string& file) const {
+        return decode(resolve(file)) != nullptr;
+    }
     // What the last probe found, without touching the disk.
     [[nodiscard]] std::optional<Info> known(const std::string& file) const;
     // Decoded pixels for a known file (decoded again when they were dropped);
