@@ -4,6 +4,7 @@
 // the content server (cached for offline starts).
 #include "platform/scroll_view.h"
 #include "promo/refresh.h"
+#include "ui/key_actions.h"
 
 #include <memory>
 #include <optional>
@@ -42,7 +43,12 @@ struct LinkArea : Group {
     std::optional<float> restY;
 };
 
-struct MoreAppsScreen : Group {
+struct MoreAppsScreen : Group, KeyActions {
+    // On the desktop Escape closes it as its close button does; it covers
+    // the menu, so Return does not reach Play beneath.
+    bool pressCancel() override { return closeButton && tapMiddleOf(*closeButton); }
+    [[nodiscard]] bool coversBelow() const override { return true; }
+
     std::shared_ptr<Rect> blocker;
     std::shared_ptr<ScrollView> scroll;
     std::shared_ptr<Image> bar;

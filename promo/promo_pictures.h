@@ -4,6 +4,7 @@
 // background, repeated at the rate the file sets, one campaign of pictures
 // after another.
 #include "promo/refresh.h"
+#include "ui/key_actions.h"
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,13 @@
 namespace orv {
 
 // A promotion picture on screen, with its parts.
-struct PromoPicture : Group {
+struct PromoPicture : Group, KeyActions {
+    // On the desktop Escape closes it as its close button does, once the
+    // countdown lets that button be pressed. The big and centred styles
+    // cover the menu, so Return does not reach Play beneath them.
+    bool pressCancel() override { return closeButton && tapMiddleOf(*closeButton); }
+    [[nodiscard]] bool coversBelow() const override { return style != "top" && style != "bottom"; }
+
     std::shared_ptr<Image> picture;
     std::shared_ptr<Image> fade; // the dimming plate of the centred style
     std::shared_ptr<Image> closeButton;

@@ -3,6 +3,7 @@
 // ids that must not become paths.
 #include "promo/carousel.h"
 #include "promo/more_apps.h"
+#include "ui/key_actions.h"
 #include "tests/promo/promo_fixture.h"
 
 namespace orv::testing {
@@ -140,6 +141,20 @@ TEST_F(MoreAppsTest, ADragOfSeventeenUnitsScrollsATapOpensTheLinkAndCloses) {
     EXPECT_EQ(events("moreapps_link_open_https://store.example/a2"), 1);
     EXPECT_EQ(moreApps->screen(), nullptr);
     EXPECT_TRUE(s->isRemoved());
+}
+
+TEST_F(MoreAppsTest, EscapeClosesTheScreenAsItsCloseButtonDoesAndReturnGoesNoFurther) {
+    serve("/ma.txt", file("1", {"a1", "a2"}, {{"a1", app("a1")}, {"a2", app("a2")}}).dump());
+    auto b = button();
+    wait(700);
+    moreApps->openScreen();
+    ASSERT_TRUE(moreApps->screen());
+    wait(400);
+    EXPECT_FALSE(offerKeyAction(stage(), KeyAction::Default)); // covers the menu beneath
+    EXPECT_TRUE(moreApps->screen());
+    EXPECT_TRUE(offerKeyAction(stage(), KeyAction::Cancel));
+    wait(600);
+    EXPECT_EQ(moreApps->screen(), nullptr);
 }
 
 TEST_F(MoreAppsTest, AFileSwitchedOffForThisAppKeepsTheOldCache) {
