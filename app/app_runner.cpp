@@ -12,6 +12,7 @@
 #include "platform/trace.h"
 #include "startup/startup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -57,8 +58,17 @@ private:
     std::shared_ptr<std::ofstream> out_;
 };
 
-// Real time at 60 frames a second; vsync paces the frames where it is on,
-// the sleep where it is not.
+// How long the window may sleep after a frame that changed nothing: until a
+// timer is due or a transition moves, or input comes. Frame hooks (network
+// completions, finished sounds) are still run a few times a second.
+double idleSleepMs() {
+    constexpr double kHookPollMs = 100;
+    return std::min(msUntilNextWork(), kHookPollMs);
+}
+
+// Real time at 60 frames a second while anything moves; vsync paces the
+// frames where it is on, the sleep where it is not. A still screen is not
+// drawn again, and the loop sleeps until something is to happen.
 void runWindow(Backend& backend) {
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -69,7 +79,15 @@ void runWindow(Backend& backend) {
         const double now = nowMs();
         advanceFrame(now - last);
         last = now;
+        const auto drawnBefore = backend.stats().framesDrawn;
         backend.drawFrame();
+        if (backend.stats().framesDrawn == drawnBefore) {
+            if (const double idle = idleSleepMs(); idle > 1000.0 / 60) {
+                backend.waitForInput(idle);
+                next = Clock::now();
+                continue;
+            }
+        }
         next += frame;
         const auto t = Clock::now();
         if (next > t)

@@ -190,8 +190,8 @@ public:
         tile_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
         SDL_SetTextureBlendMode(tile_.get(), SDL_BLENDMODE_BLEND);
         for (int i = 0; i < kImages; ++i)
-            quads_.push_back({static_cast<float>(8 + (i % 10) * 62), static_cast<float>(20 + (i / 10) * 72),
-                              64, 64});
+            quads_.push_back({static_cast<float>(8 + (i % 10) * 62),
+                              static_cast<float>(20 + (i / 10) * 72), 64, 64});
         TTF_Font* font = sdl::fontLibrary().font("Curse Casual JVE", 32);
         for (int i = 0; i < kTexts; ++i) {
             sdl::SurfacePtr t(TTF_RenderUTF8_Blended(font, ("Word " + std::to_string(i)).c_str(),
@@ -237,10 +237,17 @@ struct GameScreen {
 const std::vector<GameScreen>& gameScreens() {
     using P = bench::GamePlayer;
     static const std::vector<GameScreen> screens = {
-        {"menu", [](P&) { P::wait(1500); return P::find("play") != nullptr; }},
+        {"menu",
+         [](P&) {
+             P::wait(1500);
+             return P::find("play") != nullptr;
+         }},
         {"settings", [](P&) { return P::tapOn("settings") && (P::wait(800), true); }},
         {"question", [](P& p) { return p.pressPlay() && (P::wait(1000), true); }},
-        {"photo", [](P& p) { return p.pressPlay() && (P::wait(600), P::tapOn("photo")) && (P::wait(800), true); }},
+        {"photo",
+         [](P& p) {
+             return p.pressPlay() && (P::wait(600), P::tapOn("photo")) && (P::wait(800), true);
+         }},
         {"win", [](P& p) { return p.pressPlay() && P::solve() && (P::wait(1000), true); }},
         {"completed",
          [](P& p) {

@@ -51,7 +51,8 @@ public:
 
     static void wait(double ms) {
         const double frame = 1000.0 / 60.0;
-        for (double t = 0; t < ms; t += frame) advanceFrame(frame);
+        for (double t = 0; t < ms; t += frame)
+            advanceFrame(frame);
     }
     static void tap(float x, float y) {
         injectTouch(TouchPhase::Began, x, y);

@@ -30,8 +30,9 @@ int baselineChild() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* w = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      640, 1136, SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-                        : nullptr;
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+          : nullptr;
     if (!r) return 1;
     auto draw = [r] {
         SDL_SetRenderDrawColor(r, 240, 240, 240, 255);
@@ -52,7 +53,8 @@ int baselineChild() {
 
 pid_t spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
@@ -84,7 +86,8 @@ double idleCpu(const std::vector<std::string>& args, double settle, double secon
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double c1 = cpuSeconds(pid);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -103,12 +106,15 @@ int main(int argc, char** argv) {
     const fs::path data = fs::temp_directory_path() / ("orv_idle_" + std::to_string(getpid()));
     fs::create_directories(data);
     const double seconds = argc >= 2 ? std::atof(argv[1]) : 10.0;
-    const double base = idleCpu({fs::read_symlink("/proc/self/exe").string(), "--baseline-child"}, 1.0, seconds);
-    const double game = idleCpu({ORVINDA_BINARY, "--data-dir", data.string(), "--resources", ORVINDA_TEST_RESOURCES},
-                                4.0, seconds);
+    const double base =
+        idleCpu({fs::read_symlink("/proc/self/exe").string(), "--baseline-child"}, 1.0, seconds);
+    const double game = idleCpu(
+        {ORVINDA_BINARY, "--data-dir", data.string(), "--resources", ORVINDA_TEST_RESOURCES}, 4.0,
+        seconds);
     std::error_code ec;
     fs::remove_all(data, ec);
-    std::printf("idle CPU over %.0f s, %% of one core: plain event-driven SDL window %.2f, game's main menu %.2f "
+    std::printf("idle CPU over %.0f s, %% of one core: plain event-driven SDL window %.2f, game's "
+                "main menu %.2f "
                 "(goal: under 2)\n",
                 seconds, base, game);
     return game >= 0 && game < 2.0 ? 0 : 1;

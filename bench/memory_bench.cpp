@@ -35,7 +35,8 @@ public:
         posix_spawn_file_actions_addclose(&fa, in[1]);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
@@ -90,7 +91,8 @@ std::vector<std::string> words(const fs::path& resources) {
     std::vector<std::string> out;
     try {
         const auto master = nlohmann::json::parse(std::ifstream(resources / "content/master.json"));
-        const auto names = nlohmann::json::parse(std::ifstream(resources / "content/names/en.json"));
+        const auto names =
+            nlohmann::json::parse(std::ifstream(resources / "content/names/en.json"));
         for (const auto& key : master.at("arcade")) {
             std::string w = names.at(key.get<std::string>()).at("word").get<std::string>();
             std::erase(w, ' ');
@@ -106,8 +108,10 @@ std::vector<std::string> words(const fs::path& resources) {
 std::string levelShown(const std::string& dump) {
     std::string found;
     const auto walk = [&found](const auto& self, const nlohmann::json& o) -> void {
-        if (o.value("name", "") == "levelNumber" && o.contains("text")) found = o["text"].get<std::string>();
-        for (const auto& c : o.value("children", nlohmann::json::array())) self(self, c);
+        if (o.value("name", "") == "levelNumber" && o.contains("text"))
+            found = o["text"].get<std::string>();
+        for (const auto& c : o.value("children", nlohmann::json::array()))
+            self(self, c);
     };
     try {
         walk(walk, nlohmann::json::parse(dump));
@@ -121,7 +125,8 @@ std::string levelShown(const std::string& dump) {
 int main(int argc, char** argv) {
     const fs::path resources = ORVINDA_TEST_RESOURCES;
     const auto all = words(resources);
-    const size_t count = argc >= 2 ? std::min(all.size(), static_cast<size_t>(std::atoi(argv[1]))) : all.size();
+    const size_t count =
+        argc >= 2 ? std::min(all.size(), static_cast<size_t>(std::atoi(argv[1]))) : all.size();
     if (count == 0) return 1;
     const fs::path dir = fs::temp_directory_path() / ("orv_mem_" + std::to_string(getpid()));
     fs::create_directories(dir / "data");
@@ -129,8 +134,9 @@ int main(int argc, char** argv) {
     long firstKb = -1, peakKb = -1, lastKb = -1;
     std::string reached;
     {
-        Game game({ORVINDA_BINARY, "--headless", "--script", "-", "--data-dir", (dir / "data").string(), "--resources",
-                   resources.string(), "--trace", (dir / "trace.jsonl").string()});
+        Game game({ORVINDA_BINARY, "--headless", "--script", "-", "--data-dir",
+                   (dir / "data").string(), "--resources", resources.string(), "--trace",
+                   (dir / "trace.jsonl").string()});
         if (!game.running()) return 1;
         const std::string qShot = "shot " + (dir / "question.png").string();
         const std::string wShot = "shot " + (dir / "win.png").string();
@@ -164,10 +170,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     const double ratio = firstKb > 0 ? static_cast<double>(peakKb) / firstKb : 0;
-    std::printf("memory over %zu words with a shot per screen (%.0f s): first question %.1f MB, at the end %.1f MB, "
+    std::printf("memory over %zu words with a shot per screen (%.0f s): first question %.1f MB, at "
+                "the end %.1f MB, "
                 "peak %.1f MB\n",
                 count, s, firstKb / 1024.0, lastKb / 1024.0, peakKb / 1024.0);
-    std::printf("level shown after the last word: %s\n", reached.empty() ? "none" : reached.c_str());
+    std::printf("level shown after the last word: %s\n",
+                reached.empty() ? "none" : reached.c_str());
     std::printf("peak / first question: %.2f (goal <= 1.5)\n", ratio);
     return ratio > 0 && ratio <= 1.5 ? 0 : 1;
 }

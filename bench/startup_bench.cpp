@@ -37,7 +37,8 @@ fs::path scratch() {
 // Runs a program to its end; false when it could not start or failed.
 bool runProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
@@ -50,7 +51,8 @@ std::string fontFile() {
     std::string path;
     if (FILE* p = popen("fc-match -f '%{file}' 'Comic Neue:bold'", "r")) {
         char buf[512];
-        while (fgets(buf, sizeof buf, p)) path += buf;
+        while (fgets(buf, sizeof buf, p))
+            path += buf;
         pclose(p);
     }
     return path;
@@ -61,8 +63,8 @@ std::vector<fs::path> fourPictures() {
     std::vector<fs::path> out;
     const fs::path res = ORVINDA_TEST_RESOURCES;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(res, ec); it != fs::recursive_directory_iterator() && out.size() < 4;
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(res, ec);
+         it != fs::recursive_directory_iterator() && out.size() < 4; it.increment(ec)) {
         const auto ext = it->path().extension();
         if (ext == ".png" || ext == ".jpg") out.push_back(it->path());
     }
@@ -107,12 +109,13 @@ int baselineChild(int argc, char** argv) {
     return 0;
 }
 
-std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
+std::string selfPath() {
+    return fs::read_symlink("/proc/self/exe").string();
+}
 
 double g_gameMs = 0, g_baselineMs = 0;
 
-template <class F>
-void timeRuns(benchmark::State& state, double& meanMs, F run) {
+template <class F> void timeRuns(benchmark::State& state, double& meanMs, F run) {
     double total = 0;
     int n = 0;
     for (auto _ : state) {
@@ -135,14 +138,15 @@ void BM_GameStartToMainMenu(benchmark::State& state) {
     timeRuns(state, g_gameMs, [&] {
         const fs::path data = scratch() / "data";
         fs::remove_all(data);
-        return runProcess({ORVINDA_BINARY, "--headless", "--script", script.string(), "--data-dir", data.string(),
-                           "--resources", ORVINDA_TEST_RESOURCES});
+        return runProcess({ORVINDA_BINARY, "--headless", "--script", script.string(), "--data-dir",
+                           data.string(), "--resources", ORVINDA_TEST_RESOURCES});
     });
 }
 
 void BM_MinimalSdlProgram(benchmark::State& state) {
     std::vector<std::string> args = {selfPath(), "--baseline-child", fontFile()};
-    for (const auto& p : fourPictures()) args.push_back(p.string());
+    for (const auto& p : fourPictures())
+        args.push_back(p.string());
     args.push_back((scratch() / "baseline.png").string());
     timeRuns(state, g_baselineMs, [&] { return runProcess(args); });
 }
@@ -161,7 +165,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nminimal SDL program:        %8.2f ms\n", g_baselineMs);
     std::printf("start-up to the main menu:  %8.2f ms\n", g_gameMs);
-    if (g_baselineMs > 0) std::printf("ratio:                      %8.2f (goal: under 3)\n", g_gameMs / g_baselineMs);
+    if (g_baselineMs > 0)
+        std::printf("ratio:                      %8.2f (goal: under 3)\n", g_gameMs / g_baselineMs);
     std::error_code ec;
     fs::remove_all(scratch(), ec);
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/redraw_gate.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media_probe.h"
@@ -173,8 +174,14 @@ public:
                 open = false;
             else
                 handle(e);
+            noteRedrawNeeds(e);
         }
         return open;
+    }
+
+    void waitForInput(double maxMs) override {
+        // Leaves the event queued for the next pumpEvents().
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
 
     void drawFrame() override {
@@ -183,6 +190,7 @@ public:
             screenSaverOff_ = idleTimerDisabled();
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
+        if (!redraw_.due(stage())) return; // the same picture is already shown
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
         stage_.draw(stage(), w, h);
@@ -221,6 +229,13 @@ private:
         int w = 1, h = 1;
         SDL_GetWindowSize(window_.get(), &w, &h);
         return {windowX * screenWidth / std::max(1, w), windowY * screenHeight / std::max(1, h)};
+    }
+
+    // What the window shows may be lost or resized under the same scene.
+    void noteRedrawNeeds(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+            redraw_.invalidate();
     }
 
     int fingerId(SDL_FingerID finger) {
@@ -326,6 +341,7 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     StageRenderer stage_;
+    RedrawGate redraw_;
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
     std::uint64_t frames_ = 0;
