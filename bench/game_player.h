@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/launch.h"
+#include "platform/random.h"
 #include "platform/services.h"
 #include "startup/shell.h"
 #include "startup/startup.h"
@@ -33,6 +34,9 @@ public:
         DeviceProfile phone;
         (void)deviceProfileByName("iphone5", phone);
         setDeviceProfile(phone);
+        // The same photos and letters every run, so shots can be compared.
+        setEpochSeconds(1700000000);
+        randomSeed(1);
         useRecordingServices();
         started_ = startGame();
         if (!started_) std::printf("start-up failed: %s\n", startupError().c_str());

@@ -97,6 +97,13 @@ std::uint64_t sceneSignature(const DisplayObject& root) {
     return h.value();
 }
 
+std::uint64_t contentSignature(const Group& group) {
+    Hasher h;
+    for (const auto& c : group.children())
+        if (c) addObject(h, *c);
+    return h.value();
+}
+
 bool RedrawGate::due(const DisplayObject& root) {
     const std::uint64_t now = sceneSignature(root);
     if (!invalid_ && now == drawn_) return false;

@@ -14,6 +14,9 @@ namespace orv {
 // fully transparent subtrees count only as such.
 [[nodiscard]] std::uint64_t sceneSignature(const DisplayObject& root);
 
+// The same for what a group holds, leaving out where the group itself sits.
+[[nodiscard]] std::uint64_t contentSignature(const Group& group);
+
 class RedrawGate {
 public:
     // True when `root` must be drawn now; the caller then draws it.

@@ -37,6 +37,7 @@ CachedTexture TextureCache::image(const std::string& file) {
         e.version = info->version;
         if (SDL_Surface* px = imageStore().pixels(file)) {
             e.texture = upload(px);
+            e.opaque = imageStore().opaque(file);
             e.w = px->w;
             e.h = px->h;
             e.bytes = static_cast<std::size_t>(px->w) * px->h * 4;
@@ -46,7 +47,7 @@ CachedTexture TextureCache::image(const std::string& file) {
         it = images_.emplace(file, std::move(e)).first;
     }
     it->second.lastUsed = frame_;
-    return {it->second.texture.get(), it->second.w, it->second.h};
+    return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque};
 }
 
 CachedTexture TextureCache::text(const std::string& text, const std::string& font, int pixelSize) {
