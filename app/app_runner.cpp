@@ -46,7 +46,8 @@ public:
         if (!*out_) return false;
         auto out = out_;
         trace().setSink([out](const nlohmann::json& line) {
-            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+                 << std::flush;
         });
         return true;
     }
@@ -65,6 +66,16 @@ double idleSleepMs() {
     constexpr double kHookPollMs = 100;
     return std::min(msUntilNextWork(), kHookPollMs);
 }
+
+// A run's trace lines go to their file (or nowhere) as they happen; holding
+// them all as well would grow with every action of a long run.
+class TraceLinesNotKept {
+public:
+    TraceLinesNotKept() { trace().setKeepLines(false); }
+    ~TraceLinesNotKept() { trace().setKeepLines(true); }
+    TraceLinesNotKept(const TraceLinesNotKept&) = delete;
+    TraceLinesNotKept& operator=(const TraceLinesNotKept&) = delete;
+};
 
 // Real time at 60 frames a second while anything moves; vsync paces the
 // frames where it is on, the sleep where it is not. A still screen is not
@@ -138,6 +149,7 @@ int runApp(const std::vector<std::string>& args) {
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
 
+    TraceLinesNotKept notKept;
     TraceFile traceFile;
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
         std::cerr << "orvinda: cannot write the trace file " << *o.tracePath << std::endl;
@@ -163,7 +175,8 @@ int runApp(const std::vector<std::string>& args) {
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
         code = 1;
-    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
+    } else if (o.contentTool &&
+               (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
         code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
         runWindow(*backend);

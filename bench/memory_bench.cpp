@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -159,7 +160,11 @@ int main(int argc, char** argv) {
             game.send(wShot);
             game.send("tap 160 500"); // next word
             game.send("wait 700");
-            if (i % 20 == 19) game.sync(); // keep the pipe from filling up
+            if (i % 20 == 19) {
+                game.sync();
+                if (std::getenv("ORVINDA_BENCH_VERBOSE"))
+                    std::printf("word %zu: %.1f MB\n", i + 1, game.statusKb("VmRSS") / 1024.0);
+            } // keep the pipe from filling up
         }
         reached = levelShown(game.sync());
         peakKb = game.statusKb("VmHWM");

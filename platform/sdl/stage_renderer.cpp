@@ -65,7 +65,9 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     flush();
     cache_.endFrame();
     ++frame_;
+    // Pictures made for this renderer live while they are drawn.
     std::erase_if(composed_, [this](const auto& kv) { return kv.second.frame + 1 < frame_; });
+    std::erase_if(overlays_, [this](const Overlay& o) { return o.frame + 1 < frame_; });
 }
 
 bool StageRenderer::covers(const Affine& m, float w, float h) const {
@@ -227,28 +229,41 @@ bool StageRenderer::dimOverlay(const Affine& m, float w, float h, SDL_Color fill
     constexpr size_t kKept = 2;
     if (!software_ || !upright(m)) return false;
     const SDL_FPoint p0 = toPixels(m, {0, 0}), p1 = toPixels(m, {w, h});
-    const int pw = static_cast<int>(std::lround(std::fabs(p1.x - p0.x)));
-    const int ph = static_cast<int>(std::lround(std::fabs(p1.y - p0.y)));
-    if (pw * ph < kMinPixels) return false;
+    // Only the part on the target is made (a dimmer may reach far below it).
+    const float x0 = std::max(0.0f, std::min(p0.x, p1.x)),
+                x1 = std::min(static_cast<float>(width_), std::max(p0.x, p1.x));
+    const float y0 = std::max(0.0f, std::min(p0.y, p1.y)),
+                y1 = std::min(static_cast<float>(height_), std::max(p0.y, p1.y));
+    const SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                       static_cast<int>(std::lround(x1)) - static_cast<int>(std::lround(x0)),
+                       static_cast<int>(std::lround(y1)) - static_cast<int>(std::lround(y0))};
+    if (box.w <= 0 || box.h <= 0) return true;
+    if (box.w * box.h < kMinPixels) return false;
     auto same = [&](const Overlay& o) {
-        return o.w == pw && o.h == ph && o.color.r == fill.r && o.color.g == fill.g &&
+        return o.w == box.w && o.h == box.h && o.color.r == fill.r && o.color.g == fill.g &&
                o.color.b == fill.b && o.color.a == fill.a;
     };
     auto it = std::find_if(overlays_.begin(), overlays_.end(), same);
     if (it == overlays_.end()) {
-        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!s) return false;
-        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, fill.a));
-        Overlay o{pw, ph, fill, TexturePtr(SDL_CreateTextureFromSurface(renderer_, s.get()))};
-        if (!o.texture) return false;
+        TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, box.w, box.h));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
+        const Uint32 px =
+            (Uint32{fill.a} << 24) | (Uint32{fill.r} << 16) | (Uint32{fill.g} << 8) | fill.b;
+        for (int y = 0; y < box.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+            std::fill(row, row + box.w, px);
+        }
+        SDL_UnlockTexture(tex.get());
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         if (overlays_.size() >= kKept) overlays_.pop_back();
-        overlays_.insert(overlays_.begin(), std::move(o));
-        it = overlays_.begin();
-    } else if (it != overlays_.begin()) {
-        std::rotate(overlays_.begin(), it, it + 1);
+        overlays_.insert(overlays_.begin(), Overlay{box.w, box.h, fill, std::move(tex)});
         it = overlays_.begin();
     }
-    quad(it->texture.get(), m, w, h, {255, 255, 255, 255});
+    it->frame = frame_;
+    pixelQuad(it->texture.get(), box);
     return true;
 }
 

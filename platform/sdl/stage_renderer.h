@@ -64,6 +64,7 @@ private:
         int w = 0, h = 0;
         SDL_Color color{};
         TexturePtr texture;
+        std::uint64_t frame = 0;
     };
     std::vector<Overlay> overlays_;
     // Composed tilted groups: what they held and how they were placed, the

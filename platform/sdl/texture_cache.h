@@ -45,7 +45,8 @@ private:
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
     };
-    void evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes, std::size_t budget);
+    // Drops entries not drawn lately when over budget; true when any went.
+    bool evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes, std::size_t budget);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> images_, texts_;
