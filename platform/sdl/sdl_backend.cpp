@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/redraw_gate.h"
+#include "platform/silent_audio.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media_probe.h"
@@ -50,7 +51,7 @@ template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
 // What a backend installs for the rest of the platform while it lives.
 class Services {
 public:
-    Services(bool audible, CaptureHook capture) : audio_(createSdlAudio(audible)) {
+    Services(bool audible, CaptureHook capture) : audio_(audioFor(audible)) {
         setMediaProbe(&probe_);
         setAudioBackend(audio_.get());
         setCaptureHook(std::move(capture));
@@ -65,6 +66,10 @@ public:
     Services& operator=(const Services&) = delete;
 
 private:
+    // Headless runs open no mixer: the files tell how long each sound lasts.
+    static std::unique_ptr<AudioBackend> audioFor(bool audible) {
+        return audible ? createSdlAudio(true) : createSilentAudio();
+    }
     SdlMediaProbe probe_;
     std::unique_ptr<AudioBackend> audio_;
 };
