@@ -1,7 +1,7 @@
 // CPU used by the game's window while it shows a still screen (the main menu
 // after its entrance), over 10 s, against a plain event-driven SDL program
-// showing one picture in a window of the same size. Needs a display
-// (DISPLAY, e.g. Xvfb); without one it says so and measures nothing.
+// showing one picture in a window of the same size. Uses DISPLAY, or starts
+// an Xvfb of its own when there is none (and says so when it cannot).
 #include <SDL.h>
 
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,13 +96,55 @@ double idleCpu(const std::vector<std::string>& args, double settle, double secon
     return 100.0 * (c1 - c0) / wall;
 }
 
+// A private virtual display for the run; it ends with the object.
+class OwnDisplay {
+public:
+    OwnDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x1200x24", "-nolisten",  "tcp",      nullptr};
+        if (posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        char buf[32] = {};
+        const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
+        close(fds[0]);
+        if (n > 0) name_ = ":" + std::to_string(std::atoi(buf));
+    }
+    ~OwnDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+        }
+    }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    [[nodiscard]] const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--baseline-child") return baselineChild();
+    std::unique_ptr<OwnDisplay> own;
     if (!std::getenv("DISPLAY")) {
-        std::printf("idle CPU: no display (set DISPLAY, e.g. to an Xvfb), nothing measured\n");
-        return 0;
+        own = std::make_unique<OwnDisplay>();
+        if (own->name().empty()) {
+            std::printf("idle CPU: no display and no Xvfb to start, nothing measured\n");
+            return 0;
+        }
+        setenv("DISPLAY", own->name().c_str(), 1);
     }
     const fs::path data = fs::temp_directory_path() / ("orv_idle_" + std::to_string(getpid()));
     fs::create_directories(data);
