@@ -239,31 +239,38 @@ bool StageRenderer::dimOverlay(const Affine& m, float w, float h, SDL_Color fill
                        static_cast<int>(std::lround(y1)) - static_cast<int>(std::lround(y0))};
     if (box.w <= 0 || box.h <= 0) return true;
     if (box.w * box.h < kMinPixels) return false;
+    // One band of the colour, copied down the box: the copies cost what one
+    // full-size picture would, in a fraction of its memory.
+    const int band = std::min(box.h, 64);
     auto same = [&](const Overlay& o) {
-        return o.w == box.w && o.h == box.h && o.color.r == fill.r && o.color.g == fill.g &&
+        return o.w == box.w && o.h == band && o.color.r == fill.r && o.color.g == fill.g &&
                o.color.b == fill.b && o.color.a == fill.a;
     };
     auto it = std::find_if(overlays_.begin(), overlays_.end(), same);
     if (it == overlays_.end()) {
         TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, box.w, box.h));
+                                         SDL_TEXTUREACCESS_STREAMING, box.w, band));
         void* pixels = nullptr;
         int pitch = 0;
         if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
         const Uint32 px =
             (Uint32{fill.a} << 24) | (Uint32{fill.r} << 16) | (Uint32{fill.g} << 8) | fill.b;
-        for (int y = 0; y < box.h; ++y) {
+        for (int y = 0; y < band; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
             std::fill(row, row + box.w, px);
         }
         SDL_UnlockTexture(tex.get());
         SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
         if (overlays_.size() >= kKept) overlays_.pop_back();
-        overlays_.insert(overlays_.begin(), Overlay{box.w, box.h, fill, std::move(tex)});
+        overlays_.insert(overlays_.begin(), Overlay{box.w, band, fill, std::move(tex)});
         it = overlays_.begin();
     }
     it->frame = frame_;
-    pixelQuad(it->texture.get(), box);
+    for (int y = 0; y < box.h; y += band) {
+        const int rows = std::min(band, box.h - y);
+        pixelQuad(it->texture.get(), {box.x, box.y + y, box.w, rows},
+                  static_cast<float>(rows) / static_cast<float>(band));
+    }
     return true;
 }
 
@@ -384,12 +391,12 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
     return cache_.upload(pixels.get());
 }
 
-void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box) {
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
     useTexture(texture, false);
     const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
     const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
     const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, v1}, {0, v1}};
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({p[i], {255, 255, 255, 255}, uv[i]});

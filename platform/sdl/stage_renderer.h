@@ -37,7 +37,9 @@ private:
     bool drawComposed(const Group& group, const Affine& m, float alpha);
     [[nodiscard]] TexturePtr compose(const Group& group, const Affine& m, float alpha,
                                      const SDL_Rect& box);
-    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box);
+    // An upright copy onto the target's pixels `box`, of the texture's rows
+    // down to `v1` (0..1).
+    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1 = 1);
     void drawImage(const Image& image, const Affine& m, float alpha);
     void drawText(const Text& text, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
@@ -59,7 +61,7 @@ private:
     SDL_Renderer* renderer_;
     TextureCache cache_;
     bool software_ = false;
-    // Dimmer pictures by pixel size and colour, the most recent first.
+    // Dimmer bands by pixel size and colour, the most recent first.
     struct Overlay {
         int w = 0, h = 0;
         SDL_Color color{};

@@ -11,7 +11,7 @@ namespace {
 // About what two screens show: a full-screen background, four photos and
 // their plate, the buttons and tiles (textures of a software renderer are
 // plain memory, so this is memory too).
-constexpr std::size_t kImageBudget = 8u << 20;
+constexpr std::size_t kImageBudget = 6u << 20;
 constexpr std::size_t kTextBudget = 2u << 20;
 // Entries drawn within this many frames are never dropped.
 constexpr std::uint64_t kKeepFrames = 4;
