@@ -6,12 +6,16 @@
 //   drawing 150 upright textured quads and 40 text labels;
 // - a second frame of the same texts makes no texture, and how long a
 //   headless start takes up to the first drawn frame.
-// ORVINDA_BENCH_SHOTS=DIR saves each screen as DIR/<screen>.png.
+// Each screen also tells how many frames a window would draw over ten more
+// seconds on it (0 once it is still; the question screen's hint buttons pop
+// every five seconds). ORVINDA_BENCH_SHOTS=DIR saves each screen as
+// DIR/<screen>.png.
 #include "bench/game_player.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/redraw_gate.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sdl_handles.h"
@@ -268,7 +272,8 @@ bool measureScreens(const std::string& tile) {
     anchor.frame();
     const char* shots = std::getenv("ORVINDA_BENCH_SHOTS");
     bool ok = true;
-    std::printf("\nscreen      frame ms   of 60 fps   anchor ms   ratio (spread)      goal\n");
+    std::printf("\nscreen      frame ms   of 60 fps   anchor ms   ratio (spread)   redrawn in 10 s "
+                "  goal\n");
     for (const GameScreen& s : gameScreens()) {
         bench::GamePlayer player(resources(), g_scratch / "game");
         auto canvas = sdl::OffscreenCanvas::create(kWidth, kHeight, nullptr);
@@ -291,12 +296,20 @@ bool measureScreens(const std::string& tile) {
         }
         screenMs /= kRounds;
         anchorMs /= kRounds;
+        // Frames a window would draw over ten more seconds on this screen.
+        RedrawGate gate;
+        (void)gate.due(stage());
+        int redrawn = 0;
+        for (int f = 0; f < 600; ++f) {
+            advanceFrame(1000.0 / 60);
+            if (gate.due(stage())) ++redrawn;
+        }
         const double ratio = screenMs / anchorMs;
         const bool isQuestion = std::string(s.name) == "question";
         const bool within = screenMs <= kBudgetMs && (!isQuestion || ratio <= 3.0);
         ok = ok && within;
-        std::printf("%-10s  %8.2f   %8.2f    %8.2f    %5.2f (%.2f-%.2f)   %s%s\n", s.name, screenMs,
-                    screenMs / kBudgetMs, anchorMs, ratio, lo, hi,
+        std::printf("%-10s  %8.2f   %8.2f    %8.2f    %5.2f (%.2f-%.2f)   %8d          %s%s\n",
+                    s.name, screenMs, screenMs / kBudgetMs, anchorMs, ratio, lo, hi, redrawn,
                     isQuestion ? "<= 3 x anchor, " : "", "<= 1.0 of 60 fps");
     }
     return ok;
