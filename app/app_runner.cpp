@@ -12,6 +12,7 @@
 #include "platform/trace.h"
 #include "startup/startup.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +47,8 @@ public:
         if (!*out_) return false;
         auto out = out_;
         trace().setSink([out](const nlohmann::json& line) {
-            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+                 << std::flush;
         });
         return true;
     }
@@ -58,8 +60,27 @@ private:
     std::shared_ptr<std::ofstream> out_;
 };
 
-// Real time at 60 frames a second; vsync paces the frames where it is on,
-// the sleep where it is not.
+// How long the window may sleep after a frame that changed nothing: until a
+// timer is due or a transition moves, or input comes. Frame hooks (network
+// completions, finished sounds) are still run a few times a second.
+double idleSleepMs() {
+    constexpr double kHookPollMs = 100;
+    return std::min(msUntilNextWork(), kHookPollMs);
+}
+
+// A run's trace lines go to their file (or nowhere) as they happen; holding
+// them all as well would grow with every action of a long run.
+class TraceLinesNotKept {
+public:
+    TraceLinesNotKept() { trace().setKeepLines(false); }
+    ~TraceLinesNotKept() { trace().setKeepLines(true); }
+    TraceLinesNotKept(const TraceLinesNotKept&) = delete;
+    TraceLinesNotKept& operator=(const TraceLinesNotKept&) = delete;
+};
+
+// Real time at 60 frames a second while anything moves; vsync paces the
+// frames where it is on, the sleep where it is not. A still screen is not
+// drawn again, and the loop sleeps until something is to happen.
 void runWindow(Backend& backend) {
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -70,7 +91,15 @@ void runWindow(Backend& backend) {
         const double now = nowMs();
         advanceFrame(now - last);
         last = now;
+        const auto drawnBefore = backend.stats().framesDrawn;
         backend.drawFrame();
+        if (backend.stats().framesDrawn == drawnBefore) {
+            if (const double idle = idleSleepMs(); idle > 1000.0 / 60) {
+                backend.waitForInput(idle);
+                next = Clock::now();
+                continue;
+            }
+        }
         next += frame;
         const auto t = Clock::now();
         if (next > t)
@@ -127,6 +156,7 @@ int runApp(const std::vector<std::string>& args) {
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
 
+    TraceLinesNotKept notKept;
     TraceFile traceFile;
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
         std::cerr << "orvinda: cannot write the trace file " << *o.tracePath << std::endl;
@@ -162,7 +192,8 @@ int runApp(const std::vector<std::string>& args) {
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
         code = 1;
-    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
+    } else if (o.contentTool &&
+               (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
         code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
         runWindow(*backend);

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/redraw_gate.h"
 #include "platform/sdl/backdrop_color.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -15,6 +16,7 @@
 #include "platform/sdl/sdl_media_probe.h"
 #include "platform/sdl/sdl_runtime.h"
 #include "platform/sdl/window_frame.h"
+#include "platform/silent_audio.h"
 #include "platform/utf8.h"
 
 #include <SDL.h>
@@ -55,7 +57,7 @@ template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
 // What a backend installs for the rest of the platform while it lives.
 class Services {
 public:
-    Services(bool audible, CaptureHook capture) : audio_(createSdlAudio(audible)) {
+    Services(bool audible, CaptureHook capture) : audio_(audioFor(audible)) {
         setMediaProbe(&probe_);
         setAudioBackend(audio_.get());
         setCaptureHook(std::move(capture));
@@ -70,6 +72,10 @@ public:
     Services& operator=(const Services&) = delete;
 
 private:
+    // Headless runs open no mixer: the files tell how long each sound lasts.
+    static std::unique_ptr<AudioBackend> audioFor(bool audible) {
+        return audible ? createSdlAudio(true) : createSilentAudio();
+    }
     SdlMediaProbe probe_;
     std::unique_ptr<AudioBackend> audio_;
 };
@@ -161,10 +167,16 @@ public:
                 quitting_ = true;
             else
                 handle(e);
+            noteRedrawNeeds(e);
         }
         // Closing is leaving the game for good: it saves as on leaving it for a while.
         if (quitting_) suspend();
         return !quitting_;
+    }
+
+    void waitForInput(double maxMs) override {
+        // Leaves the event queued for the next pumpEvents().
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
 
     void drawFrame() override {
@@ -173,6 +185,7 @@ public:
             screenSaverOff_ = idleTimerDisabled();
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
+        if (!redraw_.due(stage())) return; // the same picture is already shown
         drawLetterboxed();
         SDL_RenderPresent(renderer_.get());
         ++frames_;
@@ -261,6 +274,13 @@ private:
         const DeviceProfile& d = deviceProfile();
         box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
         return {w, h};
+    }
+
+    // What the window shows may be lost or resized under the same scene.
+    void noteRedrawNeeds(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+            redraw_.invalidate();
     }
 
     int fingerId(SDL_FingerID finger) {
@@ -411,6 +431,7 @@ private:
     std::unique_ptr<WindowFrame> frame_;
     RendererPtr renderer_;
     StageRenderer stage_;
+    RedrawGate redraw_;
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
     BackdropColor backdrop_;
