@@ -112,6 +112,24 @@ std::shared_ptr<Group> createInfoMenu() {
         menu->text->y = menu->headline->contentBounds().yMax;
     }
 
+    // The makers of the pictures and fonts are named in small print at the
+    // foot of the plate, clear of the how-to text (which ends 380 below the
+    // headline at most).
+    WrapStyle small = style;
+    small.size = 13;
+    small.pitch = 16;
+    menu->licences = autoWrappedText(lang.get("info_licenses"), small);
+    if (menu->licences) {
+        menu->licences->name = "licences";
+        menu->licences->alpha = 0.6f;
+        menu->insert(menu->licences);
+        scaleToBox(menu->licences.get(), maxWidth - 60, 40);
+        menu->licences->anchorX = 0.5f;
+        menu->licences->anchorY = 1;
+        menu->licences->x = cx;
+        menu->licences->y = sh / 2 + 24 + 492.0f / 2 - 22;
+    }
+
     animateAlpha(menu, 200);
     sg->insert(menu);
     sg->info = menu;
