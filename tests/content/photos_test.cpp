@@ -97,7 +97,9 @@ TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
-TEST(Photos, BuildDrawsEveryPictureAt240Square) {
+// As large as the enlarged view shows them on the largest screens, so they
+// are never blown up there.
+TEST(Photos, BuildDrawsEveryPictureAt600Square) {
     const auto keys = playingOrder();
     ASSERT_FALSE(keys.empty());
     const std::string out = std::string(ORVINDA_TEST_RESOURCES) + "/content/arcade/";
@@ -105,9 +107,9 @@ TEST(Photos, BuildDrawsEveryPictureAt240Square) {
     for (const auto& key : keys)
         for (int n = 1; n <= 4; ++n) {
             auto [w, h] = jpegSize(out + key + "/" + std::to_string(n) + ".jpg");
-            if (w != 240 || h != 240) bad.push_back(key + "_" + std::to_string(n));
+            if (w != 600 || h != 600) bad.push_back(key + "_" + std::to_string(n));
         }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 240x240, first: "
+    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 600x600, first: "
                              << bad.front();
 }
 

@@ -1,5 +1,7 @@
 #include "tools/photos/emoji_font.h"
 
+#include "tools/photos/upscale.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -13,6 +15,9 @@ namespace {
 
 // The colour font carries one bitmap strike; asking for it gives crisp glyphs.
 constexpr int kStrike = 109;
+// The strike's emoji are about 128 pixels high; pictures show them at up to
+// 430 (172 of 240 units on a 600-pixel picture).
+constexpr int kGlyphEnlargement = 4;
 
 TTF_Font* asFont(void* p) { return static_cast<TTF_Font*>(p); }
 
@@ -126,13 +131,17 @@ const Image* EmojiFont::glyph(const std::string& emoji) {
             for (int y = 0; y < s->h; ++y) {
                 const auto* row =
                     static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-                for (int x = 0; x < s->w; ++x) {
-                    float a = row[x * 4 + 3] / 255.0f;
-                    img->at(x, y) = {row[x * 4] / 255.0f * a, row[x * 4 + 1] / 255.0f * a,
-                                     row[x * 4 + 2] / 255.0f * a, a};
-                }
+                // The colour strike comes out premultiplied already (no
+                // colour exceeds its coverage); multiplying again would leave
+                // a dark seam round every emoji.
+                for (int x = 0; x < s->w; ++x)
+                    img->at(x, y) = {row[x * 4] / 255.0f, row[x * 4 + 1] / 255.0f,
+                                     row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f};
             }
             SDL_FreeSurface(s);
+            // Enlarged once here, so every picture that shows this emoji
+            // shrinks it from a sharp, large copy instead of blowing it up.
+            img = std::make_unique<Image>(upscaleSharp(*img, kGlyphEnlargement));
         }
     }
     const Image* out = img.get();
