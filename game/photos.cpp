@@ -176,7 +176,8 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
         auto front = newText(b.get(), text, 0, y, options.headlineFont, size);
         if (squeezeTo && front->width() > *squeezeTo) {
             const float k = *squeezeTo / front->width();
-            for (auto* t : {shadow.get(), front.get()}) t->xScale = t->yScale = k;
+            for (auto* t : {shadow.get(), front.get()})
+                t->xScale = t->yScale = k;
         }
         return front;
     };

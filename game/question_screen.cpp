@@ -63,7 +63,7 @@ void QuestionGroup::showWord(const std::string& text) {
     // A dark rim all round keeps the white word readable over white, green
     // and red tiles alike.
     constexpr float kRim = 2.5f, kDiag = 1.8f;
-    const float rim[][2] = {{-kRim, 0}, {kRim, 0}, {0, -kRim}, {-kDiag, -kDiag},
+    const float rim[][2] = {{-kRim, 0},      {kRim, 0},       {0, -kRim},    {-kDiag, -kDiag},
                             {kDiag, -kDiag}, {-kDiag, kDiag}, {kDiag, kDiag}};
     for (const auto& [dx, dy] : rim) {
         auto edge = newText(g.get(), text, dx, dy, options.headlineFont, 80);

@@ -24,12 +24,13 @@ struct LanguageCase {
 };
 
 const LanguageCase kCases[] = {
-    {"en", "", "e"},          {"de", "äöüß", "e"},  {"fr", "àâçèéêëîïôùûœ", "e"},
-    {"nl", "ëï", "e"},        {"no", "æøåé", "e"}, {"da", "æøåé", "e"},
-    {"sv", "åäöé", "e"},
+    {"en", "", "e"},     {"de", "äöüß", "e"}, {"fr", "àâçèéêëîïôùûœ", "e"}, {"nl", "ëï", "e"},
+    {"no", "æøåé", "e"}, {"da", "æøåé", "e"}, {"sv", "åäöé", "e"},
 };
 
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.code; }
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class FillerDrawing : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -46,13 +47,15 @@ TEST_P(FillerDrawing, FollowsTheLanguagesFrequencies) {
         share[std::string(f.letter)] = f.percent;
     }
     EXPECT_NEAR(total, 100, 3);
-    for (const auto& a : orv::utf8Chars(c.accented)) EXPECT_GT(share[a], 0) << a;
+    for (const auto& a : orv::utf8Chars(c.accented))
+        EXPECT_GT(share[a], 0) << a;
 
     auto drawer = FillerDrawer::forLanguage(c.code, 7);
     ASSERT_TRUE(drawer);
     constexpr int kDraws = 200000;
     std::map<std::string, int> got;
-    for (const auto& ch : orv::utf8Chars(drawer->draw(kDraws))) ++got[ch];
+    for (const auto& ch : orv::utf8Chars(drawer->draw(kDraws)))
+        ++got[ch];
     for (const auto& [letter, percent] : share) {
         const double seen = 100.0 * got[letter] / kDraws;
         EXPECT_NEAR(seen, 100 * percent / total, 0.15 + 0.05 * percent) << letter;
@@ -60,7 +63,8 @@ TEST_P(FillerDrawing, FollowsTheLanguagesFrequencies) {
             EXPECT_GT(got[letter], 0) << letter;
         }
     }
-    for (const auto& [letter, n] : got) EXPECT_TRUE(share.count(letter)) << letter;
+    for (const auto& [letter, n] : got)
+        EXPECT_TRUE(share.count(letter)) << letter;
     const auto top = std::max_element(share.begin(), share.end(),
                                       [](auto& a, auto& b) { return a.second < b.second; });
     EXPECT_EQ(top->first, c.common);
@@ -96,7 +100,8 @@ TEST_P(FillerDrawing, ShippedFillersHoldEveryAnswerLetter) {
         for (const auto& ch : orv::utf8Chars(rec["letters"].get<std::string>()))
             ++filler[ch], ++fillerTotal;
     }
-    for (const auto& [letter, n] : answer) EXPECT_GT(filler[letter], 0) << letter;
+    for (const auto& [letter, n] : answer)
+        EXPECT_GT(filler[letter], 0) << letter;
     const double e = 100.0 * filler["e"] / fillerTotal, ea = 100.0 * answer["e"] / answerTotal;
     EXPECT_NEAR(e, ea, ea * 0.6) << "E among fillers " << e << " %, among answers " << ea << " %";
 }

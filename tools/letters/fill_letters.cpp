@@ -55,7 +55,8 @@ std::string tableText(const Json& table, const std::vector<std::string>& order) 
     auto writeRecord = [&](const std::string& key, const Json& rec) {
         if (!first) out << ",\n";
         first = false;
-        out << "  " << Json(key).dump() << ": {\"word\": " << rec.value("word", Json("")).dump(-1, ' ', false)
+        out << "  " << Json(key).dump()
+            << ": {\"word\": " << rec.value("word", Json("")).dump(-1, ' ', false)
             << ", \"letters\": " << rec.value("letters", Json("")).dump(-1, ' ', false) << "}";
     };
     std::set<std::string> written;
@@ -92,7 +93,8 @@ std::set<std::string> lettersNeverDrawn(const Json& table, const std::vector<std
         for (const auto& c : orv::utf8Chars(table.at(key).value("word", std::string())))
             if (c != " ") answers.insert(c), ++letters;
         const auto filler = orv::utf8Chars(table.at(key).value("letters", std::string()));
-        for (size_t i = 0; i + letters < 14 && i < filler.size(); ++i) fillers.insert(filler[i]);
+        for (size_t i = 0; i + letters < 14 && i < filler.size(); ++i)
+            fillers.insert(filler[i]);
     }
     std::set<std::string> missing;
     for (const auto& c : answers)
@@ -114,7 +116,8 @@ int main(int argc, char** argv) {
     if (!readJson(dir / "master.json", master)) return 1;
     std::vector<std::string> order;
     for (const auto& [category, keys] : master.items())
-        for (const auto& key : keys) order.push_back(key.get<std::string>());
+        for (const auto& key : keys)
+            order.push_back(key.get<std::string>());
 
     for (size_t l = 0; l < kLanguages.size(); ++l) {
         const std::string& code = kLanguages[l];
@@ -140,7 +143,8 @@ int main(int argc, char** argv) {
         }
         if (!missing.empty()) {
             std::cerr << "fill_letters: " << code << ": the fillers never hold";
-            for (const auto& c : missing) std::cerr << " " << c;
+            for (const auto& c : missing)
+                std::cerr << " " << c;
             std::cerr << " (is the letter in the frequency table?)\n";
             return 1;
         }

@@ -167,7 +167,10 @@ int renderAll(const Args& a) {
     for (const auto& [rel, h] : old) {
         if (now.count(rel) || h == "photo") continue;
         std::error_code ec;
-        if (fs::remove(fs::path(a.out) / rel, ec)) ++removed;
+        if (fs::remove(fs::path(a.out) / rel, ec)) {
+            ++removed;
+            fs::remove((fs::path(a.out) / rel).parent_path(), ec); // only if now empty
+        }
     }
 
     const auto started = std::chrono::steady_clock::now();
