@@ -3,7 +3,7 @@
 //
 //   render_photos --recipes pictures.json --source SRC_CONTENT --out OUT_CONTENT
 //                 [--state FILE] [--check] [--quality 10..100]
-//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N] [--cell PX]
+//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N|all] [--cell PX]
 //
 // A picture is redrawn only when its recipe (or this tool) changed since the
 // last run, which the state file remembers. A real photo at the same path in
@@ -64,7 +64,7 @@ bool parseArgs(int argc, char** argv, Args& a) {
         else if (k == "--sample") {
             std::string v;
             ok = next(v);
-            if (ok) a.sample = std::max(1, std::atoi(v.c_str()));
+            if (ok) a.sample = v == "all" ? 0 : std::max(1, std::atoi(v.c_str()));
         } else if (k == "--cell") {
             std::string v;
             ok = next(v);
