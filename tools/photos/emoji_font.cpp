@@ -6,8 +6,12 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace orv::photos {
 
@@ -112,15 +116,15 @@ std::string EmojiFont::check(const std::string& emoji) {
         if (!TTF_GlyphIsProvided32(asFont(font_), Uint32(c)))
             return "the emoji font has no glyph for " + hex(c);
     }
-    const Image* g = glyph(emoji);
+    const Image* g = rawGlyph(emoji);
     if (!g) return "cannot be drawn";
     // A sequence the font does not join comes out as several glyphs side by side.
     if (g->width() > g->height() * 3 / 2) return "is drawn as several emoji, not one";
     return {};
 }
 
-const Image* EmojiFont::glyph(const std::string& emoji) {
-    if (auto it = cache_.find(emoji); it != cache_.end()) return it->second.get();
+const Image* EmojiFont::rawGlyph(const std::string& emoji) {
+    if (auto it = raw_.find(emoji); it != raw_.end()) return it->second.get();
     SDL_Surface* raw = TTF_RenderUTF8_Blended(asFont(font_), emoji.c_str(), {255, 255, 255, 255});
     std::unique_ptr<Image> img;
     if (raw) {
@@ -139,14 +143,41 @@ const Image* EmojiFont::glyph(const std::string& emoji) {
                                      row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f};
             }
             SDL_FreeSurface(s);
-            // Enlarged once here, so every picture that shows this emoji
-            // shrinks it from a sharp, large copy instead of blowing it up.
-            img = std::make_unique<Image>(upscaleSharp(*img, kGlyphEnlargement));
         }
     }
     const Image* out = img.get();
+    raw_[emoji] = std::move(img);
+    return out;
+}
+
+const Image* EmojiFont::glyph(const std::string& emoji) {
+    if (auto it = cache_.find(emoji); it != cache_.end()) return it->second.get();
+    const Image* raw = rawGlyph(emoji);
+    // Enlarged once, so every picture that shows this emoji shrinks it from
+    // a sharp, large copy instead of blowing it up.
+    auto img = raw ? std::make_unique<Image>(upscaleSharp(*raw, kGlyphEnlargement)) : nullptr;
+    const Image* out = img.get();
     cache_[emoji] = std::move(img);
     return out;
+}
+
+void EmojiFont::enlargeAll(unsigned threads) {
+    std::vector<std::pair<const std::string*, const Image*>> todo;
+    for (const auto& [emoji, raw] : raw_)
+        if (raw && !cache_.count(emoji)) todo.push_back({&emoji, raw.get()});
+    std::vector<std::unique_ptr<Image>> done(todo.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < todo.size();)
+            done[i] = std::make_unique<Image>(upscaleSharp(*todo[i].second, kGlyphEnlargement));
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, threads); ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
+    for (size_t i = 0; i < todo.size(); ++i)
+        cache_[*todo[i].first] = std::move(done[i]);
 }
 
 } // namespace orv::photos

@@ -174,6 +174,10 @@ int renderAll(const Args& a) {
     }
 
     const auto started = std::chrono::steady_clock::now();
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    // Every emoji enlarged before the pictures are drawn, in parallel: the
+    // drawing threads then only read the glyph cache.
+    if (!todo.empty()) font.enlargeAll(n);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errMutex;
@@ -192,7 +196,6 @@ int renderAll(const Args& a) {
             }
         }
     };
-    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
