@@ -189,7 +189,7 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     panel->name = "alertPanel";
     auto plate = newRect(panel.get(), kPanelWidth / 2, 0, kPanelWidth, 0);
     plate->name = "alertPlate";
-    plate->setFillColor(Color{1, 1, 1, 0.97f});
+    plate->setFillColor(Color{1, 1, 1, 1}); // opaque: what lies beneath must not show through
     plate->cornerRadius = 13;
     plate->setTouchListener([](const TouchEvent&) { return true; });
 
