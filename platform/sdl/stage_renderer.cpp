@@ -177,7 +177,10 @@ void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) 
 
 void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
     if (image.width() == 0 || image.height() == 0) return;
-    const CachedTexture tex = cache_.image(image.file());
+    // Its size in target pixels along each of its sides.
+    const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
+    const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
+    const CachedTexture tex = cache_.image(image.file(), drawnW, drawnH);
     if (!tex.texture) return;
     const SDL_Color tint = toSdl(image.fillColor(), alpha);
     // An opaque picture drawn upright at full opacity is a plain copy.

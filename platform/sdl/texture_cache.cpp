@@ -1,5 +1,6 @@
 #include "platform/sdl/texture_cache.h"
 
+#include "platform/sdl/half_size.h"
 #include "platform/sdl/image_store.h"
 #include "platform/sdl/text_raster.h"
 
@@ -15,6 +16,8 @@ constexpr std::size_t kImageBudget = 6u << 20;
 constexpr std::size_t kTextBudget = 2u << 20;
 // Entries drawn within this many frames are never dropped.
 constexpr std::uint64_t kKeepFrames = 4;
+// Cache key of a picture's half-size texture.
+constexpr char kHalfSuffix[] = "\x1fhalf";
 } // namespace
 
 TexturePtr TextureCache::upload(SDL_Surface* surface) {
@@ -26,10 +29,13 @@ TexturePtr TextureCache::upload(SDL_Surface* surface) {
     return tex;
 }
 
-CachedTexture TextureCache::image(const std::string& file) {
+CachedTexture TextureCache::image(const std::string& file, float drawnW, float drawnH) {
     const auto info = imageStore().known(file);
     if (!info) return {};
-    auto it = images_.find(file);
+    const bool half = drawnW > 0 && drawnH > 0 && 2 * drawnW <= static_cast<float>(info->w) &&
+                      2 * drawnH <= static_cast<float>(info->h);
+    const std::string key = half ? file + kHalfSuffix : file;
+    auto it = images_.find(key);
     if (it != images_.end() && it->second.version != info->version) {
         imageBytes_ -= it->second.bytes;
         images_.erase(it);
@@ -39,17 +45,19 @@ CachedTexture TextureCache::image(const std::string& file) {
         Entry e;
         e.version = info->version;
         if (SDL_Surface* px = imageStore().pixels(file)) {
-            e.texture = upload(px);
+            SurfacePtr halved = half ? halfSize(px) : nullptr;
+            SDL_Surface* made = halved ? halved.get() : px;
+            e.texture = upload(made);
             e.opaque = imageStore().opaque(file);
-            e.w = px->w;
-            e.h = px->h;
-            e.bytes = static_cast<std::size_t>(px->w) * px->h * 4;
+            e.w = made->w;
+            e.h = made->h;
+            e.bytes = static_cast<std::size_t>(made->w) * made->h * 4;
             ++made_.imageTexturesMade;
             // The texture is the picture now: keep it once, not twice.
             imageStore().release(file);
         }
         imageBytes_ += e.bytes;
-        it = images_.emplace(file, std::move(e)).first;
+        it = images_.emplace(key, std::move(e)).first;
     }
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque};
@@ -104,6 +112,8 @@ TextureStats TextureCache::stats() const {
     TextureStats s = made_;
     s.imageTextures = images_.size();
     s.textTextures = texts_.size();
+    s.imageBytes = imageBytes_;
+    s.textBytes = textBytes_;
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Textures of one renderer: one per picture file and one per distinct text
-// (string, font, pixel size), made once and reused. Textures that have not
+// Textures of one renderer: one per picture file (and one of it at half size
+// for where it is drawn that small) and one per distinct text (string, font,
+// pixel size), made once and reused. Textures that have not
 // been drawn for a while are dropped when the cache grows past its budget.
 #include "platform/sdl/sdl_handles.h"
 
@@ -21,13 +22,18 @@ struct TextureStats {
     std::uint64_t textTexturesMade = 0;
     std::size_t imageTextures = 0;
     std::size_t textTextures = 0;
+    std::size_t imageBytes = 0; // pixels the image textures hold
+    std::size_t textBytes = 0;
 };
 
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    [[nodiscard]] CachedTexture image(const std::string& file);
+    // `drawnW` x `drawnH`: the picture's size on the target in pixels, which
+    // chooses the texture (the whole picture, or half of it when that is
+    // still as large as drawn).
+    [[nodiscard]] CachedTexture image(const std::string& file, float drawnW, float drawnH);
     [[nodiscard]] CachedTexture text(const std::string& text, const std::string& font,
                                      int pixelSize);
     // Call once per drawn frame: ages entries and drops old ones over budget.

@@ -1,0 +1,44 @@
+#include "platform/sdl/half_size.h"
+
+#include <algorithm>
+
+namespace orv::sdl {
+
+SurfacePtr halfSize(SDL_Surface* picture) {
+    if (!picture || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    const int w = picture->w, h = picture->h;
+    SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(0, (w + 1) / 2, (h + 1) / 2, 32,
+                                                   SDL_PIXELFORMAT_ARGB8888));
+    if (!half) return nullptr;
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0) return nullptr;
+    const auto row = [](SDL_Surface* s, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
+    };
+    for (int y = 0; y < half->h; ++y) {
+        const Uint32* in[2] = {row(picture, 2 * y), row(picture, std::min(2 * y + 1, h - 1))};
+        Uint32* out = row(half.get(), y);
+        for (int x = 0; x < half->w; ++x) {
+            const int xs[2] = {2 * x, std::min(2 * x + 1, w - 1)};
+            Uint32 alpha = 0, r = 0, g = 0, b = 0;
+            for (const Uint32* line : in)
+                for (int xi : xs) {
+                    const Uint32 p = line[xi], a = p >> 24;
+                    alpha += a;
+                    r += ((p >> 16) & 0xFF) * a;
+                    g += ((p >> 8) & 0xFF) * a;
+                    b += (p & 0xFF) * a;
+                }
+            if (alpha == 0) {
+                out[x] = 0;
+                continue;
+            }
+            const auto mean = [alpha](Uint32 sum) { return (sum + alpha / 2) / alpha; };
+            out[x] = ((alpha + 2) / 4) << 24 | mean(r) << 16 | mean(g) << 8 | mean(b);
+        }
+    }
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return half;
+}
+
+} // namespace orv::sdl
