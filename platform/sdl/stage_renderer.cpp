@@ -180,7 +180,7 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) 
     // Its size in target pixels along each of its sides.
     const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
     const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
-    const CachedTexture tex = cache_.image(image.file(), drawnW, drawnH);
+    const CachedTexture tex = cache_.image(image, drawnW, drawnH);
     if (!tex.texture) return;
     const SDL_Color tint = toSdl(image.fillColor(), alpha);
     // An opaque picture drawn upright at full opacity is a plain copy.
@@ -191,7 +191,7 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
     if (text.text().empty()) return;
     const int px = fontPixelSize(text.fontSize(), textScale_);
-    const CachedTexture tex = cache_.text(text.text(), text.font(), px);
+    const CachedTexture tex = cache_.text(text, px);
     if (!tex.texture) return;
     // The texture covers the measured box; it was measured with the same
     // fonts, so this is at most a fraction of a pixel of stretch.

@@ -340,5 +340,48 @@ TEST_F(RenderTest, PictureDrawnAtHalfItsSizeOrLessGetsAHalfSizeTexture) {
     EXPECT_GT(std::abs(a - b), 200) << a << " next to " << b;
 }
 
+// A 512 x 512 picture of one colour, 1 MB as a texture.
+std::string bigPicture(const std::filesystem::path& dir, int i) {
+    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(18 * i), 0, 0, 255));
+    const auto path = dir / ("big" + std::to_string(i) + ".png");
+    EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    return path.string();
+}
+
+TEST_F(RenderTest, TexturesGoWithTheirObjectsAndStayWithinTwoScreensWorth) {
+    constexpr std::size_t kMB = 1u << 20;
+    auto shown = newImage(nullptr, bigPicture(scratch.path(), 0), 150, 150);
+    auto closed = newImage(nullptr, bigPicture(scratch.path(), 1), 150, 150);
+    ASSERT_TRUE(shown && closed);
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, 2 * kMB);
+    // A closed screen's picture goes; a hidden one of a screen still open stays.
+    closed->removeSelf();
+    shown->isVisible = false;
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, kMB);
+
+    // Screen after screen of new pictures: the oldest go past the budget, never
+    // one on screen now.
+    std::vector<std::shared_ptr<Image>> kept;
+    for (int i = 2; i < 14; ++i) {
+        if (!kept.empty()) kept.back()->isVisible = false;
+        kept.push_back(newImage(nullptr, bigPicture(scratch.path(), i), 150, 150));
+        kept.back()->x = 160;
+        kept.back()->y = 284;
+        draw();
+        EXPECT_LE(canvas->stats().imageBytes, 8 * kMB) << "screen " << i;
+        EXPECT_TRUE(near(at(160, 284), {18 * i, 0, 0})) << "screen " << i;
+    }
+    const auto made = canvas->stats().imageTexturesMade;
+    draw();
+    EXPECT_EQ(canvas->stats().imageTexturesMade, made) << "the picture on screen was kept";
+    kept.back()->isVisible = false;
+    shown->isVisible = true;
+    draw();
+    EXPECT_EQ(canvas->stats().imageTexturesMade, made + 1) << "the oldest went";
+}
+
 } // namespace
 } // namespace orv::testing
