@@ -7,8 +7,9 @@
 
 namespace orv::sdl {
 
-// Null when `picture` is not ARGB8888 or no memory is left; an odd last row
-// or column is averaged on its own.
+// The result is ARGB8888; `picture` is ARGB8888 or RGB24 (as decoded from a
+// JPEG or an opaque PNG), null otherwise or when no memory is left. An odd
+// last row or column is averaged on its own.
 [[nodiscard]] SurfacePtr halfSize(SDL_Surface* picture);
 
 } // namespace orv::sdl

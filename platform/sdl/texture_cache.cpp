@@ -1,6 +1,5 @@
 #include "platform/sdl/texture_cache.h"
 
-#include "platform/sdl/half_size.h"
 #include "platform/sdl/image_store.h"
 #include "platform/sdl/text_raster.h"
 
@@ -53,9 +52,8 @@ CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH
     if (it == images_.end()) {
         Entry e;
         e.version = info->version;
-        if (SDL_Surface* px = imageStore().pixels(file)) {
-            SurfacePtr halved = half ? halfSize(px) : nullptr;
-            SDL_Surface* made = halved ? halved.get() : px;
+        SurfacePtr halved = half ? imageStore().halfPixels(file) : nullptr;
+        if (SDL_Surface* made = half ? halved.get() : imageStore().pixels(file)) {
             e.texture = upload(made);
             e.opaque = imageStore().opaque(file);
             e.w = made->w;

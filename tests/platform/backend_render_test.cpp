@@ -274,6 +274,7 @@ namespace {
 
 struct HalfCase {
     const char* what;
+    bool threeBytes; // decoded as RGB24, as a JPEG is
     int w, h;
     std::vector<Uint32> pixels; // ARGB, row by row
     int x, y;                   // the half-size pixel looked at
@@ -282,23 +283,35 @@ struct HalfCase {
 
 TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfItsTwoByTwo) {
     const HalfCase cases[] = {
-        {"opaque colours mix", 2, 2, {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF}, 0, 0,
+        {"opaque colours mix", false, 2, 2, {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF}, 0, 0,
          0xFF800080},
-        {"see-through pixels lend no colour", 2, 2,
+        {"see-through pixels lend no colour", false, 2, 2,
          {0xFFFF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00}, 0, 0, 0x40FF0000},
-        {"all see-through stays clear", 2, 2, {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
+        {"all see-through stays clear", false, 2, 2, {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
          0, 0, 0x00000000},
-        {"an odd last column and row stand alone", 3, 3,
+        {"an odd last column and row stand alone", false, 3, 3,
          {0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF0000FF,
           0xFF0000FF, 0xFFFFFFFF},
          1, 1, 0xFFFFFFFF},
+        {"three bytes a pixel are opaque", true, 2, 2,
+         {0xFF102030, 0xFF102030, 0xFF305070, 0xFF305070}, 0, 0, 0xFF203850},
     };
     for (const HalfCase& c : cases) {
-        sdl::SurfacePtr in(
-            SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        sdl::SurfacePtr in(SDL_CreateRGBSurfaceWithFormat(
+            0, c.w, c.h, c.threeBytes ? 24 : 32,
+            c.threeBytes ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888));
         for (int y = 0; y < c.h; ++y)
-            std::memcpy(static_cast<Uint8*>(in->pixels) + y * in->pitch, &c.pixels[y * c.w],
-                        static_cast<size_t>(c.w) * 4);
+            for (int x = 0; x < c.w; ++x) {
+                const Uint32 p = c.pixels[static_cast<size_t>(y * c.w + x)];
+                Uint8* at = static_cast<Uint8*>(in->pixels) + y * in->pitch;
+                if (!c.threeBytes) {
+                    std::memcpy(at + x * 4, &p, 4);
+                    continue;
+                }
+                at[x * 3] = static_cast<Uint8>(p >> 16);
+                at[x * 3 + 1] = static_cast<Uint8>(p >> 8);
+                at[x * 3 + 2] = static_cast<Uint8>(p);
+            }
         const sdl::SurfacePtr half = sdl::halfSize(in.get());
         ASSERT_TRUE(half) << c.what;
         EXPECT_EQ(half->w, (c.w + 1) / 2) << c.what;
