@@ -391,7 +391,12 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
                      un(px & 0xFF);
         }
     }
-    return cache_.upload(pixels.get());
+    // The target becomes the picture: no third copy of its pixels.
+    if (SDL_UpdateTexture(target.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+        return nullptr;
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeLinear);
+    return target;
 }
 
 void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
