@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/media.h"
+#include "platform/sdl/half_size.h"
 #include "platform/sdl/sdl_runtime.h"
 
 #include <SDL_image.h>
@@ -64,13 +65,19 @@ fs::path ImageStore::resolve(const std::string& file) {
     return p.is_absolute() ? p : pathFor(file, Dir::Resources);
 }
 
-SurfacePtr ImageStore::decode(const fs::path& path) {
+SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) return nullptr;
+    return SurfacePtr(IMG_Load(path.c_str()));
+}
+
+SurfacePtr ImageStore::inOneLayout(SurfacePtr loaded) {
     // One pixel layout for every picture, so textures and blending agree.
-    if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
     return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SurfacePtr ImageStore::decode(const fs::path& path) {
+    return inOneLayout(load(path));
 }
 
 std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
@@ -130,6 +137,29 @@ SDL_Surface* ImageStore::pixels(const std::string& file) {
     touch(file);
     trim();
     return e.surface.get();
+}
+
+SurfacePtr ImageStore::halfPixels(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it == entries_.end()) {
+        if (!probe(file)) return nullptr;
+        it = entries_.find(file);
+    }
+    Entry& e = it->second;
+    if (!e.surface) {
+        // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
+        // no whole-size copy in four bytes a pixel on the way.
+        SurfacePtr loaded = load(resolve(file));
+        if (loaded && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
+            e.opaque = 1;
+            return halfSize(loaded.get());
+        }
+        loaded = inOneLayout(std::move(loaded));
+        if (!loaded) return nullptr;
+        keep(file, e, std::move(loaded));
+    }
+    if (e.opaque < 0) e.opaque = allOpaque(e.surface.get()) ? 1 : 0;
+    return halfSize(e.surface.get());
 }
 
 bool ImageStore::opaque(const std::string& file) {

@@ -31,13 +31,18 @@ public:
     [[nodiscard]] std::optional<Info> probe(const std::string& file);
     // Decodes the file on disk, now, whatever its header says; keeps nothing.
     [[nodiscard]] bool decodes(const std::string& file) const {
-        return decode(resolve(file)) != nullptr;
+        return load(resolve(file)) != nullptr;
     }
     // What the last probe found, without touching the disk.
     [[nodiscard]] std::optional<Info> known(const std::string& file) const;
     // Decoded pixels for a known file (decoded again when they were dropped);
     // the store keeps ownership. Null when the file cannot be read any more.
     [[nodiscard]] SDL_Surface* pixels(const std::string& file);
+    // A known file's picture at half its width and height (half_size.h),
+    // made from the decoded pixels without keeping a whole-size copy of them;
+    // whether it is opaque is noted on the way. Null when the file cannot be
+    // read any more.
+    [[nodiscard]] SurfacePtr halfPixels(const std::string& file);
     // Whether every pixel of a known file is fully opaque (decoding it when
     // needed); false when it cannot be read.
     [[nodiscard]] bool opaque(const std::string& file);
@@ -59,6 +64,10 @@ private:
     };
     void touch(const std::string& file);
     void trim();
+    // The file's pixels in the layout its decoder gives them.
+    [[nodiscard]] static SurfacePtr load(const std::filesystem::path& path);
+    // The pixels in the one layout every picture is kept in (ARGB8888).
+    [[nodiscard]] static SurfacePtr inOneLayout(SurfacePtr loaded);
     [[nodiscard]] static SurfacePtr decode(const std::filesystem::path& path);
     void keep(const std::string& file, Entry& e, SurfacePtr surface);
     void forget(const std::string& file);

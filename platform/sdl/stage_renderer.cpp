@@ -177,7 +177,10 @@ void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) 
 
 void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
     if (image.width() == 0 || image.height() == 0) return;
-    const CachedTexture tex = cache_.image(image.file());
+    // Its size in target pixels along each of its sides.
+    const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
+    const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
+    const CachedTexture tex = cache_.image(image, drawnW, drawnH);
     if (!tex.texture) return;
     const SDL_Color tint = toSdl(image.fillColor(), alpha);
     // An opaque picture drawn upright at full opacity is a plain copy.
@@ -188,7 +191,7 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
     if (text.text().empty()) return;
     const int px = fontPixelSize(text.fontSize(), textScale_);
-    const CachedTexture tex = cache_.text(text.text(), text.font(), px);
+    const CachedTexture tex = cache_.text(text, px);
     if (!tex.texture) return;
     // The texture covers the measured box; it was measured with the same
     // fonts, so this is at most a fraction of a pixel of stretch.
@@ -388,7 +391,12 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
                      un(px & 0xFF);
         }
     }
-    return cache_.upload(pixels.get());
+    // The target becomes the picture: no third copy of its pixels.
+    if (SDL_UpdateTexture(target.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+        return nullptr;
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeLinear);
+    return target;
 }
 
 void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {

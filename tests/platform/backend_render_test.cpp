@@ -2,6 +2,7 @@
 // outlines, opacity, tint, clipping, and the texture caches.
 #include "backend_fixture.h"
 
+#include "platform/sdl/half_size.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/trace.h"
 
@@ -263,6 +264,136 @@ TEST_F(RenderTest, ShortCutsDrawWhatThePiecesDrew) {
     draw();
     draw();
     EXPECT_TRUE(near(at(180.3f, 136.7f), {20, 60, 200}));
+}
+
+} // namespace
+} // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+struct HalfCase {
+    const char* what;
+    bool threeBytes; // decoded as RGB24, as a JPEG is
+    int w, h;
+    std::vector<Uint32> pixels; // ARGB, row by row
+    int x, y;                   // the half-size pixel looked at
+    Uint32 want;
+};
+
+TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfItsTwoByTwo) {
+    const HalfCase cases[] = {
+        {"opaque colours mix", false, 2, 2, {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF}, 0, 0,
+         0xFF800080},
+        {"see-through pixels lend no colour", false, 2, 2,
+         {0xFFFF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00}, 0, 0, 0x40FF0000},
+        {"all see-through stays clear", false, 2, 2, {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
+         0, 0, 0x00000000},
+        {"an odd last column and row stand alone", false, 3, 3,
+         {0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF0000FF,
+          0xFF0000FF, 0xFFFFFFFF},
+         1, 1, 0xFFFFFFFF},
+        {"three bytes a pixel are opaque", true, 2, 2,
+         {0xFF102030, 0xFF102030, 0xFF305070, 0xFF305070}, 0, 0, 0xFF203850},
+    };
+    for (const HalfCase& c : cases) {
+        sdl::SurfacePtr in(SDL_CreateRGBSurfaceWithFormat(
+            0, c.w, c.h, c.threeBytes ? 24 : 32,
+            c.threeBytes ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const Uint32 p = c.pixels[static_cast<size_t>(y * c.w + x)];
+                Uint8* at = static_cast<Uint8*>(in->pixels) + y * in->pitch;
+                if (!c.threeBytes) {
+                    std::memcpy(at + x * 4, &p, 4);
+                    continue;
+                }
+                at[x * 3] = static_cast<Uint8>(p >> 16);
+                at[x * 3 + 1] = static_cast<Uint8>(p >> 8);
+                at[x * 3 + 2] = static_cast<Uint8>(p);
+            }
+        const sdl::SurfacePtr half = sdl::halfSize(in.get());
+        ASSERT_TRUE(half) << c.what;
+        EXPECT_EQ(half->w, (c.w + 1) / 2) << c.what;
+        EXPECT_EQ(half->h, (c.h + 1) / 2) << c.what;
+        Uint32 got = 0;
+        std::memcpy(&got, static_cast<Uint8*>(half->pixels) + c.y * half->pitch + c.x * 4, 4);
+        EXPECT_EQ(got, c.want) << c.what << std::hex << ": got " << got;
+    }
+}
+
+// Stripes one pixel wide, black and white, as a `size` x `size` picture file.
+std::string stripes(const std::filesystem::path& dir, int size) {
+    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                x % 2 ? 0xFFFFFFFF : 0xFF000000;
+    const auto path = dir / "stripes.png";
+    EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    return path.string();
+}
+
+TEST_F(RenderTest, PictureDrawnAtHalfItsSizeOrLessGetsAHalfSizeTexture) {
+    // 64 x 64 pixels drawn 32 pixels wide (16 units on a screen of 2 pixels a unit).
+    auto img = newImage(nullptr, stripes(scratch.path(), 64), 16, 16);
+    ASSERT_TRUE(img);
+    img->x = img->y = 100;
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, 32u * 32 * 4);
+    EXPECT_TRUE(near(at(100, 100), {128, 128, 128}, 10)) << "the stripes average to grey";
+
+    // Enlarged, it is drawn from the whole picture, stripe by stripe.
+    img->xScale = img->yScale = 2;
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, 32u * 32 * 4 + 64 * 64 * 4);
+    SDL_Surface* s = canvas->surface();
+    const int px = 200, py = 200; // stage (100, 100) is pixel (200, 200)
+    const int a = pixelAt(s, px, py).r, b = pixelAt(s, px + 1, py).r;
+    EXPECT_GT(std::abs(a - b), 200) << a << " next to " << b;
+}
+
+// A 512 x 512 picture of one colour, 1 MB as a texture.
+std::string bigPicture(const std::filesystem::path& dir, int i) {
+    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(18 * i), 0, 0, 255));
+    const auto path = dir / ("big" + std::to_string(i) + ".png");
+    EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    return path.string();
+}
+
+TEST_F(RenderTest, TexturesGoWithTheirObjectsAndStayWithinTwoScreensWorth) {
+    constexpr std::size_t kMB = 1u << 20;
+    auto shown = newImage(nullptr, bigPicture(scratch.path(), 0), 150, 150);
+    auto closed = newImage(nullptr, bigPicture(scratch.path(), 1), 150, 150);
+    ASSERT_TRUE(shown && closed);
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, 2 * kMB);
+    // A closed screen's picture goes; a hidden one of a screen still open stays.
+    closed->removeSelf();
+    shown->isVisible = false;
+    draw();
+    EXPECT_EQ(canvas->stats().imageBytes, kMB);
+
+    // Screen after screen of new pictures: the oldest go past the budget, never
+    // one on screen now.
+    std::vector<std::shared_ptr<Image>> kept;
+    for (int i = 2; i < 14; ++i) {
+        if (!kept.empty()) kept.back()->isVisible = false;
+        kept.push_back(newImage(nullptr, bigPicture(scratch.path(), i), 150, 150));
+        kept.back()->x = 160;
+        kept.back()->y = 284;
+        draw();
+        EXPECT_LE(canvas->stats().imageBytes, 8 * kMB) << "screen " << i;
+        EXPECT_TRUE(near(at(160, 284), {18 * i, 0, 0})) << "screen " << i;
+    }
+    const auto made = canvas->stats().imageTexturesMade;
+    draw();
+    EXPECT_EQ(canvas->stats().imageTexturesMade, made) << "the picture on screen was kept";
+    kept.back()->isVisible = false;
+    shown->isVisible = true;
+    draw();
+    EXPECT_EQ(canvas->stats().imageTexturesMade, made + 1) << "the oldest went";
 }
 
 } // namespace
