@@ -43,6 +43,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@scripts/install-deps bench
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 install: deps
