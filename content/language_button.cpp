@@ -44,14 +44,9 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
     LanguageButton* self = button.get();
     button->setTouchListener([self](const TouchEvent& e) {
         if (options.disableButtons) return true;
-        switch (e.phase) {
-        case TouchPhase::Began: self->y = self->restY + 2; break;
-        case TouchPhase::Ended:
-            self->y = self->restY;
+        if (pressPhase(e, *self, self->restY, 2)) {
             playFX("buttonpress");
             self->openMenu();
-            break;
-        default: self->y = self->restY; break;
         }
         return true;
     });

@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -50,10 +51,9 @@ void HintButton::updateValue() {
 
     txtG = newGroup(this);
     txtG->name = "count";
-    auto shade = newText(txtG.get(), label.text, 0, 0, options.tileFont, label.size);
-    shade->setFillColor(Color{0, 0, 0, 120.0f / 255.0f});
-    auto txt = newText(txtG.get(), label.text, 0, -2, options.tileFont, label.size);
-    txt->setFillColor(Color{1, 1, 1, 1});
+    shadedText(txtG.get(), label.text, 0, -2, options.tileFont, label.size,
+               {.fill = 120.0f / 255.0f})
+        .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
     txtG->anchorX = txtG->anchorY = 0.5f;
     scaleToBox(txtG.get(), 50, std::nullopt);
@@ -86,16 +86,7 @@ std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
 bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     auto q = ownerOf(*this);
     if (!q || !q->canPressButtons) return true;
-    switch (event.phase) {
-    case TouchPhase::Began:
-        button.y = button.yy + 2;
-        return true;
-    case TouchPhase::Ended:
-        break;
-    default:
-        button.y = button.yy;
-        return true;
-    }
+    if (!pressPhase(event, button, button.yy, 2)) return true;
     auto keep = button.shared_from_this();
     if (button.hintType == "reveal") {
         if (options.revealAmount > 0) {
@@ -112,7 +103,6 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
             openHintMenu(*this, BuyMenuReason::BombHint);
         }
     }
-    button.y = button.yy;
     return true;
 }
 

@@ -10,7 +10,9 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <string>
 
@@ -24,12 +26,10 @@ constexpr float kButtonW = 234, kButtonH = 70;
 std::shared_ptr<Group> captionPair(Group* parent, const std::string& text, float x, float y,
                                    float size, float dx, float dy, float shadowAlpha) {
     auto g = newGroup(parent);
-    auto shadow = newText(g.get(), text, x + dx, y + dy, options.headlineFont, size);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = shadowAlpha;
-    shadow->name = "shadow";
-    auto front = newText(g.get(), text, x, y, options.headlineFont, size);
-    front->name = "label";
+    const auto pair = shadedText(g.get(), text, x, y, options.headlineFont, size,
+                                 {.dx = dx, .dy = dy, .alpha = shadowAlpha});
+    pair.shade->name = "shadow";
+    pair.txt->name = "label";
     return g;
 }
 
@@ -121,18 +121,7 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
             auto btn = weakButton.lock();
             if (!m || !btn) return true;
             if (m->buttonsPressed) return false;
-            switch (e.phase) {
-            case TouchPhase::Began:
-                btn->y = btn->yy + 4;
-                break;
-            case TouchPhase::Ended:
-                btn->y = btn->yy;
-                press(*m, *btn);
-                break;
-            default:
-                btn->y = btn->yy;
-                break;
-            }
+            if (pressPhase(e, *btn, btn->yy, 4)) press(*m, *btn);
             return true;
         });
         menu->btns.push_back(b);

@@ -4,7 +4,9 @@
 #include "platform/timer.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 namespace orv {
 
@@ -76,9 +78,7 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
     if (!q || !q->imgG) return true;
     PhotoGroup& g = *q->imgG;
     if (!p.isShown) {
-        if (e.phase == TouchPhase::Began) {
-            p.y = p.yy + 4;
-        } else if (e.phase == TouchPhase::Ended) {
+        if (pressPhase(e, p, p.yy, 4)) {
             playFX("photo_flick");
             p.isShown = true;
             cancelTransition(p.transition);
@@ -98,8 +98,6 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
             t.alpha = 1;
             movePhoto(p, t);
             fadeCaption(p, 1);
-        } else {
-            p.y = p.yy;
         }
         return true;
     }
@@ -165,10 +163,7 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     b->y = 210;
     b->star = newImage(b.get(), "images/level_star.png", 70, 70);
     const auto pair = [&](const std::string& text, float y, float size) {
-        auto shadow = newText(b.get(), text, 0, y + 2, options.headlineFont, size);
-        shadow->setFillColor(Color{0, 0, 0, 1});
-        shadow->alpha = 0.5f;
-        return newText(b.get(), text, 0, y, options.headlineFont, size);
+        return shadedText(b.get(), text, 0, y, options.headlineFont, size, {.alpha = 0.5f}).txt;
     };
     b->caption = pair(makeUppercase(lang.get("level")), -18, 12);
     b->caption->name = "levelCaption";

@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 
 namespace orv {
 
@@ -58,9 +59,7 @@ void QuestionGroup::showWord(const std::string& text) {
     g->name = "flash";
     g->x = cx;
     g->y = kRowY;
-    auto shadow = newText(g.get(), text, 0, 2, options.headlineFont, 80);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    newText(g.get(), text, 0, 0, options.headlineFont, 80)->name = "label";
+    shadedText(g.get(), text, 0, 0, options.headlineFont, 80).txt->name = "label";
     g->alpha = 0;
     g->xScale = g->yScale = 0.5f;
 

@@ -96,20 +96,11 @@ void ToggleGroup::showState() {
         soundSwitch->setTouchListener([self](const TouchEvent& e) {
             auto img = self->soundSwitch;
             if (!img) return true;
-            switch (e.phase) {
-            case TouchPhase::Began:
-                img->y = self->switchY + 4;
-                break;
-            case TouchPhase::Ended:
-                img->y = self->switchY;
+            if (pressPhase(e, *img, self->switchY, 4)) {
                 options.soundStatus = !options.soundStatus;
                 // Stored at once: setting a property writes the settings file.
                 propertyBag.setProperty("sound", options.soundStatus);
                 self->showState();
-                break;
-            default:
-                img->y = self->switchY;
-                break;
             }
             return true;
         });

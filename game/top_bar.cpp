@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/widgets.h"
 
 namespace orv {
 
@@ -28,18 +29,12 @@ bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, 
     const auto tint = [&](int v) {
         if (tints && b->img) b->img->setFillColor(Color::rgb255(v, v, v));
     };
-    if (e.phase == TouchPhase::Began) {
-        tint(222);
-        b->y = b->yy + 2;
-        return true;
-    }
-    if (e.phase == TouchPhase::Ended) {
+    tint(e.phase == TouchPhase::Began ? 222 : 255);
+    if (pressPhase(e, *b, b->yy, 2)) {
         playButtonSound();
         auto act = b->action;
         if (act) act();
     }
-    tint(255);
-    b->y = b->yy;
     return true;
 }
 

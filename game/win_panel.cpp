@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -53,9 +54,8 @@ std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float 
                                   float size, float shadeDy, float shadeAlpha, float maxWidth) {
     auto outer = newGroup(parent);
     auto pair = newGroup(outer.get());
-    auto shade = newText(pair.get(), text, 0, shadeDy, options.headlineFont, size);
-    shade->setFillColor(Color{0, 0, 0, shadeAlpha});
-    newText(pair.get(), text, 0, 0, options.headlineFont, size);
+    shadedText(pair.get(), text, 0, 0, options.headlineFont, size,
+               {.dy = shadeDy, .fill = shadeAlpha});
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;
     scaleToBox(pair.get(), maxWidth, std::nullopt);
@@ -195,23 +195,12 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     NextButton* self = b.get();
     b->setTouchListener([self, weakQ](const TouchEvent& e) {
         if (!self->canClick) return true;
-        switch (e.phase) {
-        case TouchPhase::Began:
-            self->y = self->yy + 4;
-            break;
-        case TouchPhase::Ended: {
-            self->y = self->yy;
-            self->canClick = false;
-            auto keep = self->shared_from_this();
-            auto q = weakQ.lock();
-            if (options.nextQuestion) options.nextQuestion();
-            if (q) q->animateOut();
-            break;
-        }
-        default:
-            self->y = self->yy;
-            break;
-        }
+        if (!pressPhase(e, *self, self->yy, 4)) return true;
+        self->canClick = false;
+        auto keep = self->shared_from_this();
+        auto q = weakQ.lock();
+        if (options.nextQuestion) options.nextQuestion();
+        if (q) q->animateOut();
         return true;
     });
 }
