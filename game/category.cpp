@@ -112,7 +112,7 @@ std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt) {
     cat->category = opt.category;
     trackEvent("showCategory_" + opt.category, "game");
     trackEvent("showCategory", "game");
-    if (auto bar = topBar()) bar->setMode("quiz");
+    if (auto bar = topBar()) bar->setMode(SlideType::Quiz);
     std::weak_ptr<CategoryScreen> weak = cat;
     options.nextQuestion = [weak] {
         if (auto c = weak.lock(); c && !c->isRemoved()) c->nextQuestion();

@@ -112,12 +112,9 @@ BuyMenuTexts buyMenuTexts(BuyMenuReason reason) {
 }
 
 BonusActionValue bonusActionValue(const std::string& action) {
-    BonusActionValue v{"reveals", 10};
-    if (auto it = options.bonusActionsValues.find(action); it != options.bonusActionsValues.end()) {
-        if (!it->second.hint.empty()) v.hint = it->second.hint;
-        v.amount = it->second.amount;
-    }
-    return v;
+    if (auto it = options.bonusActionsValues.find(action); it != options.bonusActionsValues.end())
+        return it->second;
+    return {HintKind::Reveal, 10};
 }
 
 void BonusRow::deactivate() {
@@ -141,7 +138,8 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
             row->plate->setFillColor(toColor(c->second));
     }
     const float left = -kRowWidth / 2, right = kRowWidth / 2;
-    row->icon = newImage(row.get(), "images/shop_icon_" + row->hint + ".png", 40, 40);
+    row->icon = newImage(
+        row.get(), std::string("images/shop_icon_") + hintCountName(row->hint) + ".png", 40, 40);
     if (!row->icon) row->icon = newImage(row.get(), "images/shop_icon_reveals.png", 40, 40);
     if (row->icon) {
         row->icon->name = "icon";

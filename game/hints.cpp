@@ -40,12 +40,12 @@ HintLabel hintLabelFor(int count) {
 }
 
 void HintButton::updateValue() {
-    if (options.currentSlideType != "quiz" || isRemoved()) return;
+    if (options.currentSlideType != SlideType::Quiz || isRemoved()) return;
     auto r = row.lock();
     if (!r || r->isRemoved() || !ownerOf(*r)) return;
 
     if (txtG) txtG->removeSelf();
-    const int count = hintType == "reveal" ? db.getReveals() : db.getBombs();
+    const int count = hintType == HintKind::Reveal ? db.getReveals() : db.getBombs();
     currentValue = count;
     const HintLabel label = hintLabelFor(count);
 
@@ -65,12 +65,12 @@ void HintButton::updateValue() {
     txtG->y = -2;
 }
 
-std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
+std::shared_ptr<HintButton> HintRow::createHintButton(HintKind kind) {
     auto b = std::make_shared<HintButton>();
-    b->name = kind;
+    b->name = hintName(kind);
     b->hintType = kind;
     b->row = std::static_pointer_cast<HintRow>(shared_from_this());
-    b->img = newImage(b.get(), "images/hint_" + kind + ".png", 100, 46);
+    b->img = newImage(b.get(), std::string("images/hint_") + hintName(kind) + ".png", 100, 46);
     // Centred on its position, as the periodic pop scales it about its centre.
     b->anchorChildren = true;
     b->anchorX = b->anchorY = 0.5f;
@@ -88,14 +88,14 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     if (!q || !q->canPressButtons) return true;
     if (!pressPhase(event, button, button.yy, 2)) return true;
     auto keep = button.shared_from_this();
-    if (button.hintType == "reveal") {
+    if (button.hintType == HintKind::Reveal) {
         if (options.revealAmount > 0) {
             useReveal();
             button.updateValue();
         } else {
             openHintMenu(*this, BuyMenuReason::RevealHint);
         }
-    } else if (button.hintType == "bomb") {
+    } else {
         if (options.bombsAmount > 0) {
             useBomb();
             button.updateValue();
@@ -114,7 +114,8 @@ void HintRow::useReveal() {
     db.changeReveals(-options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
-        if (auto it = hintButtons.find("reveal"); it != hintButtons.end()) it->second->alpha = 0;
+        if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
+            it->second->alpha = 0;
 }
 
 void HintRow::revealAction() {
@@ -151,7 +152,8 @@ void HintRow::useBomb() {
     for (int i = 0; i < options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
-        if (auto it = hintButtons.find("bomb"); it != hintButtons.end()) it->second->alpha = 0;
+        if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())
+            it->second->alpha = 0;
 }
 
 void HintRow::bombAction() {
@@ -176,7 +178,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     row->features = q.opt.features;
     for (const auto& kind : options.hintTypes) {
         auto b = row->createHintButton(kind);
-        b->x = kind == "bomb" ? sw - 54 : cx;
+        b->x = kind == HintKind::Bomb ? sw - 54 : cx;
         row->insert(b);
         row->hintButtons[kind] = b;
         b->updateValue();
@@ -188,22 +190,22 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     timerManager().create(
         hintPopperTimer, 5000,
         [weak] {
-            if (options.currentSlideType == "mainmenu") {
+            if (options.currentSlideType == SlideType::MainMenu) {
                 timerManager().cancel(hintPopperTimer);
                 return;
             }
             auto r = weak.lock();
             if (!r || r->isRemoved()) return;
-            if (auto it = r->hintButtons.find("reveal"); it != r->hintButtons.end())
+            if (auto it = r->hintButtons.find(HintKind::Reveal); it != r->hintButtons.end())
                 popEffect(it->second, 100);
-            if (auto it = r->hintButtons.find("bomb"); it != r->hintButtons.end())
+            if (auto it = r->hintButtons.find(HintKind::Bomb); it != r->hintButtons.end())
                 popEffect(it->second, 200);
         },
         0);
     return row;
 }
 
-void refreshHintButton(const std::string& kind) {
+void refreshHintButton(HintKind kind) {
     auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
     if (!row || row->isRemoved()) return;
     const auto it = row->hintButtons.find(kind);

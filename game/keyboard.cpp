@@ -89,7 +89,7 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         });
         kb->tiles.push_back(t);
     }
-    options.currentSlideType = "quiz";
+    options.currentSlideType = SlideType::Quiz;
     (void)tableShuffle(&kb->correctTiles);
     (void)tableShuffle(&kb->wrongLetters);
     return kb;

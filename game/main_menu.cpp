@@ -68,7 +68,7 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound();
-        options.currentSlideType = "quiz";
+        options.currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
         if (mg) {
             mg->cat = cat;
@@ -94,7 +94,7 @@ void press(MainMenu& menu, MenuButton& button) {
 
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
-    if (auto bar = topBar()) bar->setMode("mainmenu");
+    if (auto bar = topBar()) bar->setMode(SlideType::MainMenu);
 
     auto menu = std::make_shared<MainMenu>();
     menu->features = &features;

@@ -157,7 +157,7 @@ struct AnswerRow : Group {
 struct HintRow;
 
 struct HintButton : Group {
-    std::string hintType; // "reveal" or "bomb"
+    HintKind hintType = HintKind::Reveal;
     std::shared_ptr<Image> img;
     std::shared_ptr<Group> txtG; // the count label
     int currentValue = 0;
@@ -174,7 +174,7 @@ struct ShareButton : Group {
 };
 
 struct HintRow : Group {
-    std::map<std::string, std::shared_ptr<HintButton>> hintButtons; // by kind
+    std::map<HintKind, std::shared_ptr<HintButton>> hintButtons;
     std::shared_ptr<ShareButton> fbBtn;    // not on Android
     std::shared_ptr<ShareButton> emailBtn; // not on Android
     std::string shareFileName = "OrvindaHelp.jpg";
@@ -188,7 +188,7 @@ struct HintRow : Group {
     void revealAction();
     void useBomb();
     void bombAction();
-    std::shared_ptr<HintButton> createHintButton(const std::string& kind);
+    std::shared_ptr<HintButton> createHintButton(HintKind kind);
 
     // Asking friends: a button whose release shares the help picture by
     // "email" or on "facebook".

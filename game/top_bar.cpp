@@ -61,11 +61,11 @@ std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName,
     return icon;
 }
 
-void TopBar::setMode(const std::string& mode) {
+void TopBar::setMode(SlideType mode) {
     currentMode = mode;
     if (menuOpen) return; // the close button keeps the left end until the menu closes
-    show(ib, mode == "mainmenu");
-    show(backIcon, mode == "quiz");
+    show(ib, mode == SlideType::MainMenu);
+    show(backIcon, mode == SlideType::Quiz);
 }
 
 void TopBar::showCloseButton() {
@@ -91,7 +91,7 @@ void TopBar::closeMenus() {
 }
 
 void TopBar::goBack() {
-    if (options.currentSlideType != "quiz" || !mg) return;
+    if (options.currentSlideType != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
@@ -99,7 +99,7 @@ void TopBar::goBack() {
     animateSlides(cat, menu, "right", [cat] {
         if (mg && mg->cat == cat) mg->cat.reset();
     });
-    options.currentSlideType = "mainmenu";
+    options.currentSlideType = SlideType::MainMenu;
 }
 
 void TopBar::createLogo() {
@@ -173,7 +173,7 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     });
     bar->ib = smallButton("images/bar_icon_info.png", "ib", [] { createInfoMenu(); });
 
-    bar->setMode("mainmenu");
+    bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);
     return bar;
 }

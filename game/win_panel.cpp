@@ -85,7 +85,8 @@ std::string randomKey(const std::string& prefix, long count) {
 }
 
 // One paid kind: the icon, "x" at its right edge, the amount 8 units on.
-std::shared_ptr<Group> bonusGroup(Group* parent, const std::string& kind, int amount) {
+std::shared_ptr<Group> bonusGroup(Group* parent, HintKind hint, int amount) {
+    const std::string kind = hintCountName(hint);
     auto g = newGroup(parent);
     g->name = kind;
     auto icon = newImage(g.get(), "images/bonus_icon_" + kind + ".png", 64, 64);
@@ -135,11 +136,11 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         cbg->thePrices = bonus;
         // Reveals first, then bombs; paid silently, the panel shows them.
         if (bonus.reveals > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "reveals", bonus.reveals));
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Reveal, bonus.reveals));
             db.changeReveals(bonus.reveals, true);
         }
         if (bonus.bombs > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "bombs", bonus.bombs));
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Bomb, bonus.bombs));
             db.changeBombs(bonus.bombs, true);
         }
         const float y = 320 + 90;
@@ -260,7 +261,7 @@ void QuestionGroup::won() {
 
 void QuestionGroup::showWinGroup() {
     timerManager().cancel(hintPopperTimer);
-    if (options.currentSlideType == "mainmenu") return; // gone back: no panel, no bonus
+    if (options.currentSlideType == SlideType::MainMenu) return; // gone back: no panel, no bonus
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();

@@ -151,7 +151,7 @@ bool startGame() {
     db.open(services().keyValueStore(), [] { return language; });
     // Every gain of hints that is not silent shows the popup, and the hint
     // button on screen shows the new count (a push message's reveals too).
-    db.showPurchasePopup = [](const std::string& kind, int amount) {
+    db.showPurchasePopup = [](HintKind kind, int amount) {
         showPurchasePopup(kind, amount);
         refreshHintButton(kind);
     };

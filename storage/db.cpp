@@ -137,14 +137,14 @@ void Db::changeBombs(int change, bool silent) {
     changeNum(recordKey("bombs"), change);
     // The cache first, so that whatever the popup redraws shows the new count.
     options.bombsAmount = getBombs();
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("bomb", change);
+    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Bomb, change);
 }
 
 void Db::changeReveals(int change, bool silent) {
     changeNum(recordKey("reveals"), change);
     // The cache first, so that whatever the popup redraws shows the new count.
     options.revealAmount = getReveals();
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("reveal", change);
+    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Reveal, change);
 }
 
 std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {

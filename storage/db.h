@@ -3,6 +3,8 @@
 // word of every category in every language, and yes/no flags, kept in the
 // key-value box "snd". Records live under opaque keys, numbers in a scrambled
 // form with a checked length, flags as one exact long value each.
+#include "storage/options.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,10 +61,10 @@ public:
     void unlock(const std::string& flag);
     void lock(const std::string& flag);
 
-    // Shows the hint-gain popup for a non-silent gain: kind "bomb" or
-    // "reveal" and the amount. Start-up installs the hint menu's popup; a
+    // Shows the hint-gain popup for a non-silent gain: its kind and the
+    // amount. Start-up installs the hint menu's popup; a
     // store without it (a test of the store alone) shows nothing.
-    std::function<void(const std::string& kind, int amount)> showPurchasePopup;
+    std::function<void(HintKind kind, int amount)> showPurchasePopup;
 
     [[nodiscard]] const DbIdTable& dbid() const { return dbid_; }
     [[nodiscard]] const DbKeysTable& dbkeys() const { return dbkeys_; }

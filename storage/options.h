@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
@@ -35,9 +36,29 @@ struct RgbColor {
     int r = 0, g = 0, b = 0; // 0..255
 };
 
-// What a free bonus action pays: hint is "bombs" or "reveals".
+// The two kinds of hint. Their names are data (the rules file, pictures,
+// analytics): "bomb" or "reveal" for the kind, "bombs" or "reveals" for a count.
+enum class HintKind { Reveal, Bomb };
+
+[[nodiscard]] inline const char* hintName(HintKind kind) {
+    return kind == HintKind::Bomb ? "bomb" : "reveal";
+}
+[[nodiscard]] inline const char* hintCountName(HintKind kind) {
+    return kind == HintKind::Bomb ? "bombs" : "reveals";
+}
+// The kind a name stands for, singular or plural; nothing for any other name.
+[[nodiscard]] inline std::optional<HintKind> hintKindNamed(std::string_view name) {
+    if (name == "bomb" || name == "bombs") return HintKind::Bomb;
+    if (name == "reveal" || name == "reveals") return HintKind::Reveal;
+    return std::nullopt;
+}
+
+// Which screen is in front: none before the shell is built.
+enum class SlideType { None, MainMenu, Quiz };
+
+// What a free bonus action pays.
 struct BonusActionValue {
-    std::string hint;
+    HintKind hint = HintKind::Reveal;
     int amount = 0;
 };
 
@@ -103,7 +124,7 @@ struct Options {
     // ---- Game rules (read-only once loaded) ------------------------------
     std::vector<std::string> categories;
     int standardCoins = 0;
-    std::vector<std::string> hintTypes;
+    std::vector<HintKind> hintTypes; // the hint row's buttons, in order
     HintStartValues hintStartValues;
     int hintBombCost = 0;
     int hintRevealCost = 0;
@@ -116,7 +137,7 @@ struct Options {
     LevelBonus levelBonusStandard;
 
     // ---- Shared run-time state -------------------------------------------
-    std::string currentSlideType;   // "mainmenu" or "quiz"
+    SlideType currentSlideType = SlideType::None;
     int letterKeyboardAmount = 14;  // tiles on the letter keyboard
     int coinsAmount = 0;            // cached by the game store after every change
     int bombsAmount = 0;

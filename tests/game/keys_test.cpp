@@ -43,12 +43,12 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
 
     const long clicks = sounds("pop_effect");
     dispatchKey("Escape");
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
     EXPECT_EQ(sounds("pop_effect"), clicks + 1); // the back button's click
     wait(520);
     EXPECT_FALSE(currentCategoryScreen());
     dispatchKey("Escape"); // nothing to go back from
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
     EXPECT_TRUE(mg->main && !mg->main->isRemoved());
     EXPECT_EQ(sounds("pop_effect"), clicks + 1);
 }
@@ -60,7 +60,7 @@ TEST_F(GameTest, KeysDoNothingWhileASystemAlertIsOpen) {
     dispatchKey("c");
     dispatchKey("Escape");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(options.currentSlideType, "quiz");
+    EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
     ASSERT_TRUE(pressAlertButton(1));
     dispatchKey("c");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"c", "", ""}));

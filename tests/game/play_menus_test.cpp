@@ -145,7 +145,7 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);

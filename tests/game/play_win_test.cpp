@@ -47,7 +47,7 @@ protected:
     Result solveWord(int number) {
         startGameAt(number);
         Result r;
-        db.showPurchasePopup = [&r](const std::string&, int) { ++r.popups; };
+        db.showPurchasePopup = [&r](HintKind, int) { ++r.popups; };
         const int reveals = db.getReveals(), bombs = db.getBombs();
         if (!playAndSolve(number)) return r;
         auto cbg = findAs<BonusArea>("cbg");
@@ -165,7 +165,7 @@ TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
     EXPECT_EQ(db.getReveals(), reveals);
     EXPECT_EQ(db.getBombs(), bombs);
     EXPECT_EQ(db.getScore("arcade"), 11);
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
 }
 
 TEST_F(WinPanelTest, NextActsOnceHoweverOftenItIsTapped) {

@@ -59,8 +59,8 @@ protected:
         }
     }
     void watchPopups() {
-        db.showPurchasePopup = [this](const std::string& kind, int amount) {
-            popups.push_back(kind + " " + std::to_string(amount));
+        db.showPurchasePopup = [this](HintKind kind, int amount) {
+            popups.push_back(hintName(kind) + (" " + std::to_string(amount)));
         };
     }
 

@@ -24,7 +24,7 @@ long traceIndex(const std::string& kind) {
 
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
     EXPECT_EQ(options.coinsAmount, 100);
     EXPECT_EQ(options.bombsAmount, 4);
     EXPECT_EQ(options.revealAmount, 3);

@@ -133,15 +133,15 @@ TEST_F(DbTest, CountersNeverGoBelowZeroAndKeepTheCacheCurrent) {
 }
 
 TEST_F(DbTest, OnlyANonSilentGainShowsThePurchasePopup) {
-    std::vector<std::pair<std::string, int>> shown;
-    db.showPurchasePopup = [&](const std::string& kind, int amount) { shown.emplace_back(kind, amount); };
+    std::vector<std::pair<HintKind, int>> shown;
+    db.showPurchasePopup = [&](HintKind kind, int amount) { shown.emplace_back(kind, amount); };
     db.changeBombs(2);
     db.changeBombs(2, true);
     db.changeBombs(-1);
     db.changeReveals(1);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], std::make_pair(std::string("bomb"), 2));
-    EXPECT_EQ(shown[1], std::make_pair(std::string("reveal"), 1));
+    EXPECT_EQ(shown[0], std::make_pair(HintKind::Bomb, 2));
+    EXPECT_EQ(shown[1], std::make_pair(HintKind::Reveal, 1));
     EXPECT_EQ(db.getBombs(), 7);
     // Without a popup installed a gain still counts.
     db.showPurchasePopup = nullptr;
