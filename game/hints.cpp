@@ -89,14 +89,14 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     if (!pressPhase(event, button, button.yy, 2)) return true;
     auto keep = button.shared_from_this();
     if (button.hintType == HintKind::Reveal) {
-        if (options.revealAmount > 0) {
+        if (db.getReveals() > 0) {
             useReveal();
             button.updateValue();
         } else {
             openHintMenu(*this, BuyMenuReason::RevealHint);
         }
     } else {
-        if (options.bombsAmount > 0) {
+        if (db.getBombs() > 0) {
             useBomb();
             button.updateValue();
         } else {

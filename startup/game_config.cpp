@@ -142,7 +142,6 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.appFont = textField(fonts, "appFont");
         out.tileFont = textField(fonts, "tileFont");
         out.headlineFont = textField(fonts, "headlineFont");
-        out.textFont = textField(fonts, "textFont");
         out.carouselFont = textField(fonts, "carouselFont");
         out.photoByLineFont = textField(fonts, "photoByLineFont");
         out.moreAppsFont = textField(fonts, "moreAppsFont");
@@ -178,7 +177,6 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.fbAppId = textField(p, "fbAppId");
         out.pushAppId = textField(p, "pushAppId");
         out.pushApiHost = textField(p, "pushApiHost");
-        out.isPortraitRotation = flagField(p, "isPortraitRotation");
         out.doesSuspend = flagField(p, "doesSuspend");
     });
 }

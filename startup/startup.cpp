@@ -163,11 +163,7 @@ bool startGame() {
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
-    // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
-    options.coinsAmount = db.getCoins();
-    options.bombsAmount = db.getBombs();
-    options.revealAmount = db.getReveals();
-
+    // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
     calls::callSetupLevels();

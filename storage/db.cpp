@@ -130,20 +130,15 @@ int Db::getReveals() { return readCounter("reveals"); }
 
 void Db::changeCoins(int change) {
     changeNum(recordKey("coins"), change);
-    options.coinsAmount = getCoins();
 }
 
 void Db::changeBombs(int change, bool silent) {
     changeNum(recordKey("bombs"), change);
-    // The cache first, so that whatever the popup redraws shows the new count.
-    options.bombsAmount = getBombs();
     if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Bomb, change);
 }
 
 void Db::changeReveals(int change, bool silent) {
     changeNum(recordKey("reveals"), change);
-    // The cache first, so that whatever the popup redraws shows the new count.
-    options.revealAmount = getReveals();
     if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Reveal, change);
 }
 

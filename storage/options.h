@@ -6,7 +6,6 @@
 //
 // Also here: the logical screen globals and the device profile flags, set once
 // by start-up before any other module reads them.
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,14 +80,12 @@ struct Options {
     // ---- Build flavour and platform flags --------------------------------
     bool releaseBuild = true;
     bool testDb = false; // test builds: the game store is cleared at every start
-    bool isPortraitRotation = true;
     bool doesSuspend = true;
 
     // ---- Fonts (game font names; resources/fonts.json maps them to files) --
     std::string appFont;
     std::string tileFont;
     std::string headlineFont;
-    std::string textFont;
     std::string carouselFont;
     std::string photoByLineFont;
     std::string moreAppsFont;
@@ -138,10 +135,7 @@ struct Options {
 
     // ---- Shared run-time state -------------------------------------------
     SlideType currentSlideType = SlideType::None;
-    int letterKeyboardAmount = 14;  // tiles on the letter keyboard
-    int coinsAmount = 0;            // cached by the game store after every change
-    int bombsAmount = 0;
-    int revealAmount = 0;
+    int letterKeyboardAmount = 14;                  // tiles on the letter keyboard
     double regularIphoneScale = 1.1833333333333333; // 568 / 480: top bar stretch when not tall
     bool coinsAlertShown = false;   // the hint menu is open
     bool infoShown = false;         // the settings or info menu is open
@@ -162,9 +156,6 @@ struct Options {
     TimerHandle carouselTimer;
     std::optional<std::string> theCurrentPushUrl;
     std::function<void()> ma_changeLang;            // the more-apps screen's refresh on a language change
-
-    // Anything a later screen needs to share that has no field yet.
-    std::map<std::string, std::any> extra;
 
     // Choosing a level bonus for bonus level k (1-based): entry k when it
     // exists, otherwise the standard bonus.

@@ -156,7 +156,6 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     wait(150);
     EXPECT_EQ(sounds("ka_ching"), 1);
     EXPECT_EQ(db.getReveals(), reveals + 1);
-    EXPECT_EQ(options.revealAmount, reveals + 1);
     auto popup = findAs<Group>("purchasePopup");
     ASSERT_TRUE(popup);
     EXPECT_EQ(findAs<Image>("img", *popup)->file(), "images/purchased_reveal.png");
@@ -446,7 +445,7 @@ TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     tapOn(*row(*m, "newsletter"));
     wait(1100);
     EXPECT_EQ(texts(*bomb.txtG).back(), "1");
-    EXPECT_EQ(options.bombsAmount, 1);
+    EXPECT_EQ(db.getBombs(), 1);
 }
 
 TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds) {

@@ -116,17 +116,15 @@ TEST_F(DbTest, EditedCounterReadsZeroWithAWarningAndHealsOnNextChange) {
     EXPECT_EQ(warnings(), 1);
     db.changeReveals(2, true);
     EXPECT_EQ(db.getReveals(), 2);
-    EXPECT_EQ(options.revealAmount, 2);
 }
 
-TEST_F(DbTest, CountersNeverGoBelowZeroAndKeepTheCacheCurrent) {
+TEST_F(DbTest, CountersNeverGoBelowZero) {
     db.changeBombs(-5);
     EXPECT_EQ(db.getBombs(), 0);
-    EXPECT_EQ(options.bombsAmount, 0);
     db.changeCoins(-1000);
     EXPECT_EQ(db.getCoins(), 0);
     db.changeCoins(25);
-    EXPECT_EQ(options.coinsAmount, 25);
+    EXPECT_EQ(db.getCoins(), 25);
     db.changeNum(std::nullopt, 5);
     db.updateNum(key("coins"), std::nullopt);
     EXPECT_EQ(db.getCoins(), 25);
