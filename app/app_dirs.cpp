@@ -23,6 +23,14 @@ fs::path executableDir() {
     return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
+// The XDG base directory in `variable` (only an absolute one counts), else
+// `fallback` under the home directory.
+fs::path xdgDir(const char* variable, const fs::path& fallback) {
+    if (const std::string x = env(variable); !x.empty() && fs::path(x).is_absolute()) return x;
+    const std::string home = env("HOME");
+    return fs::path(home.empty() ? "." : home) / fallback;
+}
+
 } // namespace
 
 TemporaryDirectory::TemporaryDirectory() {
@@ -47,19 +55,38 @@ Directories chooseDirectories(const LaunchOptions& options, const fs::path& temp
     else if (const std::string r = env("ORVINDA_RESOURCES"); !r.empty())
         d.resources = r;
     else
-        d.resources = executableDir() / "resources";
+        d.resources = defaultResources(executableDir());
 
-    if (options.dataDir) {
-        d.documents = *options.dataDir;
-    } else if (const std::string x = env("XDG_DATA_HOME");
-               !x.empty() && fs::path(x).is_absolute()) {
-        d.documents = fs::path(x) / "orvinda";
-    } else {
-        const std::string home = env("HOME");
-        d.documents = fs::path(home.empty() ? "." : home) / ".local" / "share" / "orvinda";
-    }
+    d.documents = options.dataDir ? fs::path(*options.dataDir)
+                                  : xdgDir("XDG_DATA_HOME", ".local/share") / "orvinda";
     d.temporary = temporary;
     return d;
+}
+
+fs::path defaultResources(const fs::path& executableDir) {
+    // Run from the build tree the resources sit beside the program; installed,
+    // the program is in <prefix>/bin and they are in <prefix>/share/orvinda.
+    const fs::path beside = executableDir / "resources";
+    const fs::path installed = executableDir.parent_path() / "share" / "orvinda";
+    std::error_code ec;
+    if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
+    return beside;
+}
+
+fs::path windowStateFile() {
+    return xdgDir("XDG_STATE_HOME", ".local/state") / "orvinda" / "window.json";
+}
+
+std::string prepareDataDirectory(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return {};
+    if (fs::exists(fs::symlink_status(dir, ec)))
+        return "the data directory " + dir.string() + " is not a directory";
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        return "cannot create the data directory " + dir.string() + ": " +
+               (ec ? ec.message() : std::string("it did not appear"));
+    return {};
 }
 
 } // namespace orv

@@ -70,7 +70,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (auto v = value()) o.script = *v;
         } else if (arg == "--data-dir") {
-            if (auto v = value()) o.dataDir = *v;
+            if (auto v = value()) {
+                if (v->empty())
+                    cl.error = "option --data-dir needs a directory, not an empty name";
+                else
+                    o.dataDir = *v;
+            }
         } else if (arg == "--resources") {
             if (auto v = value()) o.resources = *v;
         } else if (arg == "--platform") {

@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/launch.h"
 #include "platform/push.h"
+#include "platform/services.h"
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -66,8 +67,14 @@ std::optional<TouchPhase> phaseNamed(const std::string& s) {
 void ScriptDriver::advance(double ms) {
     // Frames of 1/60 s; the last is cut short so the clock lands exactly.
     const double target = nowMs() + std::max(0.0, ms);
-    while (nowMs() + 1e-9 < target)
+    while (nowMs() + 1e-9 < target) {
+        // A frame never runs ahead of a transfer that is under way by more
+        // than its own length of real time, so loopback answers land within
+        // a few frames instead of after the whole wait.
+        if (HttpService* http = services().http.get(); http && http->pending() > 0)
+            http->waitForActivity(static_cast<int>(kFrameMs));
         advanceFrame(std::min(kFrameMs, target - nowMs()));
+    }
 }
 
 std::optional<int> ScriptDriver::fail(int code, const std::string& message) {

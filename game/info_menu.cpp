@@ -109,6 +109,25 @@ std::shared_ptr<Group> createInfoMenu() {
         menu->text->y = menu->headline->contentBounds().yMax;
     }
 
+    // The makers of the pictures and fonts are named in small print at the
+    // foot of the plate, below the how-to text (which ends at most 380 below
+    // the headline, about y = 500) and inside the plate's frame.
+    WrapStyle small = style;
+    small.size = 11;
+    small.pitch = 13;
+    small.maxWidth = maxWidth - 40;
+    menu->licences = autoWrappedText(lang.get("info_licenses"), small);
+    if (menu->licences) {
+        menu->licences->name = "licences";
+        menu->licences->alpha = 0.6f;
+        menu->insert(menu->licences);
+        scaleToBox(menu->licences.get(), maxWidth - 40, 40);
+        menu->licences->anchorX = 0.5f;
+        menu->licences->anchorY = 1;
+        menu->licences->x = cx;
+        menu->licences->y = sh / 2 + 24 + 492.0f / 2 - 14;
+    }
+
     animateAlpha(menu, 200);
     sg->insert(menu);
     sg->info = menu;

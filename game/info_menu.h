@@ -43,7 +43,8 @@ void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
 
 // The how-to-play menu.
 struct InfoMenu : MenuOverlay {
-    std::shared_ptr<Group> text; // the five tutorial texts, wrapped
+    std::shared_ptr<Group> text;     // the five tutorial texts, wrapped
+    std::shared_ptr<Group> licences; // who made the pictures, where the licences are
 };
 
 // The column of the how-to-play text: wider for the languages whose

@@ -92,6 +92,12 @@ void press(MainMenu& menu, MenuButton& button) {
 
 } // namespace
 
+bool MainMenu::pressDefault() {
+    for (const auto& b : btns)
+        if (b && b->type == "play") return tapMiddleOf(*b);
+    return false;
+}
+
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
     if (auto bar = topBar()) bar->setMode(SlideType::MainMenu);
@@ -125,6 +131,24 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
             return true;
         });
         menu->btns.push_back(b);
+    }
+    if (const auto& promos = features.promos) {
+        // The more-apps button in the bottom left corner, the carousel in
+        // the column under the buttons.
+        MoreAppsButtonParams more;
+        more.xPos = 2;
+        more.yPos = sh;
+        more.refX = 0;
+        more.refY = 1;
+        more.aniDelay = 600;
+        menu->moreBtn = promos->moreApps.createMoreAppsButton(more);
+        menu->insert(menu->moreBtn);
+        CarouselParams carousel;
+        carousel.yPos = 496;
+        menu->moreCarousel = promos->carousel.createCarousel(carousel);
+        menu->moreCarousel->xScale = 0.75f;
+        menu->moreCarousel->yScale = 0.9f;
+        menu->column->insert(menu->moreCarousel);
     }
     menu->column->y = -20;
     return menu;

@@ -8,6 +8,8 @@
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
+#include <optional>
+
 namespace orv {
 
 namespace {
@@ -162,10 +164,23 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     b->x = cx;
     b->y = 210;
     b->star = newImage(b.get(), "images/level_star.png", 70, 70);
-    const auto pair = [&](const std::string& text, float y, float size) {
-        return shadedText(b.get(), text, 0, y, options.headlineFont, size, {.alpha = 0.5f}).txt;
+    // Each text over its black copy, two units lower; `squeezeTo` narrows
+    // both alike.
+    const auto pair = [&](const std::string& text, float y, float size,
+                          std::optional<float> squeezeTo = std::nullopt) {
+        auto [shadow, front] =
+            shadedText(b.get(), text, 0, y, options.headlineFont, size, {.alpha = 0.5f});
+        if (squeezeTo && front->width() > *squeezeTo) {
+            const float k = *squeezeTo / front->width();
+            for (auto* t : {shadow.get(), front.get()})
+                t->xScale = t->yScale = k;
+        }
+        return front;
     };
-    b->caption = pair(makeUppercase(lang.get("level")), -18, 12);
+    // The star is narrow where "LEVEL" sits: longer words are squeezed to its
+    // width there so that no letter sticks out onto the photos.
+    constexpr float kStarWidthAtCaption = 18;
+    b->caption = pair(makeUppercase(lang.get("level")), -18, 12, kStarWidthAtCaption);
     b->caption->name = "levelCaption";
     b->number = pair(std::to_string(q.level), 2, 28);
     b->number->name = "levelNumber";

@@ -20,6 +20,13 @@ constexpr float kRowY = 388;
 
 std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }
 
+bool QuestionGroup::pressCancel() {
+    if (!imgG) return false;
+    for (const auto& p : imgG->imgs)
+        if (p && p->isShown) return tapMiddleOf(*p);
+    return false;
+}
+
 bool QuestionGroup::photoShown() const {
     if (!imgG) return false;
     for (const auto& p : imgG->imgs)
@@ -59,7 +66,19 @@ void QuestionGroup::showWord(const std::string& text) {
     g->name = "flash";
     g->x = cx;
     g->y = kRowY;
-    shadedText(g.get(), text, 0, 0, options.headlineFont, 80).txt->name = "label";
+    auto [shadow, label] = shadedText(g.get(), text, 0, 0, options.headlineFont, 80);
+    // A dark rim all round keeps the white word readable over white, green
+    // and red tiles alike; it lies between the shadow and the word.
+    constexpr float kRim = 2.5f, kDiag = 1.8f;
+    const float rim[][2] = {{-kRim, 0},      {kRim, 0},       {0, -kRim},    {-kDiag, -kDiag},
+                            {kDiag, -kDiag}, {-kDiag, kDiag}, {kDiag, kDiag}};
+    for (const auto& [dx, dy] : rim) {
+        auto edge = newText(nullptr, text, dx, dy, options.headlineFont, 80);
+        edge->setFillColor(Color{0, 0, 0, 0.85f});
+        edge->name = "rim";
+        g->insert(g->numChildren() - 1, edge);
+    }
+    label->name = "label";
     g->alpha = 0;
     g->xScale = g->yScale = 0.5f;
 

@@ -6,6 +6,7 @@
 // Every piece is a display group with named members, so scripts find them by
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
+#include "ui/key_actions.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/transition.h"
@@ -220,7 +221,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q);
 
 // ---- The question screen ----------------------------------------------------
 
-struct QuestionGroup : Group {
+struct QuestionGroup : Group, KeyActions {
     QuestionOptions opt;
     int number = 0;
     int level = 0;
@@ -260,6 +261,8 @@ struct QuestionGroup : Group {
     [[nodiscard]] static std::vector<std::string> wordToArray(const std::string& text);
     // True while a photo is enlarged (the fade plate covers the screen).
     [[nodiscard]] bool photoShown() const;
+    // Escape over an enlarged photo puts it back first.
+    bool pressCancel() override;
 
     // The word solved, the win panel and the tutorial.
     void won();

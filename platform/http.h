@@ -78,6 +78,10 @@ public:
     virtual void poll() = 0;
     // Transfers started and not yet reported.
     [[nodiscard]] virtual std::size_t pending() const = 0;
+    // Waits up to `maxMs` of real time for network activity on the pending
+    // transfers (a headless run's virtual frames would otherwise outrun
+    // them). Returns at once when nothing is pending.
+    virtual void waitForActivity(int maxMs) { (void)maxMs; }
 
     virtual void setLimits(const HttpLimits& limits) = 0;
     [[nodiscard]] virtual HttpLimits limits() const = 0;
@@ -94,6 +98,13 @@ private:
 // Transfers over the network (libcurl): TLS verified, http and https only,
 // the limits above.
 std::unique_ptr<HttpService> makeNetworkHttpService();
+// The same, but every connection must go to a loopback address (127.0.0.0/8,
+// ::1), whatever a name resolves to or a redirect points at, and no proxy is
+// used: what tests and headless runs may reach.
+std::unique_ptr<HttpService> makeLoopbackHttpService();
+
+// True for an IPv4 address in 127.0.0.0/8, ::1 and ::ffff:127.x.x.x.
+[[nodiscard]] bool isLoopbackAddress(const void* sockaddr, unsigned long length);
 
 // True for an http:// or https:// address (any case in the scheme).
 [[nodiscard]] bool isHttpUrl(const std::string& url);

@@ -16,7 +16,9 @@ bool isLoopback(const std::string& url) {
 
 } // namespace
 
-RecordingHttp::RecordingHttp() : network_(makeNetworkHttpService()) {}
+// The real transport serves loopback only, so no redirect or name can take
+// a test out of the machine.
+RecordingHttp::RecordingHttp() : network_(makeLoopbackHttpService()) {}
 RecordingHttp::~RecordingHttp() = default;
 
 void RecordingHttp::answer(const std::string& urlPrefix, long status, std::string body) {
@@ -51,6 +53,9 @@ void RecordingHttp::poll() {
 }
 
 std::size_t RecordingHttp::pending() const { return queued_ + network_->pending(); }
+void RecordingHttp::waitForActivity(int maxMs) {
+    if (queued_ == 0) network_->waitForActivity(maxMs);
+}
 void RecordingHttp::setLimits(const HttpLimits& limits) { network_->setLimits(limits); }
 HttpLimits RecordingHttp::limits() const { return network_->limits(); }
 

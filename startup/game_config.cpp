@@ -163,6 +163,12 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.twitterFollowLink = link("twitterFollowLink");
         out.instagramFollowLink = link("instagramFollowLink");
         out.pushUrl = link("pushUrl");
+        out.makerLink = link("makerLink");
+        out.promoAlertLink = link("promoAlertLink");
+        // The content server is optional: without it nothing is fetched.
+        out.contentBase = p.contains("contentBase") && p["contentBase"].is_string()
+                              ? p["contentBase"].get<std::string>()
+                              : std::string();
         if (links.contains("completedMoreAppsButtonLink"))
             out.completedMoreAppsButtonLink = link("completedMoreAppsButtonLink");
         else

@@ -41,6 +41,7 @@ namespace {
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
+    std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
@@ -117,6 +118,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
+    if (launchArgs.contentBase) options.contentBase = *launchArgs.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -134,20 +136,19 @@ bool startGame() {
     calls::initSound();
     calls::initInterfaceKit();
     calls::initTimerManager();
-    calls::initMoreAppsScreen();
-    calls::initMoreAppsCarousel();
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
     st.features =
         std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
-    calls::initPromoPictures();
-    calls::initAlertPromotions();
+    // The promotion features: more-apps screen and carousel, pictures, alerts.
+    st.promos = calls::makePromotions(st.features->rating);
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(st.features->rating);
     st.hintShop = std::make_unique<HintShop>(st.features->social());
     st.screens =
-        std::make_unique<ScreenFeatures>(ScreenFeatures{st.features->social(), *st.hintShop});
+        std::make_unique<ScreenFeatures>(
+        ScreenFeatures{st.features->social(), *st.hintShop, st.promos->menuFeatures()});
     db.open(services().keyValueStore(), [] { return language; });
     // Every gain of hints that is not silent shows the popup, and the hint
     // button on screen shows the new count (a push message's reveals too).
@@ -158,8 +159,8 @@ bool startGame() {
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) calls::callDisplayPromo();
-    calls::callShowPromoAlert();
+    if (options.releaseBuild) st.promos->displayPromo();
+    st.promos->showPromoAlert();
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
@@ -177,9 +178,10 @@ bool startGame() {
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler([&rating = st.features->rating](const std::string& type) {
-        handleSystemEvent(type, rating);
-    });
+    setSystemEventHandler(
+        [&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
+            handleSystemEvent(type, rating, promos);
+        });
 
     // 20. The splash over everything.
     showSplash();
@@ -213,6 +215,7 @@ void shutdownGame() {
     st.screens.reset();
     st.hintShop.reset();
     st.push.reset();
+    st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 
     db.close();

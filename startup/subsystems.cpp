@@ -7,6 +7,7 @@
 #include "game/desktop_keys.h"
 #include "game/main_menu.h"
 #include "game/top_bar.h"
+#include "platform/files.h"
 #include "platform/services.h"
 #include "platform/system_language.h"
 #include "push/push.h"
@@ -14,6 +15,7 @@
 #include "storage/db.h"
 #include "storage/launch_args.h"
 #include "storage/options.h"
+#include "storage/property_bag.h"
 
 namespace orv::calls {
 
@@ -30,10 +32,6 @@ void initSound() {
 }
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
-// Not yet built: the more-apps screen.
-void initMoreAppsScreen() {}
-// Not yet built: the more-apps carousel.
-void initMoreAppsCarousel() {}
 // The language button has nothing to prepare before its first screen.
 void initLanguageButton() {}
 // Not yet built: promotion pictures.
@@ -55,10 +53,13 @@ void initContentTools() {
     loadContentTools();
 }
 
-// Not yet built: displayPromo().
-void callDisplayPromo() {}
-// Not yet built: showPromoAlert().
-void callShowPromoAlert() {}
+// Pictures and the more-apps screen lie above every layer, on the stage itself.
+std::unique_ptr<Promotions> makePromotions(Rating& rating) {
+    Services& s = services();
+    return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
+                                        directories().documents, stage(),
+                                        promoSettings(options, isAndroid, isIpad, isTall), rating);
+}
 
 std::optional<std::string> callLoadContent() {
     return loadContent();

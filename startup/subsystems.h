@@ -6,6 +6,7 @@
 // "not yet built", and its work fills it in.
 #include "game/screen_features.h"
 #include "platform/display.h"
+#include "promo/promotions.h"
 
 #include <memory>
 #include <optional>
@@ -23,11 +24,7 @@ void initUtf8Functions();
 void initSound();
 void initInterfaceKit();
 void initTimerManager();
-void initMoreAppsScreen();
-void initMoreAppsCarousel();
 void initLanguageButton();
-void initPromoPictures();
-void initAlertPromotions();
 void initWidgetLibrary();
 void initEasing();
 // Push notifications (never on Android: the caller checks). Start-up owns
@@ -35,9 +32,9 @@ void initEasing();
 [[nodiscard]] std::unique_ptr<AppPush> initPush(Rating& rating);
 void initContentTools();
 
-// Promotion checks (launch and every resume).
-void callDisplayPromo();
-void callShowPromoAlert();
+// The promotion features: the more-apps screen and carousel, promotion
+// pictures and alert promotions (which may ask for the rating).
+[[nodiscard]] std::unique_ptr<Promotions> makePromotions(Rating& rating);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();

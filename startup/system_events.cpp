@@ -14,10 +14,11 @@ std::vector<TimerHandle> pendingTimers;
 TimerHandle clearSuspendedFlag;
 } // namespace
 
-void handleSystemEvent(const std::string& type, Rating& rating) {
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos) {
     if (type == "applicationResume") {
-        calls::callDisplayPromo();
-        calls::callShowPromoAlert();
+        promos.displayPromo();
+        promos.showPromoAlert();
+        promos.refreshMoreApps();
         std::erase_if(pendingTimers, [](TimerHandle h) { return !timerActive(h); });
         pendingTimers.push_back(performWithDelay(100, [&rating] { rating.offerRating(7); }));
         // Push messages in the first two seconds after a return act at once.

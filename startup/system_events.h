@@ -7,8 +7,9 @@
 namespace orv {
 
 class Rating;
+class Promotions;
 
-void handleSystemEvent(const std::string& type, Rating& rating);
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos);
 // Cancels the delayed work the handler started (shutdown).
 void cancelSystemEventTimers();
 

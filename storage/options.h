@@ -109,6 +109,9 @@ struct Options {
     std::string pushUrl;
     std::string rateLink;
     std::string makerWebsite; // quoted by the default share text
+    std::string makerLink;      // the maker's site: banners and plates without a link of their own
+    std::string promoAlertLink; // alert promotions without a link
+    std::string contentBase;    // the promotion content server; none by default
 
     // ---- Ids --------------------------------------------------------------
     std::string kelmoraID;

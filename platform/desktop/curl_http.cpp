@@ -8,6 +8,7 @@
 #include "platform/log.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -80,9 +81,15 @@ std::string noProxyList() {
     return list;
 }
 
+// Refuses every connection that does not go to a loopback address.
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!isLoopbackAddress(&address->addr, address->addrlen)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype, address->protocol);
+}
+
 class CurlHttp final : public HttpService {
 public:
-    CurlHttp() : noProxy_(noProxyList()) {}
+    explicit CurlHttp(bool loopbackOnly) : noProxy_(noProxyList()), loopbackOnly_(loopbackOnly) {}
     ~CurlHttp() override {
         for (auto& [easy, t] : transfers_) {
             lib_->multiRemoveHandle(multi_.get(), easy);
@@ -117,6 +124,11 @@ public:
     }
 
     std::size_t pending() const override { return transfers_.size() + failed_.size(); }
+    void waitForActivity(int maxMs) override {
+        if (transfers_.empty() || !failed_.empty() || maxMs <= 0) return;
+        int fds = 0;
+        lib_->multiWait(multi_.get(), nullptr, 0, maxMs, &fds);
+    }
     void setLimits(const HttpLimits& limits) override { limits_ = limits; }
     HttpLimits limits() const override { return limits_; }
 
@@ -206,6 +218,10 @@ private:
         lib_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
         lib_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
         lib_->easySetopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        if (loopbackOnly_) {
+            lib_->easySetopt(e, CURLOPT_PROXY, "");
+            lib_->easySetopt(e, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
+        }
         lib_->easySetopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
         lib_->easySetopt(e, CURLOPT_WRITEFUNCTION, onData);
         lib_->easySetopt(e, CURLOPT_WRITEDATA, &t);
@@ -289,11 +305,17 @@ private:
     std::vector<std::pair<HttpCallback, HttpResult>> failed_;
     HttpLimits limits_;
     std::string noProxy_;
+    bool loopbackOnly_ = false;
     FrameHookSlot hook_;
 };
 
 } // namespace
 
-std::unique_ptr<HttpService> makeNetworkHttpService() { return std::make_unique<CurlHttp>(); }
+std::unique_ptr<HttpService> makeNetworkHttpService() {
+    return std::make_unique<CurlHttp>(false);
+}
+std::unique_ptr<HttpService> makeLoopbackHttpService() {
+    return std::make_unique<CurlHttp>(true);
+}
 
 } // namespace orv

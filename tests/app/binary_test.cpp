@@ -34,10 +34,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with `args` and `input` on standard input.
-    Result launch(const std::string& args, const std::string& input = "") {
+    // `prefix` goes before the program (an environment for it).
+    Result launch(const std::string& args, const std::string& input = "",
+                  const std::string& prefix = "") {
         const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
         std::ofstream(in) << input;
-        const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" +
+        const std::string cmd = prefix + "'" + ORVINDA_BINARY + "' --data-dir '" +
                                 (dir / "data").string() + "' " + args + " <'" + in.string() +
                                 "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
@@ -130,6 +132,7 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         {"--platform windows", "", "windows"},
         {"--epoch soon", "", "soon"},
         {"--script", "", "--script"},
+        {"--data-dir ''", "", "--data-dir"},
         {"--headless --script -", "wait 10\nteleport 1 2\n", "teleport"},
         // A push message that cannot be read is refused alike at launch and in a script.
         {"--headless --notification '{bad' --script -", "", "--notification takes a JSON object"},
@@ -140,6 +143,37 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         const Result r = launch(c.args, c.input);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+// A player whose progress could not be kept hears so before anything opens.
+TEST_F(BinaryTest, ADataDirectoryThatCannotBeMadeStopsTheStartNamingIt) {
+    std::ofstream(dir / "file") << "in the way";
+    for (const fs::path& data : {dir / "file", dir / "file" / "below"}) {
+        const Result r =
+            launch("--data-dir '" + data.string() + "' --headless --script -", "quit\n");
+        EXPECT_EQ(r.code, 1) << data;
+        EXPECT_NE(r.err.find(data.string()), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "file")) << "nothing was replaced";
+}
+
+// Without any display the window cannot open: one line and exit 1, instead
+// of a game running where nobody sees it. Both when none is named and when
+// the one named does not answer.
+TEST_F(BinaryTest, NoDisplayIsOneLineAndExitOne) {
+    const fs::path runtime = dir / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string clean =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+        runtime.string() + "' ";
+    for (const std::string& env : {clean, clean + "DISPLAY=:98765 "}) {
+        const Result r = launch("", "", env + "timeout 30 ");
+        EXPECT_EQ(r.code, 1) << env << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }

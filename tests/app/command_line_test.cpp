@@ -125,6 +125,30 @@ TEST(Directories, DefaultsFollowTheEnvironment) {
         unsetenv("ORVINDA_RESOURCES");
 }
 
+TEST(Directories, AnInstalledGameFindsItsResourcesAndTheWindowItsStateFile) {
+    TemporaryDirectory t;
+    const auto prefix = t.path() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    // Nothing beside the program and nothing installed: beside it, as in a build tree.
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "bin" / "resources");
+    std::filesystem::create_directories(prefix / "share" / "orvinda");
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "share" / "orvinda");
+    std::filesystem::create_directories(prefix / "bin" / "resources");
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "bin" / "resources");
+
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string kept = saved ? saved : "";
+    setenv("XDG_STATE_HOME", "/state", 1);
+    EXPECT_EQ(windowStateFile(), "/state/orvinda/window.json");
+    setenv("XDG_STATE_HOME", "relative", 1); // not absolute: ignored, as the XDG rules say
+    EXPECT_EQ(windowStateFile(),
+              std::filesystem::path(std::getenv("HOME")) / ".local/state/orvinda/window.json");
+    if (saved)
+        setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+}
+
 TEST(Directories, TemporaryDirectoryIsPrivateAndGoesAway) {
     std::filesystem::path kept;
     {
