@@ -124,10 +124,11 @@ void LanguageButton::openMenu() {
         f->y = y;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
         f->setTouchListener([weakSelf, weakFlag, weakHighlight, code](const TouchEvent& e) {
-            const float scale = e.phase == TouchPhase::Began ? 1.1f : 1.0f;
-            for (const auto& w : {weakFlag, weakHighlight})
-                if (auto o = w.lock()) o->xScale = o->yScale = scale;
-            if (e.phase == TouchPhase::Ended) {
+            auto flag = weakFlag.lock();
+            if (!flag) return true;
+            const bool chosen = pressGrowPhase(e, *flag, 1.1f);
+            if (auto h = weakHighlight.lock()) h->xScale = h->yScale = flag->xScale;
+            if (chosen) {
                 playFX("buttonpress");
                 if (auto b = weakSelf.lock()) b->choose(code);
             }

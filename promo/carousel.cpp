@@ -6,6 +6,7 @@
 #include "platform/transition.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -55,10 +56,8 @@ Color plateColor(const json& record) {
 std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, const std::string& font,
                                     float size, float dx, float dy, float shadowAlpha) {
     auto g = newGroup(&parent);
-    auto shadow = newText(g.get(), text, dx, dy, font, size);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = shadowAlpha;
-    newText(g.get(), text, 0, 0, font, size)->name = "text";
+    shadedText(g.get(), text, 0, 0, font, size, {.dx = dx, .dy = dy, .alpha = shadowAlpha})
+        .txt->name = "text";
     g->anchorChildren = true;
     g->anchorX = g->anchorY = 0.5f;
     return g;
@@ -215,12 +214,7 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
     plate->setTouchListener([this, weakPlate, alive](const TouchEvent& e) {
         auto p = weakPlate.lock();
         if (!p || alive.expired()) return true;
-        if (e.phase == TouchPhase::Began) {
-            p->y = p->restY + 4;
-        } else {
-            p->y = p->restY;
-            if (e.phase == TouchPhase::Ended) env_.links.open(p->link);
-        }
+        if (pressPhase(e, *p, p->restY, 4)) env_.links.open(p->link);
         return true;
     });
     return plate;

@@ -8,7 +8,9 @@
 #include "platform/transition.h"
 #include "promo/android_text.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <system_error>
 
@@ -74,12 +76,7 @@ std::shared_ptr<MoreAppsButton> MoreApps::createMoreAppsButton(const MoreAppsBut
     c->setTouchListener([this, weak, alive](const TouchEvent& e) {
         auto b = weak.lock();
         if (!b || alive.expired()) return true;
-        if (e.phase == TouchPhase::Began) {
-            b->button->y = b->restY + 2;
-            return true;
-        }
-        b->button->y = b->restY;
-        if (e.phase == TouchPhase::Ended) {
+        if (pressPhase(e, *b->button, b->restY, 2)) {
             openScreen();
             trackEvent("moreapps_opened", "moreapps");
         }
@@ -173,10 +170,8 @@ void MoreApps::setUpCaption(MoreAppsButton& b) {
     const float iconTop = midY + 6 - kIconSize / 2;
     auto g = newGroup(b.button.get());
     g->name = "caption";
-    auto shadow = newText(g.get(), text, 0, 1, env_.settings.moreAppsFont, 14);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = 0.8f;
-    newText(g.get(), text, 0, 0, env_.settings.moreAppsFont, 14)->name = "label";
+    shadedText(g.get(), text, 0, 0, env_.settings.moreAppsFont, 14, {.dy = 1, .alpha = 0.8f})
+        .txt->name = "label";
     scaleToBox(g.get(), p.xWidth * 0.8f, std::nullopt);
     const Bounds box = g->childBounds();
     g->x = midX;

@@ -13,6 +13,11 @@ bool pressPhase(const TouchEvent& event, DisplayObject& obj, float restY, float 
     return event.phase == TouchPhase::Ended;
 }
 
+bool pressGrowPhase(const TouchEvent& event, DisplayObject& obj, float grown) {
+    obj.xScale = obj.yScale = event.phase == TouchPhase::Began ? grown : 1.0f;
+    return event.phase == TouchPhase::Ended;
+}
+
 bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, float sink,
               const std::function<void()>& action, bool rePressable) {
     if (state.pressed) return true;

@@ -25,6 +25,10 @@ struct Pressable {
 // "ended", the one phase on which the control acts.
 bool pressPhase(const TouchEvent& event, DisplayObject& obj, float restY, float sink);
 
+// The press feel of icons and close buttons that grow instead: `grown` times
+// their size on "began", back to 1 on any other phase. True on "ended".
+bool pressGrowPhase(const TouchEvent& event, DisplayObject& obj, float grown);
+
 // The shared press behaviour for controls that keep a `Pressable`: sink on
 // "began", act on "ended", come back on anything else; a fired, non
 // re-pressable control ignores later touches. Always consumes the touch.

@@ -209,6 +209,12 @@ TEST_F(KitTest, PressSinksOnBeganAndActsOnlyOnEnded) {
         e.phase = c.phase;
         EXPECT_EQ(pressPhase(e, *r, 100, 4), c.acts);
         EXPECT_FLOAT_EQ(r->y, c.y);
+        // The growing press keeps the same phases, in size instead of height.
+        auto icon = newRect(nullptr, 0, 0, 10, 10);
+        icon->xScale = icon->yScale = 1.1f; // left grown by an earlier touch
+        EXPECT_EQ(pressGrowPhase(e, *icon, 1.1f), c.acts);
+        EXPECT_FLOAT_EQ(icon->xScale, c.y > 100 ? 1.1f : 1.0f);
+        EXPECT_FLOAT_EQ(icon->yScale, icon->xScale);
     }
 }
 
