@@ -125,7 +125,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
             // Keep this screen alive: the next question may slide it out.
             auto keep = self->shared_from_this();
             self->resetCategory();
-            if (options.nextQuestion) options.nextQuestion();
+            if (auto flow = self->opt.parentG.lock()) flow->nextQuestion();
             reset.canClick = false;
         });
     });

@@ -6,6 +6,7 @@
 // Every piece is a display group with named members, so scripts find them by
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
+#include "game/question_flow.h"
 #include "ui/key_actions.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ struct QuestionOptions {
     int level = 0;
     std::vector<Credit> creditName; // four entries, one per photo
     std::vector<Credit> creditSite; // the same entries
-    std::weak_ptr<Group> parentG;   // the category screen
+    std::weak_ptr<QuestionFlow> parentG; // the category screen
     // Sharing and the hint menu, from the category screen; start-up owns them.
     const ScreenFeatures* features = nullptr;
 };
@@ -244,7 +245,7 @@ struct QuestionGroup : Group, KeyActions {
     std::shared_ptr<HintRow> hg;
     std::shared_ptr<Group> winGroup; // the win panel, while shown
     std::shared_ptr<Group> tut;      // the tutorial, while shown
-    std::weak_ptr<Group> parentG;
+    std::weak_ptr<QuestionFlow> parentG; // the category screen: the Next button asks it
 
     // Set while the win panel is built.
     bool isLevelBonus = false;
@@ -281,7 +282,7 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt);
 
 struct CompletedOptions {
     std::string category;
-    std::weak_ptr<Group> parentG; // the category screen
+    std::weak_ptr<QuestionFlow> parentG; // the category screen: the reset button asks it
 };
 // The category completed screen, shown in place of a question after the last word.
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);

@@ -195,14 +195,15 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     panel.insert(b);
 
     std::weak_ptr<QuestionGroup> weakQ = q.self();
+    std::weak_ptr<QuestionFlow> flow = q.parentG;
     NextButton* self = b.get();
-    b->setTouchListener([self, weakQ](const TouchEvent& e) {
+    b->setTouchListener([self, weakQ, flow](const TouchEvent& e) {
         if (!self->canClick) return true;
         if (!pressPhase(e, *self, self->yy, 4)) return true;
         self->canClick = false;
         auto keep = self->shared_from_this();
         auto q = weakQ.lock();
-        if (options.nextQuestion) options.nextQuestion();
+        if (auto f = flow.lock()) f->nextQuestion();
         if (q) q->animateOut();
         return true;
     });

@@ -149,7 +149,6 @@ struct Options {
     std::string dbName = "snd";     // the key-value box of the game store
 
     std::map<std::string, std::vector<int>> levels; // bonus word numbers per category
-    std::function<void()> nextQuestion;             // published by the category screen
     std::weak_ptr<Group> hintButtonHolder;          // the question screen's hint row
     std::weak_ptr<Group> infoGroup;                 // the open settings or info menu
     std::weak_ptr<Group> coinsAlert;                // the open hint menu
