@@ -86,7 +86,7 @@ void press(MainMenu& menu, MenuButton& button) {
         db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
-        createSettingsMenu();
+        createSettingsMenu(*menu.features);
     }
 }
 

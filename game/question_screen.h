@@ -34,8 +34,8 @@ struct QuestionOptions {
     int categoryLength = 0;
     int number = 0;
     int level = 0;
-    std::vector<Credit> creditName; // four entries, one per photo
-    std::vector<Credit> creditSite; // the same entries
+    std::vector<Credit> creditName;      // four entries, one per photo
+    std::vector<Credit> creditSite;      // the same entries
     std::weak_ptr<QuestionFlow> parentG; // the category screen
     // Sharing and the hint menu, from the category screen; start-up owns them.
     const ScreenFeatures* features = nullptr;
@@ -289,7 +289,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
 // The settings and the how-to-play menus; each opens itself into sg and
 // registers as options.infoGroup. Null when nothing was opened.
-std::shared_ptr<Group> createSettingsMenu(bool noFade = false);
+std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
 std::shared_ptr<Group> createInfoMenu();
 
 } // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // What start-up hands the game's screens: sharing, the rating, the hint
-// menu and the promotions, each the one of the run. Start-up owns it and it
+// menu, the shell's rebuild and the promotions, each the one of the run. Start-up owns it and it
 // outlives every screen, which keep a pointer to it.
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
@@ -10,9 +10,21 @@
 
 namespace orv {
 
+// The shell (the top bar and the main menu) built again from nothing, with
+// the texts of the current language and the stored progress. Start-up builds
+// it; the settings menu asks for it after a language change or a restart.
+class ShellRebuilder {
+public:
+    virtual void rebuildShell() = 0;
+
+protected:
+    ~ShellRebuilder() = default;
+};
+
 struct ScreenFeatures {
     SocialFeatures social;
     HintMenuOpener& hintMenu;
+    ShellRebuilder& shell;
     // The more-apps button and the carousel at the main menu's foot; none
     // where a test builds screens without the promotion features.
     std::optional<PromoFeatures> promos;

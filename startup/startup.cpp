@@ -38,12 +38,22 @@
 namespace orv {
 namespace {
 
+// The shell's rebuild for the screens: the top bar and main menu from
+// nothing, with what every screen is handed.
+struct AppShell final : ShellRebuilder {
+    const ScreenFeatures* screens = nullptr;
+    void rebuildShell() override {
+        if (screens) orv::rebuildShell(*screens);
+    }
+};
+
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
+    AppShell shell;                          // rebuilds with `screens`
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -79,6 +89,10 @@ void createLayers() {
 
 bool compiledAsRelease() {
     return ORVINDA_RELEASE_BUILD != 0;
+}
+
+void requestShellRebuild() {
+    state().shell.rebuildShell();
 }
 
 const std::string& startupError() {
@@ -146,9 +160,8 @@ bool startGame() {
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(st.features->rating);
     st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens =
-        std::make_unique<ScreenFeatures>(
-        ScreenFeatures{st.features->social(), *st.hintShop, st.promos->menuFeatures()});
+    st.screens = std::make_unique<ScreenFeatures>(
+        ScreenFeatures{st.features->social(), *st.hintShop, st.shell, st.promos->menuFeatures()});
     db.open(services().keyValueStore(), [] { return language; });
     // Every gain of hints that is not silent shows the popup, and the hint
     // button on screen shows the new count (a push message's reveals too).
@@ -170,7 +183,7 @@ bool startGame() {
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = [screens = st.screens.get()] { rebuildShell(*screens); };
+    st.shell.screens = st.screens.get();
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -209,7 +222,7 @@ void shutdownGame() {
     sg.reset();
     pg.reset();
     tg.reset();
-    shellRebuilder = nullptr;
+    st.shell.screens = nullptr;
     background.reset();
     st.testLabel.reset();
     st.screens.reset();
