@@ -155,7 +155,7 @@ void LanguageButton::choose(const std::string& code) {
     steps.showFlag = [this] {
         if (!isRemoved()) showFlag();
     };
-    changeLanguage(code, steps);
+    changeLanguage(code, settings.listener, steps);
 }
 
 } // namespace orv

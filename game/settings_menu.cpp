@@ -137,6 +137,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.ipadScale = 1;
     lb.xPos = 50;
     lb.yPos = 50;
+    lb.listener = &features.languageChange;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
     menu->languageButton = createLanguageButton(lb);
     menu->languageBlock->insert(menu->languageButton);

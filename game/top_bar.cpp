@@ -140,9 +140,6 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
 
     bar->createLogo();
     std::weak_ptr<TopBar> weak = bar;
-    languageChangeFunctions["logo"] = [weak] {
-        if (auto b = weak.lock(); b && !b->isRemoved()) b->createLogo();
-    };
 
     bar->backIcon = bar->createIcon("back", [weak] {
         if (auto b = weak.lock()) b->goBack();

@@ -34,8 +34,6 @@ promo::CachedFeedSpec carouselCache() {
     return {"mc.cfg", "arrayerror_setUpCarousel", true};
 }
 
-constexpr const char* kFixer = "carouselFixer";
-
 // Three numbers 0..255, else the plate's own green.
 Color plateColor(const json& record) {
     const json* c = promo::fieldOf(record, "platecolor");
@@ -67,8 +65,10 @@ std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, cons
 
 Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileSpec(), carouselCache()) {}
 
-Carousel::~Carousel() {
-    languageChangeFunctions.erase(kFixer);
+Carousel::~Carousel() = default;
+
+void Carousel::languageChanged() {
+    if (built_) build();
 }
 
 void Carousel::refresh() {
@@ -123,10 +123,7 @@ void Carousel::build() {
     }
     if (env_.settings.tall) carousel->yScale = 0.85f;
 
-    std::weak_ptr<int> alive = feed_.remote().life();
-    languageChangeFunctions[kFixer] = [this, alive] {
-        if (!alive.expired()) build();
-    };
+    built_ = true;
     container->insert(carousel);
     container->carousel = carousel;
     change(*carousel);

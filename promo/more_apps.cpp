@@ -43,8 +43,11 @@ constexpr float kIconSize = 54;
 MoreApps::MoreApps(PromoEnv& env) : env_(env), feed_(env, moreAppsFileSpec(), moreAppsCache()) {}
 
 MoreApps::~MoreApps() {
-    options.ma_changeLang = nullptr;
     closeScreen();
+}
+
+void MoreApps::languageChanged() {
+    if (auto b = captioned_.lock(); b && !b->isRemoved()) setUpCaption(*b);
 }
 
 void MoreApps::refresh() {
@@ -135,12 +138,7 @@ void MoreApps::setUpButton() {
 
     button.xScale = button.yScale =
         (env_.settings.ipad && !env_.settings.android) ? p.ipadScale : 1;
-    std::weak_ptr<MoreAppsButton> weak = c;
-    std::weak_ptr<int> alive = feed_.remote().life();
-    options.ma_changeLang = [this, weak, alive] {
-        if (alive.expired()) return;
-        if (auto b = weak.lock(); b && !b->isRemoved()) setUpCaption(*b);
-    };
+    captioned_ = c;
 
     cancelTransitions(button);
     auto target = c->button;

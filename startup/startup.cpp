@@ -5,6 +5,7 @@
 #include "game/hint_menu.h"
 #include "game/hints.h"
 #include "game/purchase_popup.h"
+#include "game/top_bar.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -47,6 +48,16 @@ struct AppShell final : ShellRebuilder {
     }
 };
 
+// What shows texts of its own beyond the shell hears of a language change:
+// the more-apps caption, the carousel, then the top bar's logo.
+struct AppLanguage final : LanguageListener {
+    Promotions* promos = nullptr;
+    void languageChanged() override {
+        if (promos) promos->languageChanged();
+        if (auto bar = topBar()) bar->createLogo();
+    }
+};
+
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
@@ -54,6 +65,7 @@ struct StartupState {
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
+    AppLanguage language;                    // tells `promos` and the top bar
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -156,12 +168,13 @@ bool startGame() {
         std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
     st.promos = calls::makePromotions(st.features->rating);
+    st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(st.features->rating);
     st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{st.features->social(), *st.hintShop, st.shell, st.promos->menuFeatures()});
+    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
+        st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
     db.open(services().keyValueStore(), [] { return language; });
     // Every gain of hints that is not silent shows the popup, and the hint
     // button on screen shows the new count (a push message's reveals too).
@@ -228,6 +241,7 @@ void shutdownGame() {
     st.screens.reset();
     st.hintShop.reset();
     st.push.reset();
+    st.language.promos = nullptr;
     st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 

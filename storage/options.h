@@ -157,7 +157,6 @@ struct Options {
     std::weak_ptr<Group> carouselContainer;
     TimerHandle carouselTimer;
     std::optional<std::string> theCurrentPushUrl;
-    std::function<void()> ma_changeLang;            // the more-apps screen's refresh on a language change
 
     // Choosing a level bonus for bonus level k (1-based): entry k when it
     // exists, otherwise the standard bonus.

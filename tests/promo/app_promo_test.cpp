@@ -165,6 +165,31 @@ TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSeco
               moreAppsChecks + 1);
 }
 
+TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLogo) {
+    serveWith(nullptr);
+    run(1'800'000'000);
+    ASSERT_TRUE(moreButton() && carousel() && carousel()->carousel);
+    const auto caption = [] {
+        auto label = std::dynamic_pointer_cast<Text>(find("label", *moreButton()));
+        return label ? label->text() : "";
+    };
+    EXPECT_EQ(caption(), "More apps!");
+    EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
+    auto bar = topBar();
+    ASSERT_TRUE(bar && bar->logo);
+    const auto oldLogo = bar->logo;
+
+    // What the language menu tells once the language is set; the shell is
+    // not rebuilt here, so what changes is these features' own doing.
+    lang.set("de");
+    menu()->features->languageChange.languageChanged();
+    EXPECT_EQ(caption(), "Mehr Apps!");
+    ASSERT_TRUE(carousel()->carousel);
+    EXPECT_EQ(carousel()->carousel->plates.size(), 3u); // this app's German order
+    EXPECT_TRUE(oldLogo->isRemoved());
+    EXPECT_TRUE(bar->logo && !bar->logo->isRemoved());
+}
+
 TEST(AndroidTextTest, UTF8BecomesOneBytePerCharacter) {
     struct Case {
         std::string in, out;
