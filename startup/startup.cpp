@@ -58,6 +58,15 @@ struct AppLanguage final : LanguageListener {
     }
 };
 
+// Every gain of hints that is not silent shows the popup, and the hint
+// button on screen shows the new count (a push message's reveals too).
+struct HintGainNotice final : HintGainListener {
+    void hintsGained(HintKind kind, int amount) override {
+        showPurchasePopup(kind, amount);
+        refreshHintButton(kind);
+    }
+};
+
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
@@ -66,6 +75,7 @@ struct StartupState {
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language;                    // tells `promos` and the top bar
+    HintGainNotice hintGains;                // the store's gains shown
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -175,13 +185,7 @@ bool startGame() {
     st.hintShop = std::make_unique<HintShop>(st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
         st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(), [] { return language; });
-    // Every gain of hints that is not silent shows the popup, and the hint
-    // button on screen shows the new count (a push message's reveals too).
-    db.showPurchasePopup = [](HintKind kind, int amount) {
-        showPurchasePopup(kind, amount);
-        refreshHintButton(kind);
-    };
+    db.open(services().keyValueStore(), [] { return language; }, &st.hintGains);
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.

@@ -48,9 +48,11 @@ int clampToInt(std::int64_t v) {
 
 } // namespace
 
-void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage) {
+void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage,
+              HintGainListener* gains) {
     box_ = &store.open(options.dbName);
     currentLanguage_ = std::move(currentLanguage);
+    gains_ = gains;
     // A test build starts from nothing on every start.
     if (options.testDb) box_->clear();
     // The platform's boxes save every write at once: nothing to switch on.
@@ -68,7 +70,7 @@ void Db::close() {
     currentLanguage_ = nullptr;
     dbid_.clear();
     dbkeys_.clear();
-    showPurchasePopup = nullptr;
+    gains_ = nullptr;
 }
 
 void Db::initializeDb() {
@@ -134,12 +136,12 @@ void Db::changeCoins(int change) {
 
 void Db::changeBombs(int change, bool silent) {
     changeNum(recordKey("bombs"), change);
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Bomb, change);
+    if (change > 0 && !silent && gains_) gains_->hintsGained(HintKind::Bomb, change);
 }
 
 void Db::changeReveals(int change, bool silent) {
     changeNum(recordKey("reveals"), change);
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup(HintKind::Reveal, change);
+    if (change > 0 && !silent && gains_) gains_->hintsGained(HintKind::Reveal, change);
 }
 
 std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {

@@ -47,9 +47,10 @@ protected:
     Result solveWord(int number) {
         startGameAt(number);
         Result r;
-        db.showPurchasePopup = [&r](HintKind, int) { ++r.popups; };
+        PopupWatch popups;
         const int reveals = db.getReveals(), bombs = db.getBombs();
         if (!playAndSolve(number)) return r;
+        r.popups = static_cast<int>(popups.seen().size());
         auto cbg = findAs<BonusArea>("cbg");
         EXPECT_TRUE(cbg);
         if (!cbg) return r;
