@@ -24,7 +24,6 @@
 #include "startup/subsystems.h"
 #include "startup/system_events.h"
 #include "storage/db.h"
-#include "storage/launch_args.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
@@ -125,8 +124,9 @@ bool startGame() {
     StartupState& st = state();
     st.error.clear();
 
-    // 1. The launch arguments, before anything else.
-    launchArgs = launchOptions();
+    // 1. The launch arguments, before anything else: the app's parsed
+    // command line, kept by the platform for the whole run (one copy).
+    const LaunchOptions& launch = launchOptions();
 
     // 2. No status bar; the screen never dims or locks while playing.
     setStatusBarHidden(true);
@@ -146,7 +146,7 @@ bool startGame() {
 
     // 7. options, the build flavour and the game rules (they need isAndroid).
     options = Options{};
-    options.releaseBuild = compiledAsRelease() && !launchArgs.testBuild;
+    options.releaseBuild = compiledAsRelease() && !launch.testBuild;
     if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
         return fail(*problem);
 
@@ -154,7 +154,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
-    if (launchArgs.contentBase) options.contentBase = *launchArgs.contentBase;
+    if (launch.contentBase) options.contentBase = *launch.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -255,7 +255,6 @@ void shutdownGame() {
     clearContent();
     options = Options{};
     isAndroid = isIpad = isTall = false;
-    launchArgs = LaunchOptions{};
 }
 
 } // namespace orv
