@@ -1,7 +1,7 @@
 #pragma once
 // The settings menu: the sound switch, the language choice and a restart of
 // the level progress behind a confirmation alert.
-#include "content/language_button.h"
+#include "game/language_button.h"
 #include "game/info_menu.h"
 #include "game/screen_features.h"
 

@@ -1,4 +1,4 @@
-#include "content/language_button.h"
+#include "game/language_button.h"
 
 #include "content/lang.h"
 #include "platform/transition.h"

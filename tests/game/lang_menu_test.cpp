@@ -1,5 +1,5 @@
 #include "content/lang.h"
-#include "content/language_button.h"
+#include "game/language_button.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/launch.h"
