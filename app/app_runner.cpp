@@ -3,7 +3,7 @@
 #include "app/app_dirs.h"
 #include "app/command_line.h"
 #include "app/script_driver.h"
-#include "content/content_tools.h"
+#include "app/content_tool_command.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/engine.h"

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "content/content_tools.h"
+#include "app/content_tool_command.h"
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/push.h"

@@ -6,10 +6,9 @@
 //
 // The game never calls them; a developer does, through
 //   orvinda --test-build --content-tool NAME [ARGS...]
+// whose command line (the tools by name) is the app's.
 #include <functional>
-#include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,8 @@ void printToFile(const std::string& text);
 // Where reports are printed besides the file: standard output unless set.
 using ToolConsole = std::function<void(const std::string& text)>;
 void setContentToolsConsole(ToolConsole console);
+// Prints on that console alone, not in the report file.
+void printToToolsConsole(const std::string& text);
 
 // A report's text (as appended to the file) and how many problems it found.
 struct ToolReport {
@@ -92,16 +93,5 @@ struct GeneratorSources {
 [[nodiscard]] GeneratorSources generatorSources();
 // The site named in generated credits.
 inline const std::string creditsSiteName = "Noto Emoji";
-
-// Runs the tool NAME with its command-line arguments. Nothing when the game
-// should go on running (the screenshot button), else the exit code: 0 when
-// the tool ran and found nothing wrong, 1 when a check found problems, 2 for
-// a tool that cannot run (unknown name, bad arguments, a release build).
-// Usage errors go to `err`; reports go to the console and the report file.
-[[nodiscard]] std::optional<int>
-runContentTool(const std::string& name, const std::vector<std::string>& args, std::ostream& err);
-// True for tools that end the run once their report is out (all but the
-// screenshot button), so the app need not open a window for them.
-[[nodiscard]] bool contentToolEndsRun(const std::string& name);
 
 } // namespace orv

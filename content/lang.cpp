@@ -72,19 +72,15 @@ std::optional<std::string> loadTextCatalogue() {
 void clearTextCatalogue() {
     languages.clear();
     language = defaultLanguage;
-    languageChangeFunctions.clear();
 }
 
-void changeLanguage(const std::string& code, const LanguageChangeSteps& steps) {
+void changeLanguage(const std::string& code, LanguageListener* listener,
+                    const LanguageChangeSteps& steps) {
     if (steps.closeMenu) steps.closeMenu();
     lang.set(code);
     trackEvent("language changed", "language");
     trackEvent("language changed to " + language, "language");
-    if (options.ma_changeLang) options.ma_changeLang();
-    // A callback may register or replace others while we run: walk a copy.
-    const auto callbacks = languageChangeFunctions;
-    for (const auto& [name, fn] : callbacks)
-        if (fn) fn();
+    if (listener) listener->languageChanged();
     if (steps.func) steps.func();
     if (steps.showFlag) steps.showFlag();
 }

@@ -19,10 +19,6 @@ inline std::map<std::string, std::map<std::string, std::string>> languages;
 // The current language: always a code with a catalogue ("en" until the
 // start-up choice runs).
 inline std::string language = defaultLanguage;
-// Rebuild callbacks run after a language change, one per fixed name
-// ("logo", "carouselFixer"): registering again replaces the entry.
-inline std::map<std::string, std::function<void()>> languageChangeFunctions;
-
 struct Lang {
     // The key's text in the current language; the key itself when the
     // catalogue lacks it (no fallback to English); "No input" for no key.
@@ -42,17 +38,29 @@ inline const Lang lang{};
 // malformed catalogue is left out (its texts show as their keys), and named
 // in the result.
 std::optional<std::string> loadTextCatalogue();
-// Forgets catalogues, callbacks and the current language.
+// Forgets catalogues and the current language.
 void clearTextCatalogue();
 
+// What shows texts of its own outside the screen that changed the language
+// (the top bar's logo, the more-apps caption, the carousel): told once the
+// new language is set, it draws them again. Start-up implements it.
+class LanguageListener {
+public:
+    virtual void languageChanged() = 0;
+
+protected:
+    ~LanguageListener() = default;
+};
+
 // The language change as the flag menu runs it: close the menu, set the
-// language, send the events, let the more-apps screen and every registered
-// callback rebuild, then the caller's own `func` and the button's new flag.
+// language, send the events, tell `listener` (when there is one), then the
+// caller's own `func` and the button's new flag.
 struct LanguageChangeSteps {
     std::function<void()> closeMenu;  // step 1, when a menu is open
     std::function<void()> func;       // the button's option
     std::function<void()> showFlag;   // redraws the button's flag
 };
-void changeLanguage(const std::string& code, const LanguageChangeSteps& steps = {});
+void changeLanguage(const std::string& code, LanguageListener* listener,
+                    const LanguageChangeSteps& steps = {});
 
 } // namespace orv

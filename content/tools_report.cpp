@@ -47,9 +47,7 @@ void setContentToolsConsole(ToolConsole console) {
     state().console = std::move(console);
 }
 
-namespace tools {
-
-void printToConsole(const std::string& text) {
+void printToToolsConsole(const std::string& text) {
     if (state().console) {
         state().console(text);
         return;
@@ -59,8 +57,10 @@ void printToConsole(const std::string& text) {
     std::fflush(stdout);
 }
 
+namespace tools {
+
 void publish(const std::string& text, bool print) {
-    if (print) printToConsole(text);
+    if (print) printToToolsConsole(text);
     printToFile(text);
 }
 

@@ -29,7 +29,5 @@ private:
 
 // Appends the report to the report file and, when `print`, to the console.
 void publish(const std::string& text, bool print = true);
-// The console alone.
-void printToConsole(const std::string& text);
 
 } // namespace orv::tools

@@ -11,6 +11,7 @@
 #include "social/sharing.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -34,15 +35,13 @@ std::string withoutHttp(std::string text) {
 // each squeezed into the box when one is given.
 void captionOnPicture(Group& overlay, const std::string& text, WrapStyle style, float y,
                       std::optional<float> maxHeight) {
-    for (const bool shade : {true, false}) {
-        style.color = shade ? RgbColor{0, 0, 0} : RgbColor{255, 255, 255};
-        auto g = autoWrappedText(text, style);
-        if (!g) return;
-        overlay.insert(g);
-        if (maxHeight) scaleToBox(g.get(), style.maxWidth, maxHeight);
-        g->x = cx;
-        g->y = shade ? y + 4 : y;
-        if (shade) g->alpha = 0.4f;
+    style.color = {255, 255, 255};
+    const auto caption = shadedWrappedText(overlay, text, style, {.dy = 4, .alpha = 0.4f});
+    for (const auto& part : {caption.shade, caption.txt}) {
+        if (!part) return;
+        if (maxHeight) scaleToBox(part.get(), style.maxWidth, maxHeight);
+        part->x = cx;
+        part->y += y;
     }
 }
 

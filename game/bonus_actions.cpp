@@ -36,20 +36,20 @@ const LinkAction* linkAction(const std::string& action) {
     return nullptr;
 }
 
-void creditHints(int amount, const std::string& hint) {
+void creditHints(int amount, HintKind hint) {
     playFX("ka_ching");
     // The store shows the popup and updates the cached counts.
-    if (hint == "bombs")
+    if (hint == HintKind::Bomb)
         db.changeBombs(amount);
     else
         db.changeReveals(amount);
-    refreshHintButton(hint == "bombs" ? "bomb" : "reveal");
+    refreshHintButton(hint);
 }
 
 } // namespace
 
 void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
-                     const std::string& hint) {
+                     HintKind hint) {
     trackEvent("unlocked_" + action, "bonushints");
     db.unlock("bonus_" + action);
     // Not the timer manager's: the credit comes also when a new screen has
@@ -59,7 +59,7 @@ void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>&
 }
 
 void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
-                             int amount, const std::string& hint) {
+                             int amount, HintKind hint) {
     std::weak_ptr<BonusRow> weakRow = row;
     // Shares pay when they are done; the row may be gone by then. A second
     // share started before the first was answered pays nothing more: each

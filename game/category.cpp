@@ -75,7 +75,7 @@ void CategoryScreen::nextQuestion() {
     if (currentWord > length) {
         CompletedOptions c;
         c.category = category;
-        c.parentG = std::static_pointer_cast<Group>(shared_from_this());
+        c.parentG = std::static_pointer_cast<CategoryScreen>(shared_from_this());
         q = newCompletedGroup(c);
     } else {
         const std::string& key = contentMaster[category][static_cast<size_t>(currentWord - 1)];
@@ -91,7 +91,7 @@ void CategoryScreen::nextQuestion() {
         o.number = o.level = currentWord;
         if (const auto it = contentCredits.find(key); it != contentCredits.end())
             o.creditName = o.creditSite = it->second;
-        o.parentG = std::static_pointer_cast<Group>(shared_from_this());
+        o.parentG = std::static_pointer_cast<CategoryScreen>(shared_from_this());
         o.features = opt.features;
         q = newQuestionGroup(o);
     }
@@ -112,11 +112,7 @@ std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt) {
     cat->category = opt.category;
     trackEvent("showCategory_" + opt.category, "game");
     trackEvent("showCategory", "game");
-    if (auto bar = topBar()) bar->setMode("quiz");
-    std::weak_ptr<CategoryScreen> weak = cat;
-    options.nextQuestion = [weak] {
-        if (auto c = weak.lock(); c && !c->isRemoved()) c->nextQuestion();
-    };
+    if (auto bar = topBar()) bar->setMode(SlideType::Quiz);
     cat->nextQuestion();
     return cat;
 }

@@ -4,6 +4,7 @@
 // every screen change of the game is animated.
 #include "platform/display.h"
 
+#include "game/question_flow.h"
 #include "game/screen_features.h"
 
 #include <functional>
@@ -17,14 +18,14 @@ struct CategoryOptions {
     const ScreenFeatures* features = nullptr; // handed on to its question screens
 };
 
-struct CategoryScreen : Group {
+struct CategoryScreen : Group, QuestionFlow {
     CategoryOptions opt;
     std::string category;
     int currentWord = 0;
     std::shared_ptr<Group> q;    // the question or completed screen in view
     std::shared_ptr<Group> prev; // the one sliding out
     // Builds the screen for the stored current word and slides it in.
-    void nextQuestion();
+    void nextQuestion() override;
 };
 
 // options.levels: for every category, its word numbers divisible by

@@ -7,19 +7,12 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
 namespace orv {
 namespace {
-
-// A caption over its black copy, centred on (0, y) of `parent`.
-void shadedCaption(Group* parent, const std::string& text, float y, float size, float shadeDy,
-                   float shadeAlpha) {
-    auto shade = newText(parent, text, 0, y + shadeDy, options.headlineFont, size);
-    shade->setFillColor(Color{0, 0, 0, shadeAlpha});
-    newText(parent, text, 0, y, options.headlineFont, size);
-}
 
 std::shared_ptr<CompletedButton> completedButton(const std::string& name, const std::string& file,
                                                  float w, float h, const std::string& text,
@@ -30,22 +23,10 @@ std::shared_ptr<CompletedButton> completedButton(const std::string& name, const 
     return b;
 }
 
-// Sinks on "began"; anything but "ended" brings it back; "ended" brings it
-// back and acts. A button that can no longer click swallows touches.
+// The shared press; a button that can no longer click swallows touches.
 bool pressCompleted(const TouchEvent& e, CompletedButton& b, const std::function<void()>& act) {
     if (!b.canClick) return true;
-    switch (e.phase) {
-    case TouchPhase::Began:
-        b.y = b.yy + 4;
-        break;
-    case TouchPhase::Ended:
-        b.y = b.yy;
-        act();
-        break;
-    default:
-        b.y = b.yy;
-        break;
-    }
+    if (pressPhase(e, b, b.yy, 4)) act();
     return true;
 }
 
@@ -79,7 +60,8 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
 
     g->hl = newGroup(g.get());
     g->hl->name = "hl";
-    shadedCaption(g->hl.get(), lang.get("completed_category_headline"), 0, 44, 4, 0.8f);
+    shadedText(g->hl.get(), lang.get("completed_category_headline"), 0, 0, options.headlineFont, 44,
+               {.dy = 4, .fill = 0.8f});
     g->hl->anchorChildren = true;
     g->hl->anchorX = g->hl->anchorY = 0.5f;
     g->hl->x = cx;
@@ -95,19 +77,11 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     style.size = 28;
     style.maxWidth = 260;
     style.pitch = 36;
-    style.color = {0, 0, 0};
-    const std::string message = lang.get("completed_category_full");
-    if (auto shade = autoWrappedText(message, style)) {
-        shade->anchorChildren = false;
-        shade->alpha = 0.6f;
-        shade->y = 4;
-        g->txtg->insert(shade);
-    }
     style.color = {255, 255, 255};
-    if (auto txt = autoWrappedText(message, style)) {
-        txt->anchorChildren = false;
-        g->txtg->insert(txt);
-    }
+    const auto message = shadedWrappedText(*g->txtg, lang.get("completed_category_full"), style,
+                                           {.dy = 4, .alpha = 0.6f});
+    for (const auto& part : {message.shade, message.txt})
+        if (part) part->anchorChildren = false;
     g->txtg->y = 240;
 
     // The maker's other games. Without a link for this build (Android) the
@@ -151,7 +125,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
             // Keep this screen alive: the next question may slide it out.
             auto keep = self->shared_from_this();
             self->resetCategory();
-            if (options.nextQuestion) options.nextQuestion();
+            if (auto flow = self->opt.parentG.lock()) flow->nextQuestion();
             reset.canClick = false;
         });
     });

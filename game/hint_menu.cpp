@@ -9,6 +9,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -49,41 +50,29 @@ std::shared_ptr<Group> amountCaption(Group* parent, int amount, float left) {
     plus->anchorX = 0;
     plus->x = left;
     const float numberLeft = left + plus->width();
-    auto shade = newText(g.get(), std::to_string(amount), 0, 3, options.headlineFont, 28);
-    shade->setFillColor(Color{0, 0, 0, 1});
-    shade->alpha = 0.2f;
-    shade->anchorX = 0;
-    shade->x = numberLeft + 2;
-    auto number = newText(g.get(), std::to_string(amount), 0, 0, options.headlineFont, 28);
-    number->anchorX = 0;
-    number->x = numberLeft;
+    const auto number = shadedText(g.get(), std::to_string(amount), numberLeft, 0,
+                                   options.headlineFont, 28, {.dx = 2, .dy = 3, .alpha = 0.2f});
+    number.shade->anchorX = number.txt->anchorX = 0;
     return g;
 }
 
 bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
     if (!row.canBeClicked) return true;
-    switch (e.phase) {
-    case TouchPhase::Began:
-        row.y = row.yy + 4;
-        // Moves and the release come here even when the finger leaves the row.
-        setFocus(&row, e.id);
-        return true;
-    case TouchPhase::Moved:
+    // A small move keeps the row down; a drag hands the touch to the list.
+    if (e.phase == TouchPhase::Moved) {
         if (std::fabs(e.y - e.yStart) > kDragY || std::fabs(e.x - e.xStart) > kDragX) {
             row.y = row.yy;
             if (auto view = row.scrollView.lock(); view && !view->isRemoved()) view->takeFocus(e);
         }
         return true;
-    case TouchPhase::Ended: {
+    }
+    const bool act = pressPhase(e, row, row.yy, 4);
+    // Moves and the release come here even when the finger leaves the row.
+    if (e.phase == TouchPhase::Began) setFocus(&row, e.id);
+    if (act) {
         playButtonSound();
-        row.y = row.yy;
         auto keep = std::static_pointer_cast<BonusRow>(row.shared_from_this());
         shop.getBonusHints(row.action, keep, row.amount, row.hint);
-        return true;
-    }
-    case TouchPhase::Cancelled:
-        row.y = row.yy;
-        return true;
     }
     return true;
 }
@@ -92,11 +81,8 @@ std::shared_ptr<Group> sectionHeadline(Group* parent) {
     auto g = newGroup(parent);
     g->name = "sectionHeadline";
     const std::string text = lang.get("shop_subheadline_bonus");
-    auto shade = newText(g.get(), text, 2, 2, options.headlineFont, 24);
-    shade->setFillColor(Color{0, 0, 0, 1});
-    shade->alpha = 0.1f;
-    auto txt = newText(g.get(), text, 0, 0, options.headlineFont, 24);
-    txt->setFillColor(toColor(kHeadlineOrange));
+    shadedText(g.get(), text, 0, 0, options.headlineFont, 24, {.dx = 2, .dy = 2, .alpha = 0.1f})
+        .txt->setFillColor(toColor(kHeadlineOrange));
     scaleToBox(g.get(), 260, std::nullopt);
     // Left-aligned 104 units left of the centre, its top at the section's top.
     g->anchorChildren = true;
@@ -126,12 +112,9 @@ BuyMenuTexts buyMenuTexts(BuyMenuReason reason) {
 }
 
 BonusActionValue bonusActionValue(const std::string& action) {
-    BonusActionValue v{"reveals", 10};
-    if (auto it = options.bonusActionsValues.find(action); it != options.bonusActionsValues.end()) {
-        if (!it->second.hint.empty()) v.hint = it->second.hint;
-        v.amount = it->second.amount;
-    }
-    return v;
+    if (auto it = options.bonusActionsValues.find(action); it != options.bonusActionsValues.end())
+        return it->second;
+    return {HintKind::Reveal, 10};
 }
 
 void BonusRow::deactivate() {
@@ -155,7 +138,8 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
             row->plate->setFillColor(toColor(c->second));
     }
     const float left = -kRowWidth / 2, right = kRowWidth / 2;
-    row->icon = newImage(row.get(), "images/shop_icon_" + row->hint + ".png", 40, 40);
+    row->icon = newImage(
+        row.get(), std::string("images/shop_icon_") + hintCountName(row->hint) + ".png", 40, 40);
     if (!row->icon) row->icon = newImage(row.get(), "images/shop_icon_reveals.png", 40, 40);
     if (row->icon) {
         row->icon->name = "icon";

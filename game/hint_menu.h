@@ -24,14 +24,14 @@ struct BuyMenuTexts {
 };
 [[nodiscard]] BuyMenuTexts buyMenuTexts(BuyMenuReason reason);
 
-// What an action pays: "bombs" or "reveals" (reveals when not configured),
+// What an action pays: bombs or reveals (reveals when not configured),
 // and how many (10 when not configured).
 [[nodiscard]] BonusActionValue bonusActionValue(const std::string& action);
 
 // One action's row, tinted with the action's colour.
 struct BonusRow : Group {
     std::string action;
-    std::string hint; // "bombs" or "reveals"
+    HintKind hint = HintKind::Reveal;
     int amount = 0;
     bool shouldHide = false;  // paid before the row was built: dimmed, no touch at all
     bool canBeClicked = true; // false once paid in a release build
@@ -73,7 +73,7 @@ public:
     // Runs the action; its hints are paid when the action says so (at once,
     // or when the share is done). `row` may be null.
     void getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
-                       int amount = 1, const std::string& hint = "reveals");
+                       int amount = 1, HintKind hint = HintKind::Reveal);
 
 private:
     SocialFeatures social_;
@@ -83,6 +83,6 @@ private:
 // popup and has the hint buttons on screen redraw their counts. The credit
 // timer is an engine timer: a new screen does not cancel it.
 void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
-                     const std::string& hint);
+                     HintKind hint);
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -39,21 +40,20 @@ HintLabel hintLabelFor(int count) {
 }
 
 void HintButton::updateValue() {
-    if (options.currentSlideType != "quiz" || isRemoved()) return;
+    if (options.currentSlideType != SlideType::Quiz || isRemoved()) return;
     auto r = row.lock();
     if (!r || r->isRemoved() || !ownerOf(*r)) return;
 
     if (txtG) txtG->removeSelf();
-    const int count = hintType == "reveal" ? db.getReveals() : db.getBombs();
+    const int count = hintType == HintKind::Reveal ? db.getReveals() : db.getBombs();
     currentValue = count;
     const HintLabel label = hintLabelFor(count);
 
     txtG = newGroup(this);
     txtG->name = "count";
-    auto shade = newText(txtG.get(), label.text, 0, 0, options.tileFont, label.size);
-    shade->setFillColor(Color{0, 0, 0, 120.0f / 255.0f});
-    auto txt = newText(txtG.get(), label.text, 0, -2, options.tileFont, label.size);
-    txt->setFillColor(Color{1, 1, 1, 1});
+    shadedText(txtG.get(), label.text, 0, -2, options.tileFont, label.size,
+               {.fill = 120.0f / 255.0f})
+        .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
     txtG->anchorX = txtG->anchorY = 0.5f;
     scaleToBox(txtG.get(), 50, std::nullopt);
@@ -65,12 +65,12 @@ void HintButton::updateValue() {
     txtG->y = -2;
 }
 
-std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
+std::shared_ptr<HintButton> HintRow::createHintButton(HintKind kind) {
     auto b = std::make_shared<HintButton>();
-    b->name = kind;
+    b->name = hintName(kind);
     b->hintType = kind;
     b->row = std::static_pointer_cast<HintRow>(shared_from_this());
-    b->img = newImage(b.get(), "images/hint_" + kind + ".png", 100, 46);
+    b->img = newImage(b.get(), std::string("images/hint_") + hintName(kind) + ".png", 100, 46);
     // Centred on its position, as the periodic pop scales it about its centre.
     b->anchorChildren = true;
     b->anchorX = b->anchorY = 0.5f;
@@ -86,33 +86,23 @@ std::shared_ptr<HintButton> HintRow::createHintButton(const std::string& kind) {
 bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     auto q = ownerOf(*this);
     if (!q || !q->canPressButtons) return true;
-    switch (event.phase) {
-    case TouchPhase::Began:
-        button.y = button.yy + 2;
-        return true;
-    case TouchPhase::Ended:
-        break;
-    default:
-        button.y = button.yy;
-        return true;
-    }
+    if (!pressPhase(event, button, button.yy, 2)) return true;
     auto keep = button.shared_from_this();
-    if (button.hintType == "reveal") {
-        if (options.revealAmount > 0) {
+    if (button.hintType == HintKind::Reveal) {
+        if (db.getReveals() > 0) {
             useReveal();
             button.updateValue();
         } else {
             openHintMenu(*this, BuyMenuReason::RevealHint);
         }
-    } else if (button.hintType == "bomb") {
-        if (options.bombsAmount > 0) {
+    } else {
+        if (db.getBombs() > 0) {
             useBomb();
             button.updateValue();
         } else {
             openHintMenu(*this, BuyMenuReason::BombHint);
         }
     }
-    button.y = button.yy;
     return true;
 }
 
@@ -124,7 +114,8 @@ void HintRow::useReveal() {
     db.changeReveals(-options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
-        if (auto it = hintButtons.find("reveal"); it != hintButtons.end()) it->second->alpha = 0;
+        if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
+            it->second->alpha = 0;
 }
 
 void HintRow::revealAction() {
@@ -161,7 +152,8 @@ void HintRow::useBomb() {
     for (int i = 0; i < options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
-        if (auto it = hintButtons.find("bomb"); it != hintButtons.end()) it->second->alpha = 0;
+        if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())
+            it->second->alpha = 0;
 }
 
 void HintRow::bombAction() {
@@ -186,7 +178,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     row->features = q.opt.features;
     for (const auto& kind : options.hintTypes) {
         auto b = row->createHintButton(kind);
-        b->x = kind == "bomb" ? sw - 54 : cx;
+        b->x = kind == HintKind::Bomb ? sw - 54 : cx;
         row->insert(b);
         row->hintButtons[kind] = b;
         b->updateValue();
@@ -198,22 +190,22 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     timerManager().create(
         hintPopperTimer, 5000,
         [weak] {
-            if (options.currentSlideType == "mainmenu") {
+            if (options.currentSlideType == SlideType::MainMenu) {
                 timerManager().cancel(hintPopperTimer);
                 return;
             }
             auto r = weak.lock();
             if (!r || r->isRemoved()) return;
-            if (auto it = r->hintButtons.find("reveal"); it != r->hintButtons.end())
+            if (auto it = r->hintButtons.find(HintKind::Reveal); it != r->hintButtons.end())
                 popEffect(it->second, 100);
-            if (auto it = r->hintButtons.find("bomb"); it != r->hintButtons.end())
+            if (auto it = r->hintButtons.find(HintKind::Bomb); it != r->hintButtons.end())
                 popEffect(it->second, 200);
         },
         0);
     return row;
 }
 
-void refreshHintButton(const std::string& kind) {
+void refreshHintButton(HintKind kind) {
     auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
     if (!row || row->isRemoved()) return;
     const auto it = row->hintButtons.find(kind);

@@ -2,6 +2,8 @@
 // The hint row's bomb and reveal buttons (the types are in the question
 // screen's header). A reveal fixes one right letter on its slot; a bomb takes
 // up to three letters that are not in the word off the board.
+#include "storage/options.h"
+
 #include <string>
 
 namespace orv {
@@ -16,9 +18,8 @@ struct HintLabel {
 };
 [[nodiscard]] HintLabel hintLabelFor(int count);
 
-// Redraws the count of the question screen's `kind` button ("bomb" or
-// "reveal"), when a question screen is shown: hints credited from anywhere
-// (a bonus action, a push message) show at once.
-void refreshHintButton(const std::string& kind);
+// Redraws the count of the question screen's `kind` button, when a question screen is shown: hints
+// credited from anywhere (a bonus action, a push message) show at once.
+void refreshHintButton(HintKind kind);
 
 } // namespace orv

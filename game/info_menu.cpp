@@ -5,6 +5,7 @@
 #include "game/top_bar.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -25,10 +26,8 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
                                     float maxWidth) {
     auto hl = newGroup(parent);
     hl->name = "headline";
-    auto shade = newText(hl.get(), text, 0, 4, options.headlineFont, size);
-    shade->setFillColor(Color{0, 0, 0, 0.2f});
-    auto txt = newText(hl.get(), text, 0, 0, options.headlineFont, size);
-    txt->setFillColor(toColor(kHeadlineOrange));
+    shadedText(hl.get(), text, 0, 0, options.headlineFont, size, {.dy = 4, .fill = 0.2f})
+        .txt->setFillColor(toColor(kHeadlineOrange));
     hl->anchorChildren = true;
     hl->anchorX = hl->anchorY = 0.5f;
     hl->x = cx;

@@ -4,6 +4,7 @@
 #include "sound/sound.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 
@@ -81,17 +82,14 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
             auto tile = weakT.lock();
             if (!qq || !tile) return true;
             const bool open = qq->canAddLetters != false && qq->canPressButtons;
-            if (e.phase == TouchPhase::Began) {
-                if (open) tile->y = tile->yy + 2;
-                return true;
-            }
-            tile->y = tile->yy;
-            if (e.phase == TouchPhase::Ended && open) pressKeyTile(*qq, *tile);
+            // A closed keyboard does not sink, but a sunk tile still comes back.
+            if (!open && e.phase == TouchPhase::Began) return true;
+            if (pressPhase(e, *tile, tile->yy, 2) && open) pressKeyTile(*qq, *tile);
             return true;
         });
         kb->tiles.push_back(t);
     }
-    options.currentSlideType = "quiz";
+    options.currentSlideType = SlideType::Quiz;
     (void)tableShuffle(&kb->correctTiles);
     (void)tableShuffle(&kb->wrongLetters);
     return kb;

@@ -10,7 +10,9 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <string>
 
@@ -24,12 +26,10 @@ constexpr float kButtonW = 234, kButtonH = 70;
 std::shared_ptr<Group> captionPair(Group* parent, const std::string& text, float x, float y,
                                    float size, float dx, float dy, float shadowAlpha) {
     auto g = newGroup(parent);
-    auto shadow = newText(g.get(), text, x + dx, y + dy, options.headlineFont, size);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = shadowAlpha;
-    shadow->name = "shadow";
-    auto front = newText(g.get(), text, x, y, options.headlineFont, size);
-    front->name = "label";
+    const auto pair = shadedText(g.get(), text, x, y, options.headlineFont, size,
+                                 {.dx = dx, .dy = dy, .alpha = shadowAlpha});
+    pair.shade->name = "shadow";
+    pair.txt->name = "label";
     return g;
 }
 
@@ -68,7 +68,7 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound();
-        options.currentSlideType = "quiz";
+        options.currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
         if (mg) {
             mg->cat = cat;
@@ -86,7 +86,7 @@ void press(MainMenu& menu, MenuButton& button) {
         db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
-        createSettingsMenu();
+        createSettingsMenu(*menu.features);
     }
 }
 
@@ -100,7 +100,7 @@ bool MainMenu::pressDefault() {
 
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
-    if (auto bar = topBar()) bar->setMode("mainmenu");
+    if (auto bar = topBar()) bar->setMode(SlideType::MainMenu);
 
     auto menu = std::make_shared<MainMenu>();
     menu->features = &features;
@@ -127,18 +127,7 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
             auto btn = weakButton.lock();
             if (!m || !btn) return true;
             if (m->buttonsPressed) return false;
-            switch (e.phase) {
-            case TouchPhase::Began:
-                btn->y = btn->yy + 4;
-                break;
-            case TouchPhase::Ended:
-                btn->y = btn->yy;
-                press(*m, *btn);
-                break;
-            default:
-                btn->y = btn->yy;
-                break;
-            }
+            if (pressPhase(e, *btn, btn->yy, 4)) press(*m, *btn);
             return true;
         });
         menu->btns.push_back(b);

@@ -4,7 +4,9 @@
 #include "platform/timer.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <optional>
 
@@ -78,9 +80,7 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
     if (!q || !q->imgG) return true;
     PhotoGroup& g = *q->imgG;
     if (!p.isShown) {
-        if (e.phase == TouchPhase::Began) {
-            p.y = p.yy + 4;
-        } else if (e.phase == TouchPhase::Ended) {
+        if (pressPhase(e, p, p.yy, 4)) {
             playFX("photo_flick");
             p.isShown = true;
             cancelTransition(p.transition);
@@ -100,8 +100,6 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
             t.alpha = 1;
             movePhoto(p, t);
             fadeCaption(p, 1);
-        } else {
-            p.y = p.yy;
         }
         return true;
     }
@@ -170,10 +168,8 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     // both alike.
     const auto pair = [&](const std::string& text, float y, float size,
                           std::optional<float> squeezeTo = std::nullopt) {
-        auto shadow = newText(b.get(), text, 0, y + 2, options.headlineFont, size);
-        shadow->setFillColor(Color{0, 0, 0, 1});
-        shadow->alpha = 0.5f;
-        auto front = newText(b.get(), text, 0, y, options.headlineFont, size);
+        auto [shadow, front] =
+            shadedText(b.get(), text, 0, y, options.headlineFont, size, {.alpha = 0.5f});
         if (squeezeTo && front->width() > *squeezeTo) {
             const float k = *squeezeTo / front->width();
             for (auto* t : {shadow.get(), front.get()})

@@ -1,6 +1,7 @@
 #include "game/picture_button.h"
 
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 
 namespace orv {
@@ -12,9 +13,8 @@ std::shared_ptr<Group> dressPictureButton(Group& button, const std::string& file
 
     auto caption = newGroup(&button);
     caption->name = "caption";
-    auto shade = newText(caption.get(), text, 0, style.shadeDy, options.headlineFont, style.size);
-    shade->setFillColor(Color{0, 0, 0, style.shadeAlpha});
-    newText(caption.get(), text, 0, 0, options.headlineFont, style.size);
+    shadedText(caption.get(), text, 0, 0, options.headlineFont, style.size,
+               {.dy = style.shadeDy, .fill = style.shadeAlpha});
     caption->anchorChildren = true;
     caption->anchorX = caption->anchorY = 0.5f;
     scaleToBox(caption.get(), style.maxWidth, std::nullopt);

@@ -15,7 +15,7 @@ constexpr double kShownMs = 2000; // from creation to the start of the fade-out
 
 } // namespace
 
-std::shared_ptr<Group> showPurchasePopup(const std::string& kind, int amount) {
+std::shared_ptr<Group> showPurchasePopup(HintKind kind, int amount) {
     auto g = newGroup(nullptr); // above everything on the stage at this moment
     g->name = "purchasePopup";
     g->x = cx;
@@ -24,7 +24,7 @@ std::shared_ptr<Group> showPurchasePopup(const std::string& kind, int amount) {
     if (auto plate = newImage(g.get(), "images/purchased_plate.png", 160, 160))
         plate->name = "plate";
     const std::string picture =
-        kind == "bomb" ? "images/purchased_bomb.png" : "images/purchased_reveal.png";
+        kind == HintKind::Bomb ? "images/purchased_bomb.png" : "images/purchased_reveal.png";
     auto img = newImage(g.get(), picture, 100, 100);
     if (img) {
         img->name = "img";

@@ -3,14 +3,15 @@
 // picture, "X" and the amount, over a plate at the screen centre. The game
 // store shows it for every gain that is not silent.
 #include "platform/display.h"
+#include "storage/options.h"
 
 #include <memory>
 #include <string>
 
 namespace orv {
 
-// `kind` is "bomb" or "reveal" (anything else shows the reveal). Lies above
+// The picture shows `kind`. Lies above
 // everything on the stage, ignores touches and removes itself after 2.6 s.
-std::shared_ptr<Group> showPurchasePopup(const std::string& kind = "reveal", int amount = 0);
+std::shared_ptr<Group> showPurchasePopup(HintKind kind = HintKind::Reveal, int amount = 0);
 
 } // namespace orv

@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 
 namespace orv {
 
@@ -65,19 +66,19 @@ void QuestionGroup::showWord(const std::string& text) {
     g->name = "flash";
     g->x = cx;
     g->y = kRowY;
-    auto shadow = newText(g.get(), text, 0, 2, options.headlineFont, 80);
-    shadow->setFillColor(Color{0, 0, 0, 1});
+    auto [shadow, label] = shadedText(g.get(), text, 0, 0, options.headlineFont, 80);
     // A dark rim all round keeps the white word readable over white, green
-    // and red tiles alike.
+    // and red tiles alike; it lies between the shadow and the word.
     constexpr float kRim = 2.5f, kDiag = 1.8f;
     const float rim[][2] = {{-kRim, 0},      {kRim, 0},       {0, -kRim},    {-kDiag, -kDiag},
                             {kDiag, -kDiag}, {-kDiag, kDiag}, {kDiag, kDiag}};
     for (const auto& [dx, dy] : rim) {
-        auto edge = newText(g.get(), text, dx, dy, options.headlineFont, 80);
+        auto edge = newText(nullptr, text, dx, dy, options.headlineFont, 80);
         edge->setFillColor(Color{0, 0, 0, 0.85f});
         edge->name = "rim";
+        g->insert(g->numChildren() - 1, edge);
     }
-    newText(g.get(), text, 0, 0, options.headlineFont, 80)->name = "label";
+    label->name = "label";
     g->alpha = 0;
     g->xScale = g->yScale = 0.5f;
 

@@ -6,6 +6,7 @@
 // Every piece is a display group with named members, so scripts find them by
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
+#include "game/question_flow.h"
 #include "ui/key_actions.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -33,9 +34,9 @@ struct QuestionOptions {
     int categoryLength = 0;
     int number = 0;
     int level = 0;
-    std::vector<Credit> creditName; // four entries, one per photo
-    std::vector<Credit> creditSite; // the same entries
-    std::weak_ptr<Group> parentG;   // the category screen
+    std::vector<Credit> creditName;      // four entries, one per photo
+    std::vector<Credit> creditSite;      // the same entries
+    std::weak_ptr<QuestionFlow> parentG; // the category screen
     // Sharing and the hint menu, from the category screen; start-up owns them.
     const ScreenFeatures* features = nullptr;
 };
@@ -158,7 +159,7 @@ struct AnswerRow : Group {
 struct HintRow;
 
 struct HintButton : Group {
-    std::string hintType; // "reveal" or "bomb"
+    HintKind hintType = HintKind::Reveal;
     std::shared_ptr<Image> img;
     std::shared_ptr<Group> txtG; // the count label
     int currentValue = 0;
@@ -175,7 +176,7 @@ struct ShareButton : Group {
 };
 
 struct HintRow : Group {
-    std::map<std::string, std::shared_ptr<HintButton>> hintButtons; // by kind
+    std::map<HintKind, std::shared_ptr<HintButton>> hintButtons;
     std::shared_ptr<ShareButton> fbBtn;    // not on Android
     std::shared_ptr<ShareButton> emailBtn; // not on Android
     std::string shareFileName = "OrvindaHelp.jpg";
@@ -189,7 +190,7 @@ struct HintRow : Group {
     void revealAction();
     void useBomb();
     void bombAction();
-    std::shared_ptr<HintButton> createHintButton(const std::string& kind);
+    std::shared_ptr<HintButton> createHintButton(HintKind kind);
 
     // Asking friends: a button whose release shares the help picture by
     // "email" or on "facebook".
@@ -244,7 +245,7 @@ struct QuestionGroup : Group, KeyActions {
     std::shared_ptr<HintRow> hg;
     std::shared_ptr<Group> winGroup; // the win panel, while shown
     std::shared_ptr<Group> tut;      // the tutorial, while shown
-    std::weak_ptr<Group> parentG;
+    std::weak_ptr<QuestionFlow> parentG; // the category screen: the Next button asks it
 
     // Set while the win panel is built.
     bool isLevelBonus = false;
@@ -281,14 +282,14 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt);
 
 struct CompletedOptions {
     std::string category;
-    std::weak_ptr<Group> parentG; // the category screen
+    std::weak_ptr<QuestionFlow> parentG; // the category screen: the reset button asks it
 };
 // The category completed screen, shown in place of a question after the last word.
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
 // The settings and the how-to-play menus; each opens itself into sg and
 // registers as options.infoGroup. Null when nothing was opened.
-std::shared_ptr<Group> createSettingsMenu(bool noFade = false);
+std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
 std::shared_ptr<Group> createInfoMenu();
 
 } // namespace orv

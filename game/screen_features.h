@@ -1,7 +1,9 @@
 #pragma once
 // What start-up hands the game's screens: sharing, the rating, the hint
-// menu and the promotions, each the one of the run. Start-up owns it and it
+// menu, the shell's rebuild, what follows a language change and the
+// promotions, each the one of the run. Start-up owns it and it
 // outlives every screen, which keep a pointer to it.
+#include "content/lang.h"
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
 #include "social/social.h"
@@ -10,9 +12,22 @@
 
 namespace orv {
 
+// The shell (the top bar and the main menu) built again from nothing, with
+// the texts of the current language and the stored progress. Start-up builds
+// it; the settings menu asks for it after a language change or a restart.
+class ShellRebuilder {
+public:
+    virtual void rebuildShell() = 0;
+
+protected:
+    ~ShellRebuilder() = default;
+};
+
 struct ScreenFeatures {
     SocialFeatures social;
     HintMenuOpener& hintMenu;
+    ShellRebuilder& shell;
+    LanguageListener& languageChange; // told by the language menu
     // The more-apps button and the carousel at the main menu's foot; none
     // where a test builds screens without the promotion features.
     std::optional<PromoFeatures> promos;

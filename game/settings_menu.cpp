@@ -35,19 +35,20 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
     return g;
 }
 
-// Reopening after a change: the player sees the menu again at once.
-void reopenSettings() {
-    createSettingsMenu(true);
-}
-
-void restartConfirmed() {
-    db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
-    requestShellRebuild();
+// The new state everywhere: a new shell behind, then the menu again, at once.
+void rebuildBehind(const ScreenFeatures& features) {
+    features.shell.rebuildShell();
     closeMenu(options.infoGroup);
-    reopenSettings();
+    createSettingsMenu(features, true);
 }
 
-std::shared_ptr<Group> createRestartButton() {
+void restartConfirmed(const std::weak_ptr<SettingsMenu>& menu) {
+    db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
+    // The menu asked; should it be gone by now, so is the shell it knew.
+    if (auto m = menu.lock(); m && m->features) rebuildBehind(*m->features);
+}
+
+std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu) {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
@@ -58,17 +59,18 @@ std::shared_ptr<Group> createRestartButton() {
 
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
-    b->setTouchListener([self, press](const TouchEvent& e) {
+    b->setTouchListener([self, press, menu](const TouchEvent& e) {
         return touchPop(
             e, *self, *press, 4,
-            [] {
+            [menu] {
                 playButtonSound();
-                showAlert(lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
-                          {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
-                          [](const AlertEvent& ev) {
-                              if (ev.action == "clicked" && ev.index == 1) restartConfirmed();
-                          },
-                          AlertKeys{1, 2});
+                showAlert(
+                    lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
+                    {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
+                    [menu](const AlertEvent& ev) {
+                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(menu);
+                    },
+                    AlertKeys{1, 2});
             },
             true);
     });
@@ -97,20 +99,11 @@ void ToggleGroup::showState() {
         soundSwitch->setTouchListener([self](const TouchEvent& e) {
             auto img = self->soundSwitch;
             if (!img) return true;
-            switch (e.phase) {
-            case TouchPhase::Began:
-                img->y = self->switchY + 4;
-                break;
-            case TouchPhase::Ended:
-                img->y = self->switchY;
+            if (pressPhase(e, *img, self->switchY, 4)) {
                 options.soundStatus = !options.soundStatus;
                 // Stored at once: setting a property writes the settings file.
                 propertyBag.setProperty("sound", options.soundStatus);
                 self->showState();
-                break;
-            default:
-                img->y = self->switchY;
-                break;
             }
             return true;
         });
@@ -119,9 +112,10 @@ void ToggleGroup::showState() {
                        switchY + 60, 22, 0.4f);
 }
 
-std::shared_ptr<Group> createSettingsMenu(bool noFade) {
+std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade) {
     if (menuOverlayOpen() || !sg) return nullptr;
     auto menu = std::make_shared<SettingsMenu>();
+    menu->features = &features;
     markMenuOpen(menu);
     buildMenuFrame(*menu, sh, "settings_headline", 140, 280);
 
@@ -143,19 +137,15 @@ std::shared_ptr<Group> createSettingsMenu(bool noFade) {
     lb.ipadScale = 1;
     lb.xPos = 50;
     lb.yPos = 50;
-    lb.func = [] {
-        // The new language everywhere: a new shell behind, then this menu again.
-        requestShellRebuild();
-        closeMenu(options.infoGroup);
-        reopenSettings();
-    };
+    lb.listener = &features.languageChange;
+    lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
     menu->languageButton = createLanguageButton(lb);
     menu->languageBlock->insert(menu->languageButton);
     greyText(menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22, 0.4f);
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton();
+    menu->restartButton = createRestartButton(menu);
     menu->insert(menu->restartButton);
 
     sg->insert(menu);

@@ -1,8 +1,9 @@
 #pragma once
 // The settings menu: the sound switch, the language choice and a restart of
 // the level progress behind a confirmation alert.
-#include "content/language_button.h"
+#include "game/language_button.h"
 #include "game/info_menu.h"
+#include "game/screen_features.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ struct SettingsMenu : MenuOverlay {
     std::shared_ptr<Group> languageBlock;
     std::shared_ptr<LanguageButton> languageButton;
     std::shared_ptr<Group> restartButton;
+    const ScreenFeatures* features = nullptr; // rebuilds the shell behind a change
 };
 
 // The stored sound switch: a stored true or false, anything else is on.
@@ -33,6 +35,6 @@ struct SettingsMenu : MenuOverlay {
 // Opens the settings menu, at once with `noFade`, else fading in; null (and
 // nothing happens) while a menu is open. (The question screen's header gives
 // `noFade` its default of false.)
-std::shared_ptr<Group> createSettingsMenu(bool noFade);
+std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade);
 
 } // namespace orv

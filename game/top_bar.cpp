@@ -8,6 +8,7 @@
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/widgets.h"
 
 namespace orv {
 
@@ -28,18 +29,12 @@ bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, 
     const auto tint = [&](int v) {
         if (tints && b->img) b->img->setFillColor(Color::rgb255(v, v, v));
     };
-    if (e.phase == TouchPhase::Began) {
-        tint(222);
-        b->y = b->yy + 2;
-        return true;
-    }
-    if (e.phase == TouchPhase::Ended) {
+    tint(e.phase == TouchPhase::Began ? 222 : 255);
+    if (pressPhase(e, *b, b->yy, 2)) {
         playButtonSound();
         auto act = b->action;
         if (act) act();
     }
-    tint(255);
-    b->y = b->yy;
     return true;
 }
 
@@ -66,11 +61,11 @@ std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName,
     return icon;
 }
 
-void TopBar::setMode(const std::string& mode) {
+void TopBar::setMode(SlideType mode) {
     currentMode = mode;
     if (menuOpen) return; // the close button keeps the left end until the menu closes
-    show(ib, mode == "mainmenu");
-    show(backIcon, mode == "quiz");
+    show(ib, mode == SlideType::MainMenu);
+    show(backIcon, mode == SlideType::Quiz);
 }
 
 void TopBar::showCloseButton() {
@@ -96,7 +91,7 @@ void TopBar::closeMenus() {
 }
 
 void TopBar::goBack() {
-    if (options.currentSlideType != "quiz" || !mg) return;
+    if (options.currentSlideType != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
@@ -104,7 +99,7 @@ void TopBar::goBack() {
     animateSlides(cat, menu, "right", [cat] {
         if (mg && mg->cat == cat) mg->cat.reset();
     });
-    options.currentSlideType = "mainmenu";
+    options.currentSlideType = SlideType::MainMenu;
 }
 
 void TopBar::createLogo() {
@@ -145,9 +140,6 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
 
     bar->createLogo();
     std::weak_ptr<TopBar> weak = bar;
-    languageChangeFunctions["logo"] = [weak] {
-        if (auto b = weak.lock(); b && !b->isRemoved()) b->createLogo();
-    };
 
     bar->backIcon = bar->createIcon("back", [weak] {
         if (auto b = weak.lock()) b->goBack();
@@ -178,7 +170,7 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     });
     bar->ib = smallButton("images/bar_icon_info.png", "ib", [] { createInfoMenu(); });
 
-    bar->setMode("mainmenu");
+    bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);
     return bar;
 }

@@ -26,12 +26,12 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> shopIcon;
     std::shared_ptr<IconButton> cb; // close
     std::shared_ptr<IconButton> ib; // info
-    std::string currentMode = "mainmenu";
+    SlideType currentMode = SlideType::MainMenu;
     bool menuOpen = false;
     // The hint menu; handed on to the main menus it builds.
     const ScreenFeatures* features = nullptr;
 
-    void setMode(const std::string& mode);
+    void setMode(SlideType mode);
     void showCloseButton();
     void hideCloseButton();
     void goBack();

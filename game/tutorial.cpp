@@ -4,6 +4,7 @@
 #include "game/question_screen.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -51,18 +52,10 @@ void Tutorial::showSlide(int n) {
     const std::string text = lang.get("tutorial_text_" + std::to_string(n));
     auto pair = newGroup(slide.get());
     pair->name = "text";
-    style.color = {0, 0, 0};
-    if (auto shade = autoWrappedText(text, style)) {
-        shade->alpha = 0.8f;
-        shade->anchorChildren = false;
-        shade->y = 2;
-        pair->insert(shade);
-    }
     style.color = {255, 255, 255};
-    if (auto txt = autoWrappedText(text, style)) {
-        txt->anchorChildren = false;
-        pair->insert(txt);
-    }
+    const auto lines = shadedWrappedText(*pair, text, style, {.alpha = 0.8f});
+    for (const auto& part : {lines.shade, lines.txt})
+        if (part) part->anchorChildren = false;
     scaleToBox(pair.get(), row.maxWidth, std::nullopt);
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;

@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -53,9 +54,8 @@ std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float 
                                   float size, float shadeDy, float shadeAlpha, float maxWidth) {
     auto outer = newGroup(parent);
     auto pair = newGroup(outer.get());
-    auto shade = newText(pair.get(), text, 0, shadeDy, options.headlineFont, size);
-    shade->setFillColor(Color{0, 0, 0, shadeAlpha});
-    newText(pair.get(), text, 0, 0, options.headlineFont, size);
+    shadedText(pair.get(), text, 0, 0, options.headlineFont, size,
+               {.dy = shadeDy, .fill = shadeAlpha});
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;
     scaleToBox(pair.get(), maxWidth, std::nullopt);
@@ -85,7 +85,8 @@ std::string randomKey(const std::string& prefix, long count) {
 }
 
 // One paid kind: the icon, "x" at its right edge, the amount 8 units on.
-std::shared_ptr<Group> bonusGroup(Group* parent, const std::string& kind, int amount) {
+std::shared_ptr<Group> bonusGroup(Group* parent, HintKind hint, int amount) {
+    const std::string kind = hintCountName(hint);
     auto g = newGroup(parent);
     g->name = kind;
     auto icon = newImage(g.get(), "images/bonus_icon_" + kind + ".png", 64, 64);
@@ -137,11 +138,11 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         cbg->thePrices = bonus;
         // Reveals first, then bombs; paid silently, the panel shows them.
         if (bonus.reveals > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "reveals", bonus.reveals));
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Reveal, bonus.reveals));
             db.changeReveals(bonus.reveals, true);
         }
         if (bonus.bombs > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), "bombs", bonus.bombs));
+            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Bomb, bonus.bombs));
             db.changeBombs(bonus.bombs, true);
         }
         const float y = 320 + 90;
@@ -194,26 +195,16 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     panel.insert(b);
 
     std::weak_ptr<QuestionGroup> weakQ = q.self();
+    std::weak_ptr<QuestionFlow> flow = q.parentG;
     NextButton* self = b.get();
-    b->setTouchListener([self, weakQ](const TouchEvent& e) {
+    b->setTouchListener([self, weakQ, flow](const TouchEvent& e) {
         if (!self->canClick) return true;
-        switch (e.phase) {
-        case TouchPhase::Began:
-            self->y = self->yy + 4;
-            break;
-        case TouchPhase::Ended: {
-            self->y = self->yy;
-            self->canClick = false;
-            auto keep = self->shared_from_this();
-            auto q = weakQ.lock();
-            if (options.nextQuestion) options.nextQuestion();
-            if (q) q->animateOut();
-            break;
-        }
-        default:
-            self->y = self->yy;
-            break;
-        }
+        if (!pressPhase(e, *self, self->yy, 4)) return true;
+        self->canClick = false;
+        auto keep = self->shared_from_this();
+        auto q = weakQ.lock();
+        if (auto f = flow.lock()) f->nextQuestion();
+        if (q) q->animateOut();
         return true;
     });
 }
@@ -273,7 +264,7 @@ void QuestionGroup::won() {
 
 void QuestionGroup::showWinGroup() {
     timerManager().cancel(hintPopperTimer);
-    if (options.currentSlideType == "mainmenu") return; // gone back: no panel, no bonus
+    if (options.currentSlideType == SlideType::MainMenu) return; // gone back: no panel, no bonus
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();

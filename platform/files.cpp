@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 namespace orv {
@@ -30,12 +29,16 @@ bool renameDurably(const fs::path& from, const fs::path& target) {
     return true;
 }
 
-fs::path tempSibling(const fs::path& target) {
-    static std::mt19937_64 rng{std::random_device{}()};
-    auto name = "." + target.filename().string() + ".tmp" + std::to_string(rng() % 1000000000);
-    return target.parent_path() / name;
-}
 } // namespace
+
+TempFile createTempSibling(const fs::path& target, const std::string& tag) {
+    std::string pattern =
+        (target.parent_path() / ("." + target.filename().string() + tag + "XXXXXX")).string();
+    TempFile out;
+    out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out.fd >= 0) out.path = pattern;
+    return out;
+}
 
 void setDirectories(Directories dirs) {
     std::error_code ec;
@@ -72,8 +75,9 @@ bool replaceFileAtomic(const fs::path& from, const fs::path& target) {
 }
 
 bool writeFileAtomic(const fs::path& path, const std::string& data) {
-    const fs::path tmp = tempSibling(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const TempFile temp = createTempSibling(path, ".tmp");
+    const int fd = temp.fd;
+    const fs::path& tmp = temp.path;
     if (fd < 0) return false;
     size_t done = 0;
     bool ok = true;

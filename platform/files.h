@@ -32,6 +32,19 @@ void setDirectories(Directories dirs);
 // untouched) when anything fails.
 [[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, const std::string& data);
 
+// A new, empty file beside `target`, named ".<target's name><tag>" and six
+// random characters, made by this call alone (never an existing file, even
+// one another writer just made) and open for writing, not inherited by
+// programs the game starts; readable by the user alone. `fd` is -1 (and
+// `path` empty) when it cannot be made. The caller closes it, and renames or
+// unlinks it.
+struct TempFile {
+    int fd = -1;
+    std::filesystem::path path;
+};
+[[nodiscard]] TempFile createTempSibling(const std::filesystem::path& target,
+                                         const std::string& tag);
+
 // Moves a finished temporary file (beside the target) over the target the
 // same way: flushed first, then renamed, then the directory flushed. Used
 // by downloads and saved pictures. False when the flush or rename fails.

@@ -1,7 +1,8 @@
 #pragma once
-// How the app was launched: the parsed command line, readable by every layer,
-// with the raw arguments kept as the launch arguments. Also the hook through
-// which a push message reaches the push module (from the automation driver's
+// How the app was launched: the parsed command line, set by the app before
+// start-up and readable by every layer (the one copy of the run), with the
+// raw arguments kept as the launch arguments. Also the hook through which a
+// push message reaches the push module (from the automation driver's
 // `notify` or the launch arguments).
 #include <nlohmann/json.hpp>
 

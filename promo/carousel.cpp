@@ -6,6 +6,7 @@
 #include "platform/transition.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -33,8 +34,6 @@ promo::CachedFeedSpec carouselCache() {
     return {"mc.cfg", "arrayerror_setUpCarousel", true};
 }
 
-constexpr const char* kFixer = "carouselFixer";
-
 // Three numbers 0..255, else the plate's own green.
 Color plateColor(const json& record) {
     const json* c = promo::fieldOf(record, "platecolor");
@@ -55,10 +54,8 @@ Color plateColor(const json& record) {
 std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, const std::string& font,
                                     float size, float dx, float dy, float shadowAlpha) {
     auto g = newGroup(&parent);
-    auto shadow = newText(g.get(), text, dx, dy, font, size);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = shadowAlpha;
-    newText(g.get(), text, 0, 0, font, size)->name = "text";
+    shadedText(g.get(), text, 0, 0, font, size, {.dx = dx, .dy = dy, .alpha = shadowAlpha})
+        .txt->name = "text";
     g->anchorChildren = true;
     g->anchorX = g->anchorY = 0.5f;
     return g;
@@ -68,8 +65,10 @@ std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, cons
 
 Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileSpec(), carouselCache()) {}
 
-Carousel::~Carousel() {
-    languageChangeFunctions.erase(kFixer);
+Carousel::~Carousel() = default;
+
+void Carousel::languageChanged() {
+    if (built_) build();
 }
 
 void Carousel::refresh() {
@@ -124,10 +123,7 @@ void Carousel::build() {
     }
     if (env_.settings.tall) carousel->yScale = 0.85f;
 
-    std::weak_ptr<int> alive = feed_.remote().life();
-    languageChangeFunctions[kFixer] = [this, alive] {
-        if (!alive.expired()) build();
-    };
+    built_ = true;
     container->insert(carousel);
     container->carousel = carousel;
     change(*carousel);
@@ -215,12 +211,7 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
     plate->setTouchListener([this, weakPlate, alive](const TouchEvent& e) {
         auto p = weakPlate.lock();
         if (!p || alive.expired()) return true;
-        if (e.phase == TouchPhase::Began) {
-            p->y = p->restY + 4;
-        } else {
-            p->y = p->restY;
-            if (e.phase == TouchPhase::Ended) env_.links.open(p->link);
-        }
+        if (pressPhase(e, *p, p->restY, 4)) env_.links.open(p->link);
         return true;
     });
     return plate;

@@ -45,6 +45,9 @@ public:
     // A return from the background: the file is refreshed and the last
     // container rebuilt.
     void refreshOnResume();
+    // Once it has been built, the carousel is built again in the current
+    // language (its order and names may depend on it).
+    void languageChanged();
     [[nodiscard]] const std::optional<promo::json>& data() const { return feed_.data(); }
 
 private:
@@ -58,6 +61,7 @@ private:
     PromoEnv& env_;
     promo::CachedFeed feed_;
     std::weak_ptr<CarouselContainer> container_;
+    bool built_ = false;
 };
 
 } // namespace orv

@@ -8,7 +8,9 @@
 #include "platform/transition.h"
 #include "promo/android_text.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
+#include "ui/widgets.h"
 
 #include <system_error>
 
@@ -41,8 +43,11 @@ constexpr float kIconSize = 54;
 MoreApps::MoreApps(PromoEnv& env) : env_(env), feed_(env, moreAppsFileSpec(), moreAppsCache()) {}
 
 MoreApps::~MoreApps() {
-    options.ma_changeLang = nullptr;
     closeScreen();
+}
+
+void MoreApps::languageChanged() {
+    if (auto b = captioned_.lock(); b && !b->isRemoved()) setUpCaption(*b);
 }
 
 void MoreApps::refresh() {
@@ -74,12 +79,7 @@ std::shared_ptr<MoreAppsButton> MoreApps::createMoreAppsButton(const MoreAppsBut
     c->setTouchListener([this, weak, alive](const TouchEvent& e) {
         auto b = weak.lock();
         if (!b || alive.expired()) return true;
-        if (e.phase == TouchPhase::Began) {
-            b->button->y = b->restY + 2;
-            return true;
-        }
-        b->button->y = b->restY;
-        if (e.phase == TouchPhase::Ended) {
+        if (pressPhase(e, *b->button, b->restY, 2)) {
             openScreen();
             trackEvent("moreapps_opened", "moreapps");
         }
@@ -138,12 +138,7 @@ void MoreApps::setUpButton() {
 
     button.xScale = button.yScale =
         (env_.settings.ipad && !env_.settings.android) ? p.ipadScale : 1;
-    std::weak_ptr<MoreAppsButton> weak = c;
-    std::weak_ptr<int> alive = feed_.remote().life();
-    options.ma_changeLang = [this, weak, alive] {
-        if (alive.expired()) return;
-        if (auto b = weak.lock(); b && !b->isRemoved()) setUpCaption(*b);
-    };
+    captioned_ = c;
 
     cancelTransitions(button);
     auto target = c->button;
@@ -173,10 +168,8 @@ void MoreApps::setUpCaption(MoreAppsButton& b) {
     const float iconTop = midY + 6 - kIconSize / 2;
     auto g = newGroup(b.button.get());
     g->name = "caption";
-    auto shadow = newText(g.get(), text, 0, 1, env_.settings.moreAppsFont, 14);
-    shadow->setFillColor(Color{0, 0, 0, 1});
-    shadow->alpha = 0.8f;
-    newText(g.get(), text, 0, 0, env_.settings.moreAppsFont, 14)->name = "label";
+    shadedText(g.get(), text, 0, 0, env_.settings.moreAppsFont, 14, {.dy = 1, .alpha = 0.8f})
+        .txt->name = "label";
     scaleToBox(g.get(), p.xWidth * 0.8f, std::nullopt);
     const Bounds box = g->childBounds();
     g->x = midX;

@@ -70,6 +70,8 @@ public:
     std::shared_ptr<MoreAppsButton> createMoreAppsButton(const MoreAppsButtonParams& params = {});
     // A return from the background: the file is refreshed, the last button set up anew.
     void refreshOnResume();
+    // The caption of the last button set up, drawn again in the current language.
+    void languageChanged();
 
     void openScreen();
     void closeScreen();
@@ -97,6 +99,7 @@ private:
     PromoEnv& env_;
     promo::CachedFeed feed_;
     std::weak_ptr<MoreAppsButton> button_;
+    std::weak_ptr<MoreAppsButton> captioned_; // the last button set up
     std::weak_ptr<MoreAppsScreen> screen_;
 };
 

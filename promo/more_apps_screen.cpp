@@ -9,6 +9,7 @@
 #include "promo/more_apps.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -114,9 +115,9 @@ void MoreApps::openScreen() {
     s->headline = newGroup(s.get());
     s->headline->name = "headline";
     const float size = std::floor(barH * 0.3f);
-    auto light = newText(s->headline.get(), headline, 0, 1, env_.settings.moreAppsFont, size);
-    light->alpha = 0.4f;
-    auto text = newText(s->headline.get(), headline, 0, 0, env_.settings.moreAppsFont, size);
+    // Over a faint white copy one unit lower.
+    auto [light, text] = shadedText(s->headline.get(), headline, 0, 0, env_.settings.moreAppsFont,
+                                    size, {.dy = 1, .alpha = 0.4f, .color = {255, 255, 255}});
     text->name = "text";
     text->setFillColor(Color::rgb255(90, 50, 50));
     const float logoH = barH * 0.6f, logoW = logoH * 92.0f / 32.0f;
@@ -142,8 +143,7 @@ void MoreApps::openScreen() {
         close->setTouchListener([this, weakClose, alive](const TouchEvent& e) {
             auto b = weakClose.lock();
             if (!b || alive.expired()) return true;
-            b->xScale = b->yScale = e.phase == TouchPhase::Began ? 1.1f : 1.0f;
-            if (e.phase == TouchPhase::Ended) closeScreen();
+            if (pressGrowPhase(e, *b, 1.1f)) closeScreen();
             return true;
         });
     }

@@ -7,6 +7,7 @@
 #include "promo/promo_files.h"
 #include "promo/promo_pictures.h"
 #include "storage/options.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,14 +127,9 @@ void PromoPictures::show(const json& entry, const std::string& analyticsId) {
             [closeIt, weakButton = std::weak_ptr<Image>(button)](const TouchEvent& e) {
                 auto b = weakButton.lock();
                 if (!b) return true;
-                if (e.phase == TouchPhase::Began) {
-                    b->xScale = b->yScale = 1.05f;
-                } else {
-                    b->xScale = b->yScale = 1;
-                    if (e.phase == TouchPhase::Ended) {
-                        trackEvent("promo_closed", "promo");
-                        closeIt();
-                    }
+                if (pressGrowPhase(e, *b, 1.05f)) {
+                    trackEvent("promo_closed", "promo");
+                    closeIt();
                 }
                 return true;
             });

@@ -36,4 +36,9 @@ void Promotions::refreshMoreApps() {
     carousel.refreshOnResume();
 }
 
+void Promotions::languageChanged() {
+    moreApps.languageChanged();
+    carousel.languageChanged();
+}
+
 } // namespace orv

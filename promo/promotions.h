@@ -37,6 +37,8 @@ public:
     // A return from the background: the more-apps and carousel files are
     // refreshed (the promotion checks are start-up's own calls).
     void refreshMoreApps();
+    // The more-apps caption, then the carousel, in the current language.
+    void languageChanged();
     [[nodiscard]] PromoFeatures menuFeatures() { return {moreApps, carousel}; }
 
 private:

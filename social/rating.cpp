@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "social/rate_prompt.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -37,18 +38,12 @@ std::shared_ptr<Group> textOverCopy(const std::string& text, const WrapStyle& st
                                     RgbColor copyColor, float copyAlpha, float dy,
                                     float frontAlpha) {
     auto group = newGroup(nullptr);
-    WrapStyle copyStyle = style;
-    copyStyle.color = copyColor;
-    if (auto copy = autoWrappedText(text, copyStyle)) {
-        copy->name = "shadow";
-        copy->y = dy;
-        copy->alpha = copyAlpha;
-        group->insert(copy);
-    }
-    if (auto front = autoWrappedText(text, style)) {
-        front->name = "text";
-        front->alpha = frontAlpha;
-        group->insert(front);
+    const auto pair =
+        shadedWrappedText(*group, text, style, {.dy = dy, .alpha = copyAlpha, .color = copyColor});
+    if (pair.shade) pair.shade->name = "shadow";
+    if (pair.txt) {
+        pair.txt->name = "text";
+        pair.txt->alpha = frontAlpha;
     }
     return group;
 }

@@ -216,12 +216,7 @@ std::shared_ptr<ShareIcon> Sharing::createShareImage(const ShareIconSettings& se
     icon->setTouchListener([this, weakIcon, alive](const TouchEvent& e) {
         auto self = weakIcon.lock();
         if (!self || alive.expired()) return true;
-        if (e.phase == TouchPhase::Began) {
-            self->xScale = self->yScale = 1.1f;
-            return true;
-        }
-        self->xScale = self->yScale = 1;
-        if (e.phase != TouchPhase::Ended) return true;
+        if (!pressGrowPhase(e, *self, 1.1f)) return true;
         trackEvent("share", "share");
         if (self->func) {
             self->func();

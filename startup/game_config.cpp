@@ -87,7 +87,12 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
     return loadFields(file, [&](const json& j) {
         out.categories = textList(j, "categories");
         out.standardCoins = intField(j, "standardCoins");
-        out.hintTypes = textList(j, "hintTypes");
+        out.hintTypes.clear();
+        for (const std::string& name : textList(j, "hintTypes")) {
+            const auto kind = hintKindNamed(name);
+            if (!kind) throw Missing{"unknown hint type \"" + name + "\""};
+            out.hintTypes.push_back(*kind);
+        }
         const json& start = field(j, "hintStartValues");
         out.hintStartValues = {intField(start, "reveal"), intField(start, "bomb")};
         out.hintBombCost = intField(j, "hintBombCost");
@@ -99,7 +104,10 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         const json& values = field(j, "bonusActionsValues");
         if (!values.is_object()) throw Missing{"\"bonusActionsValues\" must be an object"};
         for (const auto& [action, v] : values.items())
-            out.bonusActionsValues[action] = {textField(v, "hint"), intField(v, "amount")};
+            // Anything but bombs pays reveals, as an unnamed hint does.
+            out.bonusActionsValues[action] = {
+                hintKindNamed(textField(v, "hint")).value_or(HintKind::Reveal),
+                intField(v, "amount")};
 
         out.bonusActionsColors.clear();
         const json& colors = field(j, "bonusActionsColors");
@@ -134,7 +142,6 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.appFont = textField(fonts, "appFont");
         out.tileFont = textField(fonts, "tileFont");
         out.headlineFont = textField(fonts, "headlineFont");
-        out.textFont = textField(fonts, "textFont");
         out.carouselFont = textField(fonts, "carouselFont");
         out.photoByLineFont = textField(fonts, "photoByLineFont");
         out.moreAppsFont = textField(fonts, "moreAppsFont");
@@ -176,7 +183,6 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.fbAppId = textField(p, "fbAppId");
         out.pushAppId = textField(p, "pushAppId");
         out.pushApiHost = textField(p, "pushApiHost");
-        out.isPortraitRotation = flagField(p, "isPortraitRotation");
         out.doesSuspend = flagField(p, "doesSuspend");
     });
 }

@@ -5,6 +5,7 @@
 #include "game/hint_menu.h"
 #include "game/hints.h"
 #include "game/purchase_popup.h"
+#include "game/top_bar.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -23,7 +24,6 @@
 #include "startup/subsystems.h"
 #include "startup/system_events.h"
 #include "storage/db.h"
-#include "storage/launch_args.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
@@ -38,12 +38,43 @@
 namespace orv {
 namespace {
 
+// The shell's rebuild for the screens: the top bar and main menu from
+// nothing, with what every screen is handed.
+struct AppShell final : ShellRebuilder {
+    const ScreenFeatures* screens = nullptr;
+    void rebuildShell() override {
+        if (screens) orv::rebuildShell(*screens);
+    }
+};
+
+// What shows texts of its own beyond the shell hears of a language change:
+// the more-apps caption, the carousel, then the top bar's logo.
+struct AppLanguage final : LanguageListener {
+    Promotions* promos = nullptr;
+    void languageChanged() override {
+        if (promos) promos->languageChanged();
+        if (auto bar = topBar()) bar->createLogo();
+    }
+};
+
+// Every gain of hints that is not silent shows the popup, and the hint
+// button on screen shows the new count (a push message's reveals too).
+struct HintGainNotice final : HintGainListener {
+    void hintsGained(HintKind kind, int amount) override {
+        showPurchasePopup(kind, amount);
+        refreshHintButton(kind);
+    }
+};
+
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
+    AppShell shell;                          // rebuilds with `screens`
+    AppLanguage language;                    // tells `promos` and the top bar
+    HintGainNotice hintGains;                // the store's gains shown
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -81,6 +112,10 @@ bool compiledAsRelease() {
     return ORVINDA_RELEASE_BUILD != 0;
 }
 
+void requestShellRebuild() {
+    state().shell.rebuildShell();
+}
+
 const std::string& startupError() {
     return state().error;
 }
@@ -89,8 +124,9 @@ bool startGame() {
     StartupState& st = state();
     st.error.clear();
 
-    // 1. The launch arguments, before anything else.
-    launchArgs = launchOptions();
+    // 1. The launch arguments, before anything else: the app's parsed
+    // command line, kept by the platform for the whole run (one copy).
+    const LaunchOptions& launch = launchOptions();
 
     // 2. No status bar; the screen never dims or locks while playing.
     setStatusBarHidden(true);
@@ -110,7 +146,7 @@ bool startGame() {
 
     // 7. options, the build flavour and the game rules (they need isAndroid).
     options = Options{};
-    options.releaseBuild = compiledAsRelease() && !launchArgs.testBuild;
+    options.releaseBuild = compiledAsRelease() && !launch.testBuild;
     if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
         return fail(*problem);
 
@@ -118,7 +154,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
-    if (launchArgs.contentBase) options.contentBase = *launchArgs.contentBase;
+    if (launch.contentBase) options.contentBase = *launch.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -142,20 +178,14 @@ bool startGame() {
         std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
     st.promos = calls::makePromotions(st.features->rating);
+    st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(st.features->rating);
     st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens =
-        std::make_unique<ScreenFeatures>(
-        ScreenFeatures{st.features->social(), *st.hintShop, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(), [] { return language; });
-    // Every gain of hints that is not silent shows the popup, and the hint
-    // button on screen shows the new count (a push message's reveals too).
-    db.showPurchasePopup = [](const std::string& kind, int amount) {
-        showPurchasePopup(kind, amount);
-        refreshHintButton(kind);
-    };
+    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
+        st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
+    db.open(services().keyValueStore(), [] { return language; }, &st.hintGains);
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -164,17 +194,13 @@ bool startGame() {
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
-    // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
-    options.coinsAmount = db.getCoins();
-    options.bombsAmount = db.getBombs();
-    options.revealAmount = db.getReveals();
-
+    // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
     calls::callSetupLevels();
 
     // 17. The shell.
-    shellRebuilder = [screens = st.screens.get()] { rebuildShell(*screens); };
+    st.shell.screens = st.screens.get();
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -213,12 +239,13 @@ void shutdownGame() {
     sg.reset();
     pg.reset();
     tg.reset();
-    shellRebuilder = nullptr;
+    st.shell.screens = nullptr;
     background.reset();
     st.testLabel.reset();
     st.screens.reset();
     st.hintShop.reset();
     st.push.reset();
+    st.language.promos = nullptr;
     st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 
@@ -228,7 +255,6 @@ void shutdownGame() {
     clearContent();
     options = Options{};
     isAndroid = isIpad = isTall = false;
-    launchArgs = LaunchOptions{};
 }
 
 } // namespace orv

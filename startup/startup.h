@@ -19,6 +19,11 @@ void shutdownGame();
 
 [[nodiscard]] const std::string& startupError();
 
+// The top bar and main menu built again from nothing (as the settings menu
+// has it done after a language change); nothing before start-up or after
+// shutdown.
+void requestShellRebuild();
+
 // The build flavour compiled in (ORVINDA_RELEASE_BUILD); --test-build turns
 // a release binary into a test build at run time.
 [[nodiscard]] bool compiledAsRelease();

@@ -8,12 +8,12 @@
 #include "game/main_menu.h"
 #include "game/top_bar.h"
 #include "platform/files.h"
+#include "platform/launch.h"
 #include "platform/services.h"
 #include "platform/system_language.h"
 #include "push/push.h"
 #include "sound/sound.h"
 #include "storage/db.h"
-#include "storage/launch_args.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 
@@ -41,12 +41,12 @@ void initAlertPromotions() {}
 
 std::unique_ptr<AppPush> initPush(Rating& rating) {
     PushSettings settings;
-    settings.apiHost = launchArgs.pushBase.value_or(options.pushApiHost);
+    settings.apiHost = launchOptions().pushBase.value_or(options.pushApiHost);
     settings.appId = options.pushAppId;
     // What the system reports; the game's own language when it reports none.
-    settings.language = systemLanguage(launchArgs.systemLanguage).value_or(language);
+    settings.language = systemLanguage(launchOptions().systemLanguage).value_or(language);
     // The message the app was launched with, as start-up kept it.
-    services().push->setLaunchNotification(launchArgs.notification);
+    services().push->setLaunchNotification(launchOptions().notification);
     return std::make_unique<AppPush>(services(), db, rating, options, std::move(settings));
 }
 void initContentTools() {

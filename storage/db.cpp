@@ -48,9 +48,11 @@ int clampToInt(std::int64_t v) {
 
 } // namespace
 
-void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage) {
+void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage,
+              HintGainListener* gains) {
     box_ = &store.open(options.dbName);
     currentLanguage_ = std::move(currentLanguage);
+    gains_ = gains;
     // A test build starts from nothing on every start.
     if (options.testDb) box_->clear();
     // The platform's boxes save every write at once: nothing to switch on.
@@ -68,7 +70,7 @@ void Db::close() {
     currentLanguage_ = nullptr;
     dbid_.clear();
     dbkeys_.clear();
-    showPurchasePopup = nullptr;
+    gains_ = nullptr;
 }
 
 void Db::initializeDb() {
@@ -130,21 +132,16 @@ int Db::getReveals() { return readCounter("reveals"); }
 
 void Db::changeCoins(int change) {
     changeNum(recordKey("coins"), change);
-    options.coinsAmount = getCoins();
 }
 
 void Db::changeBombs(int change, bool silent) {
     changeNum(recordKey("bombs"), change);
-    // The cache first, so that whatever the popup redraws shows the new count.
-    options.bombsAmount = getBombs();
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("bomb", change);
+    if (change > 0 && !silent && gains_) gains_->hintsGained(HintKind::Bomb, change);
 }
 
 void Db::changeReveals(int change, bool silent) {
     changeNum(recordKey("reveals"), change);
-    // The cache first, so that whatever the popup redraws shows the new count.
-    options.revealAmount = getReveals();
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("reveal", change);
+    if (change > 0 && !silent && gains_) gains_->hintsGained(HintKind::Reveal, change);
 }
 
 std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {

@@ -3,6 +3,8 @@
 // word of every category in every language, and yes/no flags, kept in the
 // key-value box "snd". Records live under opaque keys, numbers in a scrambled
 // form with a checked length, flags as one exact long value each.
+#include "storage/options.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,12 +21,24 @@ using DbIdTable = std::map<std::string, std::string>;
 // Flag record key -> the flag's expected value.
 using DbKeysTable = std::map<std::string, std::string>;
 
+// Told of every gain of hints that is not silent: its kind and the amount.
+// Start-up's shows the hint-gain popup and the new count on the hint button.
+class HintGainListener {
+public:
+    virtual void hintsGained(HintKind kind, int amount) = 0;
+
+protected:
+    ~HintGainListener() = default;
+};
+
 class Db {
 public:
     // Loading: opens the box named options.dbName, clears it in test builds
     // (options.testDb), sets up dbid and dbkeys and runs initializeDb.
-    // `currentLanguage` gives the language whose scores are read and written.
-    void open(KeyValueStore& store, std::function<std::string()> currentLanguage);
+    // `currentLanguage` gives the language whose scores are read and written;
+    // `gains`, when given, hears of every gain that is not silent until close.
+    void open(KeyValueStore& store, std::function<std::string()> currentLanguage,
+              HintGainListener* gains = nullptr);
     // Forgets the box (the store object stays with its owner).
     void close();
     [[nodiscard]] bool isOpen() const { return box_ != nullptr; }
@@ -59,11 +73,6 @@ public:
     void unlock(const std::string& flag);
     void lock(const std::string& flag);
 
-    // Shows the hint-gain popup for a non-silent gain: kind "bomb" or
-    // "reveal" and the amount. Start-up installs the hint menu's popup; a
-    // store without it (a test of the store alone) shows nothing.
-    std::function<void(const std::string& kind, int amount)> showPurchasePopup;
-
     [[nodiscard]] const DbIdTable& dbid() const { return dbid_; }
     [[nodiscard]] const DbKeysTable& dbkeys() const { return dbkeys_; }
     [[nodiscard]] KeyValueBox* box() const { return box_; }
@@ -77,6 +86,7 @@ private:
 
     KeyValueBox* box_ = nullptr;
     std::function<std::string()> currentLanguage_;
+    HintGainListener* gains_ = nullptr;
     DbIdTable dbid_;
     DbKeysTable dbkeys_;
 };

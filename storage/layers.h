@@ -6,7 +6,6 @@
 // Start-up creates them; shutdown drops them.
 #include "platform/display.h"
 
-#include <functional>
 #include <memory>
 
 namespace orv {
@@ -29,13 +28,5 @@ inline std::shared_ptr<ScreenLayer> sg;
 inline std::shared_ptr<Group> pg;
 inline std::shared_ptr<Group> tg;
 inline std::shared_ptr<MainGroup> mg;
-
-// The shell rebuild (top bar and main menu from nothing) lives with start-up,
-// above the screens; start-up installs it here so that a screen (the settings
-// menu, after a language change or a restart) can ask for it.
-inline std::function<void()> shellRebuilder;
-inline void requestShellRebuild() {
-    if (shellRebuilder) shellRebuilder();
-}
 
 } // namespace orv

@@ -6,12 +6,12 @@
 //
 // Also here: the logical screen globals and the device profile flags, set once
 // by start-up before any other module reads them.
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
@@ -35,9 +35,29 @@ struct RgbColor {
     int r = 0, g = 0, b = 0; // 0..255
 };
 
-// What a free bonus action pays: hint is "bombs" or "reveals".
+// The two kinds of hint. Their names are data (the rules file, pictures,
+// analytics): "bomb" or "reveal" for the kind, "bombs" or "reveals" for a count.
+enum class HintKind { Reveal, Bomb };
+
+[[nodiscard]] inline const char* hintName(HintKind kind) {
+    return kind == HintKind::Bomb ? "bomb" : "reveal";
+}
+[[nodiscard]] inline const char* hintCountName(HintKind kind) {
+    return kind == HintKind::Bomb ? "bombs" : "reveals";
+}
+// The kind a name stands for, singular or plural; nothing for any other name.
+[[nodiscard]] inline std::optional<HintKind> hintKindNamed(std::string_view name) {
+    if (name == "bomb" || name == "bombs") return HintKind::Bomb;
+    if (name == "reveal" || name == "reveals") return HintKind::Reveal;
+    return std::nullopt;
+}
+
+// Which screen is in front: none before the shell is built.
+enum class SlideType { None, MainMenu, Quiz };
+
+// What a free bonus action pays.
 struct BonusActionValue {
-    std::string hint;
+    HintKind hint = HintKind::Reveal;
     int amount = 0;
 };
 
@@ -60,14 +80,12 @@ struct Options {
     // ---- Build flavour and platform flags --------------------------------
     bool releaseBuild = true;
     bool testDb = false; // test builds: the game store is cleared at every start
-    bool isPortraitRotation = true;
     bool doesSuspend = true;
 
     // ---- Fonts (game font names; resources/fonts.json maps them to files) --
     std::string appFont;
     std::string tileFont;
     std::string headlineFont;
-    std::string textFont;
     std::string carouselFont;
     std::string photoByLineFont;
     std::string moreAppsFont;
@@ -106,7 +124,7 @@ struct Options {
     // ---- Game rules (read-only once loaded) ------------------------------
     std::vector<std::string> categories;
     int standardCoins = 0;
-    std::vector<std::string> hintTypes;
+    std::vector<HintKind> hintTypes; // the hint row's buttons, in order
     HintStartValues hintStartValues;
     int hintBombCost = 0;
     int hintRevealCost = 0;
@@ -119,11 +137,8 @@ struct Options {
     LevelBonus levelBonusStandard;
 
     // ---- Shared run-time state -------------------------------------------
-    std::string currentSlideType;   // "mainmenu" or "quiz"
-    int letterKeyboardAmount = 14;  // tiles on the letter keyboard
-    int coinsAmount = 0;            // cached by the game store after every change
-    int bombsAmount = 0;
-    int revealAmount = 0;
+    SlideType currentSlideType = SlideType::None;
+    int letterKeyboardAmount = 14;                  // tiles on the letter keyboard
     double regularIphoneScale = 1.1833333333333333; // 568 / 480: top bar stretch when not tall
     bool coinsAlertShown = false;   // the hint menu is open
     bool infoShown = false;         // the settings or info menu is open
@@ -134,7 +149,6 @@ struct Options {
     std::string dbName = "snd";     // the key-value box of the game store
 
     std::map<std::string, std::vector<int>> levels; // bonus word numbers per category
-    std::function<void()> nextQuestion;             // published by the category screen
     std::weak_ptr<Group> hintButtonHolder;          // the question screen's hint row
     std::weak_ptr<Group> infoGroup;                 // the open settings or info menu
     std::weak_ptr<Group> coinsAlert;                // the open hint menu
@@ -143,10 +157,6 @@ struct Options {
     std::weak_ptr<Group> carouselContainer;
     TimerHandle carouselTimer;
     std::optional<std::string> theCurrentPushUrl;
-    std::function<void()> ma_changeLang;            // the more-apps screen's refresh on a language change
-
-    // Anything a later screen needs to share that has no field yet.
-    std::map<std::string, std::any> extra;
 
     // Choosing a level bonus for bonus level k (1-based): entry k when it
     // exists, otherwise the standard bonus.

@@ -8,20 +8,23 @@
 
 namespace orv {
 
+bool pressPhase(const TouchEvent& event, DisplayObject& obj, float restY, float sink) {
+    obj.y = event.phase == TouchPhase::Began ? restY + sink : restY;
+    return event.phase == TouchPhase::Ended;
+}
+
+bool pressGrowPhase(const TouchEvent& event, DisplayObject& obj, float grown) {
+    obj.xScale = obj.yScale = event.phase == TouchPhase::Began ? grown : 1.0f;
+    return event.phase == TouchPhase::Ended;
+}
+
 bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, float sink,
               const std::function<void()>& action, bool rePressable) {
     if (state.pressed) return true;
     if (!state.yy) state.yy = obj.y;
-    switch (event.phase) {
-    case TouchPhase::Began: obj.y = *state.yy + sink; break;
-    case TouchPhase::Ended:
-        obj.y = *state.yy;
-        if (action) {
-            if (!rePressable) state.pressed = true;
-            action();
-        }
-        break;
-    default: obj.y = *state.yy; break;
+    if (pressPhase(event, obj, *state.yy, sink) && action) {
+        if (!rePressable) state.pressed = true;
+        action();
     }
     return true;
 }

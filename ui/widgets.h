@@ -20,9 +20,18 @@ struct Pressable {
     bool pressed = false;
 };
 
-// The shared press behaviour: sink on "began", act on "ended", come back on
-// anything else; a fired, non re-pressable control ignores later touches.
-// Always consumes the touch.
+// The press feel of every control in the game: it sinks `sink` below its
+// resting height `restY` on "began" and comes back on any other phase. True on
+// "ended", the one phase on which the control acts.
+bool pressPhase(const TouchEvent& event, DisplayObject& obj, float restY, float sink);
+
+// The press feel of icons and close buttons that grow instead: `grown` times
+// their size on "began", back to 1 on any other phase. True on "ended".
+bool pressGrowPhase(const TouchEvent& event, DisplayObject& obj, float grown);
+
+// The shared press behaviour for controls that keep a `Pressable`: sink on
+// "began", act on "ended", come back on anything else; a fired, non
+// re-pressable control ignores later touches. Always consumes the touch.
 bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, float sink,
               const std::function<void()>& action, bool rePressable);
 

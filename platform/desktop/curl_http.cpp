@@ -175,14 +175,10 @@ protected:
         if (target.empty()) return fail(*t, "not a plain file name");
         if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".part-XXXXXX";
-        std::string tmpl = (target.parent_path() / name).string();
-        int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-        if (fd < 0) return fail(*t, "cannot write beside " + target.string());
-        t->fd = curl::Fd(fd);
-        t->temp = tmpl;
+        TempFile temp = createTempSibling(target, ".part-");
+        if (temp.fd < 0) return fail(*t, "cannot write beside " + target.string());
+        t->fd = curl::Fd(temp.fd);
+        t->temp = std::move(temp.path);
         if (!setup(*t, url)) {
             ::unlink(t->temp.c_str());
             return fail(*t, "transfer could not be set up");

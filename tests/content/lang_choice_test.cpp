@@ -103,27 +103,26 @@ TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
 TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
     start("en");
     std::vector<std::string> calls;
-    languageChangeFunctions["logo"] = [&] { calls.push_back("logo:" + language); };
-    languageChangeFunctions["carouselFixer"] = [&] {
-        calls.push_back("carousel");
-        languageChangeFunctions["logo"] = [&] { calls.push_back("logo2"); }; // re-registering is safe
-    };
-    options.ma_changeLang = [&] { calls.push_back("moreapps"); };
+    struct Recorder final : LanguageListener {
+        std::vector<std::string>& calls;
+        explicit Recorder(std::vector<std::string>& c) : calls(c) {}
+        void languageChanged() override { calls.push_back("listener:" + language); }
+    } listener(calls);
     LanguageChangeSteps steps;
     steps.closeMenu = [&] { calls.push_back("close:" + language); };
     steps.func = [&] { calls.push_back("func"); };
     steps.showFlag = [&] { calls.push_back("flag:" + language); };
 
     trace().clear();
-    changeLanguage("fr", steps);
-    EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "moreapps", "carousel", "logo:fr", "func", "flag:fr"}));
+    changeLanguage("fr", &listener, steps);
+    EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "listener:fr", "func", "flag:fr"}));
     std::vector<std::string> events;
     for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
     EXPECT_EQ(events, (std::vector<std::string>{"language_language changed", "language_language changed to fr"}));
 
     calls.clear();
-    changeLanguage("fr", steps); // the same language: the whole sequence all the same
-    EXPECT_EQ(calls.size(), 6u);
+    changeLanguage("fr", &listener, steps); // the same language: the whole sequence all the same
+    EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 4u);
     options = Options{};
 }

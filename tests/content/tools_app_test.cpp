@@ -1,17 +1,11 @@
 // The content tools in a started game: loaded by test builds only, the report
 // file begun afresh at every start, the shipped content passing the release
-// check, the hidden screenshot button, and the command line that runs them.
+// check and the hidden screenshot button.
 #include "content/content.h"
 #include "content/content_tools.h"
 #include "platform/trace.h"
-#include "platform/utf8.h"
 #include "tests/content/tools_fixture.h"
 #include "tests/startup/app_fixture.h"
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <sstream>
 
 namespace orv::testing {
 namespace {
@@ -55,14 +49,6 @@ TEST_F(ToolsInGame, ReportFileIsNewAtEveryStartAndGrowsWithinARun) {
     EXPECT_EQ(slurp(debugPath()), first.text + "\n" + second.text + "\n");
 
     restart(testBuild());
-    EXPECT_FALSE(std::filesystem::exists(debugPath()));
-}
-
-TEST_F(ToolsInGame, AReleaseBuildRunsNoTool) {
-    start();
-    std::ostringstream err;
-    EXPECT_EQ(runContentTool("checkForDoubles", {}, err), 2);
-    EXPECT_NE(err.str().find("test builds"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(debugPath()));
 }
 
@@ -123,39 +109,6 @@ TEST_F(ToolsInGame, ScreenshotButtonSavesTheScreenOnATouchAtTheTopEdge) {
     ASSERT_EQ(captures.size(), 2u);
     EXPECT_NE(captures[0]["file"].get<std::string>(), captures[1]["file"].get<std::string>());
     EXPECT_NE(captures[0]["file"].get<std::string>().find("screenshot_"), std::string::npos);
-}
-
-struct ToolRun {
-    int code = -1;
-    std::string out, err;
-};
-
-ToolRun runBinary(const std::filesystem::path& dir, const std::string& args) {
-    const auto out = dir / "stdout", err = dir / "stderr";
-    const std::string cmd = std::string("'") + ORVINDA_BINARY + "' --data-dir '" +
-                            (dir / "data").string() + "' " + args + " >'" + out.string() + "' 2>'" +
-                            err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-}
-
-TEST_F(ToolsInGame, CommandLineRunsAToolPrintsItsReportAndExits) {
-    const ToolRun doubles = runBinary(root, "--test-build --content-tool checkForDoubles");
-    EXPECT_EQ(doubles.code, 0) << doubles.err;
-    EXPECT_NE(doubles.out.find("\nDoubles: \n"), std::string::npos) << doubles.out;
-    EXPECT_NE(slurp(root / "data" / debugFileName).find("\nDoubles: \n"), std::string::npos);
-
-    const ToolRun letters = runBinary(root, "--test-build --content-tool getRandomLetters 12 da");
-    EXPECT_EQ(letters.code, 0) << letters.err;
-    EXPECT_EQ(utf8Chars(letters.out.substr(0, letters.out.find('\n'))).size(), 12u) << letters.out;
-
-    for (const std::string args :
-         {"--content-tool checkForDoubles", "--test-build --content-tool nosuchtool",
-          "--test-build --content-tool getRandomLetters xx"}) {
-        const ToolRun r = runBinary(root, args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_FALSE(r.err.empty()) << args;
-    }
 }
 
 } // namespace

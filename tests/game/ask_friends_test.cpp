@@ -117,9 +117,9 @@ TEST_F(AskFriendsTest, AfterSharingTheScreenIsExactlyAsBefore) {
     // A used keyboard tile, a hidden bomb button (no surplus tiles left) and
     // tilted photos.
     spell(*q, {"t", "r"});
-    tapOn(*q->hg->hintButtons.at("bomb"));
-    tapOn(*q->hg->hintButtons.at("bomb"));
-    ASSERT_EQ(q->hg->hintButtons.at("bomb")->alpha, 0);
+    tapOn(*q->hg->hintButtons.at(HintKind::Bomb));
+    tapOn(*q->hg->hintButtons.at(HintKind::Bomb));
+    ASSERT_EQ(q->hg->hintButtons.at(HintKind::Bomb)->alpha, 0);
     wait(1000);
     std::vector<Pose> before, barBefore;
     collectPoses(*q, before);

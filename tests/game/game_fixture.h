@@ -16,10 +16,55 @@
 #include "storage/layers.h"
 #include "storage/options.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace orv::testing {
+
+// Every hint-gain popup that comes up while it watches, as "<kind> <amount>"
+// ("reveal 3"; the kind read from its picture), looked for after each frame
+// (a popup stays 2.6 s) and when asked.
+class PopupWatch {
+public:
+    PopupWatch() : hook_(addFrameHook([this] { look(); })) {}
+    ~PopupWatch() { removeFrameHook(hook_); }
+    PopupWatch(const PopupWatch&) = delete;
+    PopupWatch& operator=(const PopupWatch&) = delete;
+
+    [[nodiscard]] const std::vector<std::string>& seen() {
+        look();
+        return seen_;
+    }
+
+private:
+    void look() { look(stage()); }
+    void look(Group& g) {
+        for (const auto& c : g.children()) {
+            if (!c || c->isRemoved()) continue;
+            auto* popup = dynamic_cast<Group*>(c.get());
+            if (!popup) continue;
+            if (c->name != "purchasePopup") {
+                look(*popup);
+                continue;
+            }
+            if (std::find(known_.begin(), known_.end(), c) != known_.end()) continue;
+            known_.push_back(c);
+            std::string kind = "?", amount = "0";
+            for (const auto& part : popup->children()) {
+                if (auto* img = dynamic_cast<Image*>(part.get()); img && part->name == "img")
+                    kind = img->file().find("bomb") != std::string::npos ? "bomb" : "reveal";
+                if (auto* t = dynamic_cast<Text*>(part.get()); t && part->name == "amount")
+                    amount = t->text();
+            }
+            seen_.push_back(kind + " " + amount);
+        }
+    }
+
+    int hook_;
+    std::vector<std::shared_ptr<DisplayObject>> known_; // kept, so none is counted twice
+    std::vector<std::string> seen_;
+};
 
 class GameTest : public AppTest {
 public:

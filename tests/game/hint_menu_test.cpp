@@ -70,7 +70,9 @@ protected:
         // Scrolled so that the row is in view.
         m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
         const BonusActionValue value = bonusActionValue(action);
-        const auto count = [&] { return value.hint == "bombs" ? db.getBombs() : db.getReveals(); };
+        const auto count = [&] {
+            return value.hint == HintKind::Bomb ? db.getBombs() : db.getReveals();
+        };
         const int before = count();
         const long started = events("bonushints_" + action);
         tapOn(*r);
@@ -113,7 +115,8 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
             EXPECT_GT(r->y, lastY); // top to bottom in the configured order
             lastY = r->y;
             EXPECT_EQ(r->plate->fillColor().r, options.bonusActionsColors.at(r->action).r / 255.0f);
-            EXPECT_EQ(r->icon->file(), "images/shop_icon_" + r->hint + ".png");
+            EXPECT_EQ(r->icon->file(),
+                      std::string("images/shop_icon_") + hintCountName(r->hint) + ".png");
             EXPECT_EQ(texts(*r->amountTxt).back(), std::to_string(r->amount));
             EXPECT_EQ(r->alpha, 1);
         }
@@ -153,7 +156,6 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     wait(150);
     EXPECT_EQ(sounds("ka_ching"), 1);
     EXPECT_EQ(db.getReveals(), reveals + 1);
-    EXPECT_EQ(options.revealAmount, reveals + 1);
     auto popup = findAs<Group>("purchasePopup");
     ASSERT_TRUE(popup);
     EXPECT_EQ(findAs<Image>("img", *popup)->file(), "images/purchased_reveal.png");
@@ -345,7 +347,7 @@ TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
             db.changeReveals(-db.getReveals());
             pressPlay();
             ASSERT_TRUE(question());
-            tapOn(*question()->hg->hintButtons.at(opener));
+            tapOn(*question()->hg->hintButtons.at(*hintKindNamed(opener)));
         } else {
             auto button = find(opener);
             ASSERT_TRUE(button);
@@ -364,10 +366,10 @@ TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
 }
 
 TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBackTheBarButton) {
-    for (const std::string screen : {"mainmenu", "quiz"}) {
-        SCOPED_TRACE(screen);
+    for (const SlideType screen : {SlideType::MainMenu, SlideType::Quiz}) {
+        SCOPED_TRACE(static_cast<int>(screen));
         startOn("ios");
-        if (screen == "quiz") pressPlay();
+        if (screen == SlideType::Quiz) pressPlay();
         auto m = openFromBar();
         ASSERT_TRUE(m);
         auto bar = topBar();
@@ -386,8 +388,8 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         EXPECT_FALSE(options.coinsAlertShown);
         EXPECT_TRUE(options.coinsAlert.expired());
         EXPECT_EQ(bar->cb->alpha, 0);
-        EXPECT_EQ(bar->ib->alpha, screen == "mainmenu" ? 1 : 0);
-        EXPECT_EQ(bar->backIcon->alpha, screen == "quiz" ? 1 : 0);
+        EXPECT_EQ(bar->ib->alpha, screen == SlideType::MainMenu ? 1 : 0);
+        EXPECT_EQ(bar->backIcon->alpha, screen == SlideType::Quiz ? 1 : 0);
         stop();
     }
 }
@@ -398,7 +400,7 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
-    auto& reveal = *q->hg->hintButtons.at("reveal");
+    auto& reveal = *q->hg->hintButtons.at(HintKind::Reveal);
     tapOn(reveal);
     wait(300);
     auto m = menu();
@@ -415,7 +417,7 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     wait(500);
     EXPECT_EQ(db.getReveals(), 1);
     EXPECT_TRUE(find("purchasePopup"));
-    auto& fresh = *q->hg->hintButtons.at("reveal");
+    auto& fresh = *q->hg->hintButtons.at(HintKind::Reveal);
     EXPECT_EQ(texts(*fresh.txtG).back(), "1");
 
     tapOn(fresh);
@@ -433,7 +435,7 @@ TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
-    auto& bomb = *q->hg->hintButtons.at("bomb");
+    auto& bomb = *q->hg->hintButtons.at(HintKind::Bomb);
     EXPECT_EQ(texts(*bomb.txtG).back(), lang.get("hints_buymore"));
     tapOn(bomb);
     wait(300);
@@ -443,23 +445,23 @@ TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     tapOn(*row(*m, "newsletter"));
     wait(1100);
     EXPECT_EQ(texts(*bomb.txtG).back(), "1");
-    EXPECT_EQ(options.bombsAmount, 1);
+    EXPECT_EQ(db.getBombs(), 1);
 }
 
 TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds) {
     startOn("ios");
     const struct {
-        const char* kind;
+        HintKind kind;
         int amount;
         const char* picture;
         std::vector<std::string> texts;
     } cases[] = {
-        {"bomb", 12, "images/purchased_bomb.png", {"X", "12"}},
-        {"reveal", 0, "images/purchased_reveal.png", {}},
-        {"other", 3, "images/purchased_reveal.png", {"X", "3"}},
+        {HintKind::Bomb, 12, "images/purchased_bomb.png", {"X", "12"}},
+        {HintKind::Reveal, 0, "images/purchased_reveal.png", {}},
+        {HintKind::Reveal, 3, "images/purchased_reveal.png", {"X", "3"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.amount);
         auto popup = showPurchasePopup(c.kind, c.amount);
         auto img = findAs<Image>("img", *popup);
         EXPECT_EQ(img->file(), c.picture);
@@ -487,7 +489,7 @@ TEST_F(HintMenuTest, RevealsFromAPushMessageShowOnTheRevealButtonAtOnce) {
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
-    auto& reveal = *q->hg->hintButtons.at("reveal");
+    auto& reveal = *q->hg->hintButtons.at(HintKind::Reveal);
     const int before = db.getReveals();
     ASSERT_TRUE(deliverNotification({{"alert", "Free reveals!"}, {"custom", {{"coins", 3}}}}));
     ASSERT_TRUE(pressAlertButton(2));

@@ -84,9 +84,9 @@ TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     auto tile = q->kb->tiles[0];
     tapOn(*tile);
     EXPECT_EQ(tile->alpha, 1.0f);
-    const int reveals = options.revealAmount;
+    const int reveals = db.getReveals();
     tap(160, 440);
-    EXPECT_EQ(options.revealAmount, reveals);
+    EXPECT_EQ(db.getReveals(), reveals);
     tap(20, 80); // a corner of another photo, outside the enlarged one
     for (const auto& p : q->imgG->imgs)
         if (p != photo) {

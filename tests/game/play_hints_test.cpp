@@ -20,10 +20,10 @@ protected:
         pressPlay();
         return GameTest::openWord(word, fillers);
     }
-    static HintButton& button(QuestionGroup& q, const std::string& kind) {
+    static HintButton& button(QuestionGroup& q, HintKind kind) {
         return *q.hg->hintButtons.at(kind);
     }
-    static void press(QuestionGroup& q, const std::string& kind) { tapOn(button(q, kind)); }
+    static void press(QuestionGroup& q, HintKind kind) { tapOn(button(q, kind)); }
     static int surplusOnKeyboard(const QuestionGroup& q) {
         int n = 0;
         for (const auto& t : q.kb->tiles)
@@ -59,17 +59,17 @@ TEST_F(HintsTest, ABombHidesThreeSurplusTilesAndTheButtonOnceNoneAreLeft) {
     ASSERT_TRUE(q);
     ASSERT_EQ(db.getBombs(), 4);
     ASSERT_EQ(surplusOnKeyboard(*q), 6);
-    press(*q, "bomb");
+    press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 3);
     EXPECT_EQ(db.getBombs(), 3);
-    EXPECT_EQ(label(button(*q, "bomb")), "3");
+    EXPECT_EQ(label(button(*q, HintKind::Bomb)), "3");
     EXPECT_EQ(sounds("bomb_letter"), 1);
-    press(*q, "bomb");
+    press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 0);
     EXPECT_EQ(db.getBombs(), 2);
-    EXPECT_EQ(button(*q, "bomb").alpha, 0);
+    EXPECT_EQ(button(*q, HintKind::Bomb).alpha, 0);
     // Hidden: it no longer reacts, and never took a correct tile.
-    press(*q, "bomb");
+    press(*q, HintKind::Bomb);
     EXPECT_EQ(db.getBombs(), 2);
     for (const auto& t : q->kb->correctTiles)
         EXPECT_TRUE(t->onKeyboard());
@@ -80,10 +80,10 @@ TEST_F(HintsTest, ABombWithTwoSurplusTilesLeftTakesBothForOneBomb) {
     auto q = openWord("thunderstorm", "bcfgijklpqvwxyz"); // 12 letters: 2 surplus
     ASSERT_TRUE(q);
     ASSERT_EQ(surplusOnKeyboard(*q), 2);
-    press(*q, "bomb");
+    press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 0);
     EXPECT_EQ(db.getBombs(), 3);
-    EXPECT_EQ(button(*q, "bomb").alpha, 0);
+    EXPECT_EQ(button(*q, HintKind::Bomb).alpha, 0);
 }
 
 TEST_F(HintsTest, ASurplusLetterInTheRowIsRemovedForGood) {
@@ -92,7 +92,7 @@ TEST_F(HintsTest, ASurplusLetterInTheRowIsRemovedForGood) {
     auto surplus = q->kb->wrongLetters.back(); // the bomb's first pick
     tapOn(*surplus);
     ASSERT_FALSE(q->wc->slot(1)->isEmpty);
-    press(*q, "bomb");
+    press(*q, HintKind::Bomb);
     EXPECT_TRUE(q->wc->slot(1)->isEmpty);
     EXPECT_FALSE(tileOn(*q, 1));
     EXPECT_FALSE(surplus->onKeyboard());
@@ -110,7 +110,7 @@ TEST_F(HintsTest, ARevealOfAPlacedTileFixesItWhereItStands) {
     auto c = tileOf(*q, "c", true), a = tileOf(*q, "a", true);
     tapOn(*c);
     tapOn(*a);
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     auto fixed = tileOn(*q, 2);
     ASSERT_TRUE(fixed);
     EXPECT_TRUE(fixed->isFixed);
@@ -119,7 +119,7 @@ TEST_F(HintsTest, ARevealOfAPlacedTileFixesItWhereItStands) {
     EXPECT_FALSE(a->onKeyboard());
     EXPECT_FALSE(tileOn(*q, 1)->isFixed); // the player's "c" stays movable
     EXPECT_EQ(db.getReveals(), 2);
-    EXPECT_EQ(label(button(*q, "reveal")), "2");
+    EXPECT_EQ(label(button(*q, HintKind::Reveal)), "2");
     EXPECT_EQ(sounds("reveal_letter"), 1);
 }
 
@@ -131,7 +131,7 @@ TEST_F(HintsTest, ARevealSendsAnotherTileOfItsLetterBackToTheKeyboard) {
     ASSERT_TRUE(spare && real);
     tapOn(*tileOf(*q, "c", true));
     tapOn(*spare);
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     EXPECT_TRUE(spare->onKeyboard());
     EXPECT_FALSE(real->onKeyboard());
     ASSERT_TRUE(tileOn(*q, 2));
@@ -148,7 +148,7 @@ TEST_F(HintsTest, ARevealIntoAFullWrongRowFixesItsLetterAndJudgesAgain) {
     tapOn(*tileOf(*q, "z", false));
     ASSERT_EQ(events("game_wrongWord"), 1);
     revealNext(*q, "c");
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     EXPECT_EQ(tileOn(*q, 1)->value, "c");
     EXPECT_TRUE(tileOf(*q, "x", false)); // back on the keyboard
     EXPECT_EQ(events("game_wrongWord"), 2);
@@ -161,7 +161,7 @@ TEST_F(HintsTest, ARevealIntoAFullWrongRowFixesItsLetterAndJudgesAgain) {
     tapOn(*tileOf(*q, "x", false));
     ASSERT_EQ(events("game_wrongWord"), 3);
     revealNext(*q, "t");
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     EXPECT_EQ(events("game_wonWord"), 1);
     EXPECT_FALSE(q->canPressButtons);
 }
@@ -171,10 +171,10 @@ TEST_F(HintsTest, RevealsOfARepeatedLetterFillItsSlotsFromLeftToRight) {
     ASSERT_TRUE(q);
     revealNext(*q, "b");
     revealNext(*q, "b");
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     EXPECT_TRUE(tileOn(*q, 1));
     EXPECT_FALSE(tileOn(*q, 3));
-    press(*q, "reveal");
+    press(*q, HintKind::Reveal);
     ASSERT_TRUE(tileOn(*q, 3));
     EXPECT_EQ(tileOn(*q, 3)->value, "b");
     EXPECT_TRUE(q->wc->slot(2)->isEmpty);
@@ -184,18 +184,18 @@ TEST_F(HintsTest, RevealingEveryLetterSolvesTheWord) {
     auto q = openWord("cat", "xyzqwrpklmnbdf");
     ASSERT_TRUE(q);
     for (int i = 0; i < 3; ++i)
-        press(*q, "reveal");
+        press(*q, HintKind::Reveal);
     EXPECT_EQ(events("game_wonWord"), 1);
     EXPECT_EQ(db.getReveals(), 0);
-    EXPECT_EQ(button(*q, "reveal").alpha, 0);
+    EXPECT_EQ(button(*q, HintKind::Reveal).alpha, 0);
     EXPECT_EQ(db.getScore("arcade"), 2);
 }
 
 TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
-    for (const std::string kind : {"reveal", "bomb"}) {
-        SCOPED_TRACE(kind);
+    for (const HintKind kind : {HintKind::Reveal, HintKind::Bomb}) {
+        SCOPED_TRACE(hintName(kind));
         startGameAt(1);
-        if (kind == "reveal")
+        if (kind == HintKind::Reveal)
             db.changeReveals(-db.getReveals());
         else
             db.changeBombs(-db.getBombs());
@@ -208,7 +208,7 @@ TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
         auto menu = findAs<HintMenu>("coinsAlert");
         ASSERT_TRUE(menu);
         EXPECT_EQ(menu->reason,
-                  kind == "reveal" ? BuyMenuReason::RevealHint : BuyMenuReason::BombHint);
+                  kind == HintKind::Reveal ? BuyMenuReason::RevealHint : BuyMenuReason::BombHint);
         EXPECT_EQ(rowLetters(*q), before);
         EXPECT_EQ(surplusOnKeyboard(*q), static_cast<int>(q->kb->wrongLetters.size()));
         stop();
@@ -221,9 +221,9 @@ TEST_F(HintsTest, TheButtonsPopEveryFiveSecondsUntilTheWordIsSolved) {
     auto q = question();
     ASSERT_TRUE(q);
     wait(5000 - 600 - 50);
-    EXPECT_FLOAT_EQ(button(*q, "reveal").xScale, 1.0f);
+    EXPECT_FLOAT_EQ(button(*q, HintKind::Reveal).xScale, 1.0f);
     wait(200); // the reveal button pops 100 ms after the timer
-    EXPECT_NE(button(*q, "reveal").xScale, 1.0f);
+    EXPECT_NE(button(*q, HintKind::Reveal).xScale, 1.0f);
     EXPECT_TRUE(timerManager().exists(hintPopperTimer));
     solve(*q);
     waitForPanel();

@@ -139,13 +139,15 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     auto info = findAs<InfoMenu>("info");
     ASSERT_TRUE(info);
     EXPECT_EQ(options.infoGroup.lock(), info);
-    EXPECT_FALSE(createSettingsMenu());
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    ASSERT_TRUE(mainMenu && mainMenu->features);
+    EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
     EXPECT_FALSE(createInfoMenu());
     EXPECT_EQ(findAll("info").size(), 1u);
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);

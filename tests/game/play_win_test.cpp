@@ -47,9 +47,10 @@ protected:
     Result solveWord(int number) {
         startGameAt(number);
         Result r;
-        db.showPurchasePopup = [&r](const std::string&, int) { ++r.popups; };
+        PopupWatch popups;
         const int reveals = db.getReveals(), bombs = db.getBombs();
         if (!playAndSolve(number)) return r;
+        r.popups = static_cast<int>(popups.seen().size());
         auto cbg = findAs<BonusArea>("cbg");
         EXPECT_TRUE(cbg);
         if (!cbg) return r;
@@ -165,7 +166,7 @@ TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
     EXPECT_EQ(db.getReveals(), reveals);
     EXPECT_EQ(db.getBombs(), bombs);
     EXPECT_EQ(db.getScore("arcade"), 11);
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
 }
 
 TEST_F(WinPanelTest, NextActsOnceHoweverOftenItIsTapped) {

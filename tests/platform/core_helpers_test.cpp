@@ -156,5 +156,32 @@ TEST_F(JsonTest, FileExistenceCheckSendsItsEvent) {
     EXPECT_EQ(events[1]["event"], "filehandling_FileDoesNOTExist");
 }
 
+TEST_F(JsonTest, TemporaryFilesBesideATargetAreNewEachTimeAndPrivate) {
+    const auto target = root / "s.cfg";
+    const TempFile a = createTempSibling(target, ".tmp"), b = createTempSibling(target, ".tmp");
+    ASSERT_GE(a.fd, 0);
+    ASSERT_GE(b.fd, 0);
+    EXPECT_NE(a.path, b.path);
+    for (const TempFile* t : {&a, &b}) {
+        EXPECT_EQ(t->path.parent_path(), root);
+        EXPECT_EQ(t->path.filename().string().rfind(".s.cfg.tmp", 0), 0u) << t->path;
+        EXPECT_EQ(std::filesystem::file_size(t->path), 0u);
+        EXPECT_EQ(std::filesystem::status(t->path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(::write(t->fd, "x", 1), 1);
+        ::close(t->fd);
+        std::filesystem::remove(t->path);
+    }
+    const TempFile none = createTempSibling(root / "absent" / "s.cfg", ".tmp");
+    EXPECT_EQ(none.fd, -1);
+    EXPECT_TRUE(none.path.empty());
+
+    // A whole write leaves only its target.
+    const auto before = std::distance(std::filesystem::directory_iterator(root), {});
+    ASSERT_TRUE(writeFileAtomic(target, "sound=true"));
+    EXPECT_EQ(readFile(target).value_or(""), "sound=true");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), before + 1);
+}
+
 } // namespace
 } // namespace orv

@@ -77,7 +77,7 @@ protected:
         // The game plays: play leads to the first question.
         tapOn(*m->btns[0]);
         wait(1200);
-        EXPECT_EQ(options.currentSlideType, "quiz");
+        EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
     }
 
     std::unique_ptr<LoopbackServer> server;
@@ -163,6 +163,31 @@ TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSeco
     EXPECT_EQ(events("promo_promo_show_id_winter_top"), 1);
     EXPECT_EQ(events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking"),
               moreAppsChecks + 1);
+}
+
+TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLogo) {
+    serveWith(nullptr);
+    run(1'800'000'000);
+    ASSERT_TRUE(moreButton() && carousel() && carousel()->carousel);
+    const auto caption = [] {
+        auto label = std::dynamic_pointer_cast<Text>(find("label", *moreButton()));
+        return label ? label->text() : "";
+    };
+    EXPECT_EQ(caption(), "More apps!");
+    EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
+    auto bar = topBar();
+    ASSERT_TRUE(bar && bar->logo);
+    const auto oldLogo = bar->logo;
+
+    // What the language menu tells once the language is set; the shell is
+    // not rebuilt here, so what changes is these features' own doing.
+    lang.set("de");
+    menu()->features->languageChange.languageChanged();
+    EXPECT_EQ(caption(), "Mehr Apps!");
+    ASSERT_TRUE(carousel()->carousel);
+    EXPECT_EQ(carousel()->carousel->plates.size(), 3u); // this app's German order
+    EXPECT_TRUE(oldLogo->isRemoved());
+    EXPECT_TRUE(bar->logo && !bar->logo->isRemoved());
 }
 
 TEST(AndroidTextTest, UTF8BecomesOneBytePerCharacter) {

@@ -58,14 +58,10 @@ protected:
             EXPECT_TRUE(pressAlertButton(how == Arrival::InUseAccepted ? 2 : 1));
         }
     }
-    void watchPopups() {
-        db.showPurchasePopup = [this](const std::string& kind, int amount) {
-            popups.push_back(kind + " " + std::to_string(amount));
-        };
-    }
+    void watchPopups() { popups.emplace(); }
 
     int before = 0;
-    std::vector<std::string> popups;
+    std::optional<PopupWatch> popups; // from the start of the run
 };
 
 TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
@@ -100,7 +96,7 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        popups.clear();
+        popups.reset();
         bring(c.how, message({{"url", kPage}, {"rate", true}, {"coins", 3}}));
 
         const bool inUse = c.how == Arrival::InUseAccepted || c.how == Arrival::InUseCancelled ||
@@ -126,7 +122,7 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
         wait(900);
         EXPECT_EQ(db.getReveals(), before + (c.acts ? 3 : 0));
         EXPECT_EQ(sounds("ka_ching"), c.acts ? 1 : 0);
-        EXPECT_EQ(popups,
+        EXPECT_EQ(popups->seen(),
                   c.acts ? std::vector<std::string>{"reveal 3"} : std::vector<std::string>{});
         if (c.how == Arrival::ResumedLongAgo) cancelOpenAlert();
         shutdownGame();

@@ -118,7 +118,7 @@ TEST_F(RatingTest, ThePromptDropsInOverEverythingAndSwallowsTouches) {
     ASSERT_TRUE(play);
     tapOn(*play);
     wait(600);
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
     EXPECT_TRUE(rating->promptOpen());
 }
 

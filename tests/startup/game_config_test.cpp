@@ -2,9 +2,13 @@
 #include "storage/options.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
+
+#include <unistd.h>
 
 namespace orv {
 namespace {
@@ -23,7 +27,7 @@ TEST(GameRules, EconomyAndBonusLevels) {
     EXPECT_EQ(o.standardCoins, 100);
     EXPECT_EQ(o.hintStartValues.reveal, 3);
     EXPECT_EQ(o.hintStartValues.bomb, 4);
-    EXPECT_EQ(o.hintTypes, (std::vector<std::string>{"reveal", "bomb"}));
+    EXPECT_EQ(o.hintTypes, (std::vector<HintKind>{HintKind::Reveal, HintKind::Bomb}));
     EXPECT_EQ(o.bombRemoveAmount, 3);
     EXPECT_EQ(o.levelBonusSteps, 10);
     ASSERT_EQ(o.levelBonuses.size(), 31u);
@@ -35,10 +39,33 @@ TEST(GameRules, EconomyAndBonusLevels) {
         EXPECT_EQ(b.reveals, reveals) << "word " << word;
         EXPECT_EQ(b.bombs, bombs) << "word " << word;
     }
-    EXPECT_EQ(o.bonusActionsValues.at("facebook").hint, "reveals");
+    EXPECT_EQ(o.bonusActionsValues.at("facebook").hint, HintKind::Reveal);
     EXPECT_EQ(o.bonusActionsValues.at("facebook").amount, 2);
-    EXPECT_EQ(o.bonusActionsValues.at("rate").hint, "bombs");
+    EXPECT_EQ(o.bonusActionsValues.at("rate").hint, HintKind::Bomb);
     EXPECT_EQ(o.bonusActionsColors.at("instagramfollow").g, 80);
+}
+
+TEST(GameRules, HintNamesAreReadAsKinds) {
+    std::ifstream in(kResources / "rules.json");
+    auto rules = nlohmann::json::parse(in);
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("orv-rules-" + std::to_string(::getpid()) + ".json");
+    const auto load = [&](Options& o) {
+        std::ofstream(file) << rules.dump();
+        return loadGameRules(file, false, o);
+    };
+    rules["bonusActionsValues"]["rate"]["hint"] = ""; // unnamed: pays reveals
+    rules["bonusActionsValues"]["sms"]["hint"] = "bombs";
+    Options o;
+    ASSERT_EQ(load(o), std::nullopt);
+    EXPECT_EQ(o.bonusActionsValues.at("rate").hint, HintKind::Reveal);
+    EXPECT_EQ(o.bonusActionsValues.at("sms").hint, HintKind::Bomb);
+
+    rules["hintTypes"] = {"reveal", "coin"};
+    const auto error = load(o);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("\"coin\""), std::string::npos) << *error;
+    std::filesystem::remove(file);
 }
 
 TEST(GameRules, BonusActionsByPlatform) {

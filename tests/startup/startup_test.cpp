@@ -24,10 +24,10 @@ long traceIndex(const std::string& kind) {
 
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
-    EXPECT_EQ(options.currentSlideType, "mainmenu");
-    EXPECT_EQ(options.coinsAmount, 100);
-    EXPECT_EQ(options.bombsAmount, 4);
-    EXPECT_EQ(options.revealAmount, 3);
+    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(db.getCoins(), 100);
+    EXPECT_EQ(db.getBombs(), 4);
+    EXPECT_EQ(db.getReveals(), 3);
     EXPECT_EQ(options.letterKeyboardAmount, 14);
     EXPECT_DOUBLE_EQ(options.regularIphoneScale, 1.1833333333333333);
     EXPECT_TRUE(options.releaseBuild);
@@ -76,7 +76,7 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     db.changeBombs(-3);
     db.updateScore("arcade", 12);
     restart();
-    EXPECT_EQ(options.bombsAmount, 1);
+    EXPECT_EQ(db.getBombs(), 1);
     EXPECT_EQ(db.getScore("arcade"), 12);
 
     LaunchOptions test;
@@ -85,9 +85,9 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
         restart(test);
         EXPECT_FALSE(options.releaseBuild);
         EXPECT_TRUE(options.testDb);
-        EXPECT_EQ(options.coinsAmount, 100);
-        EXPECT_EQ(options.bombsAmount, 4);
-        EXPECT_EQ(options.revealAmount, 3);
+        EXPECT_EQ(db.getCoins(), 100);
+        EXPECT_EQ(db.getBombs(), 4);
+        EXPECT_EQ(db.getReveals(), 3);
         EXPECT_EQ(db.getScore("arcade"), 1);
         db.changeReveals(-3);
     }

@@ -27,7 +27,9 @@ protected:
         db.close();
         options = Options{};
     }
-    void openDb() { db.open(*store, [this] { return currentLanguage; }); }
+    void openDb(HintGainListener* gains = nullptr) {
+        db.open(*store, [this] { return currentLanguage; }, gains);
+    }
     KeyValueBox& box() { return *db.box(); }
     std::string key(const std::string& role) { return db.dbid().at(role); }
     int warnings() {
@@ -116,37 +118,43 @@ TEST_F(DbTest, EditedCounterReadsZeroWithAWarningAndHealsOnNextChange) {
     EXPECT_EQ(warnings(), 1);
     db.changeReveals(2, true);
     EXPECT_EQ(db.getReveals(), 2);
-    EXPECT_EQ(options.revealAmount, 2);
 }
 
-TEST_F(DbTest, CountersNeverGoBelowZeroAndKeepTheCacheCurrent) {
+TEST_F(DbTest, CountersNeverGoBelowZero) {
     db.changeBombs(-5);
     EXPECT_EQ(db.getBombs(), 0);
-    EXPECT_EQ(options.bombsAmount, 0);
     db.changeCoins(-1000);
     EXPECT_EQ(db.getCoins(), 0);
     db.changeCoins(25);
-    EXPECT_EQ(options.coinsAmount, 25);
+    EXPECT_EQ(db.getCoins(), 25);
     db.changeNum(std::nullopt, 5);
     db.updateNum(key("coins"), std::nullopt);
     EXPECT_EQ(db.getCoins(), 25);
 }
 
 TEST_F(DbTest, OnlyANonSilentGainShowsThePurchasePopup) {
-    std::vector<std::pair<std::string, int>> shown;
-    db.showPurchasePopup = [&](const std::string& kind, int amount) { shown.emplace_back(kind, amount); };
+    struct Recorder final : HintGainListener {
+        std::vector<std::pair<HintKind, int>> shown;
+        void hintsGained(HintKind kind, int amount) override { shown.emplace_back(kind, amount); }
+    } recorder;
+    db.close();
+    openDb(&recorder);
+    const auto& shown = recorder.shown;
     db.changeBombs(2);
     db.changeBombs(2, true);
     db.changeBombs(-1);
     db.changeReveals(1);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], std::make_pair(std::string("bomb"), 2));
-    EXPECT_EQ(shown[1], std::make_pair(std::string("reveal"), 1));
+    EXPECT_EQ(shown[0], std::make_pair(HintKind::Bomb, 2));
+    EXPECT_EQ(shown[1], std::make_pair(HintKind::Reveal, 1));
     EXPECT_EQ(db.getBombs(), 7);
-    // Without a popup installed a gain still counts.
-    db.showPurchasePopup = nullptr;
+    // Once closed the store tells nothing more; opened without a listener a
+    // gain still counts.
+    db.close();
+    openDb();
     db.changeReveals(1);
     EXPECT_EQ(db.getReveals(), 5);
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(DbTest, ScoresStartAtOneAndUpdateOnlyUpwardsUnlessForced) {

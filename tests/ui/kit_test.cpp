@@ -9,6 +9,7 @@
 #include "platform/utf8.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -190,6 +191,59 @@ TEST_F(KitTest, CaptionButtonFiresOnceAndOnlyOnEnded) {
 
     auto mute = createButton({});
     EXPECT_FALSE(mute->touchListener());
+}
+
+TEST_F(KitTest, PressSinksOnBeganAndActsOnlyOnEnded) {
+    struct Case {
+        TouchPhase phase;
+        float y;
+        bool acts;
+    };
+    const Case cases[] = {{TouchPhase::Began, 104, false},
+                          {TouchPhase::Moved, 100, false},
+                          {TouchPhase::Cancelled, 100, false},
+                          {TouchPhase::Ended, 100, true}};
+    for (const auto& c : cases) {
+        auto r = newRect(nullptr, 0, 104, 10, 10); // left sunk by an earlier touch
+        TouchEvent e;
+        e.phase = c.phase;
+        EXPECT_EQ(pressPhase(e, *r, 100, 4), c.acts);
+        EXPECT_FLOAT_EQ(r->y, c.y);
+        // The growing press keeps the same phases, in size instead of height.
+        auto icon = newRect(nullptr, 0, 0, 10, 10);
+        icon->xScale = icon->yScale = 1.1f; // left grown by an earlier touch
+        EXPECT_EQ(pressGrowPhase(e, *icon, 1.1f), c.acts);
+        EXPECT_FLOAT_EQ(icon->xScale, c.y > 100 ? 1.1f : 1.0f);
+        EXPECT_FLOAT_EQ(icon->yScale, icon->xScale);
+    }
+}
+
+TEST_F(KitTest, ShadedCaptionsLieOverTheirCopy) {
+    auto g = newGroup(nullptr);
+    const auto line =
+        shadedText(g.get(), "Hi", 10, 20, "Bebas", 24, {.dx = 2, .dy = 3, .fill = 0.5f});
+    ASSERT_EQ(g->numChildren(), 2u);
+    EXPECT_EQ(g->child(0), line.shade); // drawn first, so behind
+    EXPECT_FLOAT_EQ(line.shade->x, 12);
+    EXPECT_FLOAT_EQ(line.shade->y, 23);
+    EXPECT_FLOAT_EQ(line.shade->fillColor().a, 0.5f);
+    EXPECT_FLOAT_EQ(line.shade->fillColor().r, 0);
+    EXPECT_FLOAT_EQ(line.txt->x, 10);
+    EXPECT_FLOAT_EQ(line.txt->y, 20);
+
+    auto wrapped = newGroup(nullptr);
+    WrapStyle style;
+    const auto lines = shadedWrappedText(*wrapped, "two words", style, {.dy = 4, .alpha = 0.4f});
+    ASSERT_EQ(wrapped->numChildren(), 2u);
+    EXPECT_EQ(wrapped->child(1), lines.txt);
+    EXPECT_FLOAT_EQ(lines.shade->y - lines.txt->y, 4);
+    EXPECT_FLOAT_EQ(lines.shade->alpha, 0.4f);
+    EXPECT_FLOAT_EQ(static_cast<const Text&>(*lines.shade->child(0)).fillColor().g, 0);
+    EXPECT_FLOAT_EQ(static_cast<const Text&>(*lines.txt->child(0)).fillColor().g, 1);
+
+    auto empty = newGroup(nullptr);
+    EXPECT_FALSE(shadedWrappedText(*empty, "", style, {}).shade);
+    EXPECT_EQ(empty->numChildren(), 0u);
 }
 
 TEST_F(KitTest, StatusMessageTimingAndReplacement) {

@@ -1,4 +1,4 @@
-#include "content/language_button.h"
+#include "game/language_button.h"
 
 #include "content/lang.h"
 #include "platform/transition.h"
@@ -44,14 +44,9 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
     LanguageButton* self = button.get();
     button->setTouchListener([self](const TouchEvent& e) {
         if (options.disableButtons) return true;
-        switch (e.phase) {
-        case TouchPhase::Began: self->y = self->restY + 2; break;
-        case TouchPhase::Ended:
-            self->y = self->restY;
+        if (pressPhase(e, *self, self->restY, 2)) {
             playFX("buttonpress");
             self->openMenu();
-            break;
-        default: self->y = self->restY; break;
         }
         return true;
     });
@@ -129,10 +124,11 @@ void LanguageButton::openMenu() {
         f->y = y;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
         f->setTouchListener([weakSelf, weakFlag, weakHighlight, code](const TouchEvent& e) {
-            const float scale = e.phase == TouchPhase::Began ? 1.1f : 1.0f;
-            for (const auto& w : {weakFlag, weakHighlight})
-                if (auto o = w.lock()) o->xScale = o->yScale = scale;
-            if (e.phase == TouchPhase::Ended) {
+            auto flag = weakFlag.lock();
+            if (!flag) return true;
+            const bool chosen = pressGrowPhase(e, *flag, 1.1f);
+            if (auto h = weakHighlight.lock()) h->xScale = h->yScale = flag->xScale;
+            if (chosen) {
                 playFX("buttonpress");
                 if (auto b = weakSelf.lock()) b->choose(code);
             }
@@ -159,7 +155,7 @@ void LanguageButton::choose(const std::string& code) {
     steps.showFlag = [this] {
         if (!isRemoved()) showFlag();
     };
-    changeLanguage(code, steps);
+    changeLanguage(code, settings.listener, steps);
 }
 
 } // namespace orv

@@ -1,8 +1,9 @@
 // The content tools by name, as a developer runs them from the command line:
 //   orvinda --test-build --content-tool NAME [ARGS...]
+#include "app/content_tool_command.h"
+
 #include "content/content_tools.h"
 #include "content/random_letters.h"
-#include "content/tools_report.h"
 #include "storage/options.h"
 
 #include <cstdlib>
@@ -71,7 +72,7 @@ std::optional<int> randomLetters(const Args& args, std::ostream& err) {
         err << count << " letters are more than the pool of \"" << *code << "\" holds\n";
         return 2;
     }
-    tools::printToConsole(*letters);
+    printToToolsConsole(*letters);
     return 0;
 }
 

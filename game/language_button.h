@@ -1,5 +1,6 @@
 #pragma once
 // The flag button that opens the language menu, and the menu of flags.
+#include "content/lang.h"
 #include "platform/display.h"
 
 #include <functional>
@@ -10,12 +11,13 @@
 namespace orv {
 
 struct LanguageButtonOptions {
-    float xWidth = 56, yHeight = 56;   // the button's flag picture
+    float xWidth = 56, yHeight = 56; // the button's flag picture
     float xPos = screenWidth, yPos = 0;
     float objAlpha = 1;
-    float ipadScale = 0.5f;            // tablets: sizes times this, fractions dropped
-    float refX = 1, refY = 0;          // which point of the picture sits at the position (top right)
-    std::function<void()> func;        // after a language change
+    float ipadScale = 0.5f;     // tablets: sizes times this, fractions dropped
+    float refX = 1, refY = 0;   // which point of the picture sits at the position (top right)
+    std::function<void()> func; // after a language change
+    LanguageListener* listener = nullptr; // told of a change before `func`
     int flagsonrow = 4;
     float flagWidth = 50, flagHeight = 50;
 };
@@ -23,20 +25,20 @@ struct LanguageButtonOptions {
 // The open menu: the dark plate, the framed block of flags.
 struct LanguageMenu : Group {
     std::shared_ptr<Rect> plate;
-    std::shared_ptr<Group> block;                  // flags and their frame, centred on the screen
+    std::shared_ptr<Group> block; // flags and their frame, centred on the screen
     std::vector<std::shared_ptr<DisplayObject>> flags; // in language-list order
-    std::shared_ptr<DisplayObject> highlight;      // behind the current language's flag
+    std::shared_ptr<DisplayObject> highlight;          // behind the current language's flag
 };
 
 struct LanguageButton : Group {
     LanguageButtonOptions settings;
-    std::shared_ptr<DisplayObject> flag;  // the current language's flag
-    std::weak_ptr<LanguageMenu> menu;     // while open (it lies above every layer)
+    std::shared_ptr<DisplayObject> flag; // the current language's flag
+    std::weak_ptr<LanguageMenu> menu;    // while open (it lies above every layer)
     float restY = 0;
 
-    void showFlag();   // the flag of the now current language
+    void showFlag(); // the flag of the now current language
     void openMenu();
-    void closeMenu();  // nothing when closed
+    void closeMenu(); // nothing when closed
     // The change sequence with `code`, as a flag of the menu runs it.
     void choose(const std::string& code);
 

@@ -1,5 +1,5 @@
 #include "content/lang.h"
-#include "content/language_button.h"
+#include "game/language_button.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/launch.h"
@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Counts the changes the menu reports.
+struct CountingListener final : LanguageListener {
+    int calls = 0;
+    void languageChanged() override { ++calls; }
+};
+
 class LangMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +39,7 @@ protected:
         o.ipadScale = 1;
         o.xPos = o.yPos = 50;
         o.func = [this] { ++funcCalls; };
+        o.listener = &listener;
         button = createLanguageButton(o);
         stage().insert(button);
     }
@@ -62,6 +69,7 @@ protected:
     fs::path root;
     Directories saved;
     std::shared_ptr<LanguageButton> button;
+    CountingListener listener;
     int funcCalls = 0;
 };
 
@@ -86,35 +94,31 @@ TEST_F(LangMenuTest, SevenFlagsInARowOfFourAndACentredRowOfThree) {
 }
 
 TEST_F(LangMenuTest, TouchOutsideTheFlagsClosesWithoutAChange) {
-    int callbacks = 0;
-    languageChangeFunctions["logo"] = [&] { ++callbacks; };
     openMenu();
     trace().clear();
     tapAt({10, 550});
     EXPECT_FALSE(button->menu.lock());
     EXPECT_EQ(language, "en");
-    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(listener.calls, 0);
     EXPECT_EQ(funcCalls, 0);
     EXPECT_TRUE(trace().linesOfKind("analytics").empty());
 }
 
 TEST_F(LangMenuTest, ChoosingAFlagChangesTheLanguageAndRunsEveryCallback) {
-    int callbacks = 0;
-    languageChangeFunctions["logo"] = [&] { ++callbacks; };
     openMenu();
     auto german = button->menu.lock()->flags[1];
     tapAt(centreOf(*german));
     EXPECT_FALSE(button->menu.lock());
     EXPECT_EQ(language, "de");
     EXPECT_EQ(propertyBag.getProperty("language"), PropertyValue("de"));
-    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(funcCalls, 1);
 
     // The current language's flag again: the whole sequence all the same.
     openMenu();
     trace().clear();
     tapAt(centreOf(*button->menu.lock()->flags[1]));
-    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(listener.calls, 2);
     EXPECT_EQ(funcCalls, 2);
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 2u);
 }
