@@ -2,6 +2,9 @@
 
 #include "content/content_tools.h"
 #include "platform/engine.h"
+#include "platform/quote.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -47,11 +50,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         auto value = [&]() -> std::optional<std::string> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];
-            cl.error = "option " + arg + " needs a value";
+            cl.error = "option " + quoteInput(arg) + " needs a value";
             return std::nullopt;
         };
         auto flag = [&](bool& target) {
-            if (inlineValue) cl.error = "option " + arg + " takes no value";
+            if (inlineValue) cl.error = "option " + quoteInput(arg) + " takes no value";
             target = true;
         };
 
@@ -74,7 +77,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--platform") {
             if (auto v = value()) {
                 if (*v != "ios" && *v != "android")
-                    cl.error = "option --platform takes ios or android, not " + *v;
+                    cl.error = "option --platform takes ios or android, not " + quoteInput(*v);
                 else
                     o.platform = *v;
             }
@@ -83,7 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 DeviceProfile probe;
                 if (!deviceProfileByName(*v, probe))
                     cl.error =
-                        "unknown device: " + *v + " (known: " + joined(deviceProfileNames()) + ")";
+                        "unknown device: " + quoteInput(*v) + " (known: " + joined(deviceProfileNames()) + ")";
                 else
                     o.device = *v;
             }
@@ -94,14 +97,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (auto n = parseInteger(*v))
                     o.epoch = *n;
                 else
-                    cl.error = "option --epoch takes whole seconds, not " + *v;
+                    cl.error = "option --epoch takes whole seconds, not " + quoteInput(*v);
             }
         } else if (arg == "--trace") {
             if (auto v = value()) o.tracePath = *v;
         } else if (arg == "--content-base") {
             if (auto v = value()) o.contentBase = *v;
         } else if (arg == "--notification") {
-            if (auto v = value()) o.notification = *v;
+            if (auto v = value()) {
+                // The same test the script's notify applies to the same text.
+                if (nlohmann::json::parse(*v, nullptr, false).is_discarded())
+                    cl.error = "option --notification takes a JSON message, not " + quoteInput(*v);
+                else
+                    o.notification = *v;
+            }
         } else if (arg == "--content-tool") {
             // The tool takes everything after its name as its own arguments.
             if (auto v = value()) {
@@ -111,9 +120,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
         } else if (arg.rfind("-", 0) == 0) {
-            cl.error = "unknown option: " + args[i];
+            cl.error = "unknown option: " + quoteInput(args[i]);
         } else {
-            cl.error = "unexpected argument: " + args[i];
+            cl.error = "unexpected argument: " + quoteInput(args[i]);
         }
     }
     // A script needs no window, nor does a content tool that ends the run.

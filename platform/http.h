@@ -52,6 +52,11 @@ struct HttpLimits {
     std::size_t maxResponseBytes = 4u << 20;         // requests
     std::size_t maxDownloadBytes = 32u << 20;        // downloads
     long maxRedirects = 5;
+    long requestDeadlineMs = 60'000;   // a whole request, however it trickles in
+    long downloadDeadlineMs = 120'000; // a whole download
+    // Connect to 127.0.0.1 / ::1 only, checked for every address a transfer
+    // connects to, redirects included (headless runs).
+    bool loopbackOnly = false;
 };
 
 class HttpService {

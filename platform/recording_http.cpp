@@ -16,7 +16,9 @@ bool isLoopback(const std::string& url) {
 
 } // namespace
 
-RecordingHttp::RecordingHttp() : network_(makeNetworkHttpService()) {}
+// The loopback transfers let through are held to loopback for every hop: a
+// redirect from 127.0.0.1 to anywhere else fails to connect.
+RecordingHttp::RecordingHttp() : network_(makeNetworkHttpService()) { setLimits(network_->limits()); }
 RecordingHttp::~RecordingHttp() = default;
 
 void RecordingHttp::answer(const std::string& urlPrefix, long status, std::string body) {
@@ -51,7 +53,11 @@ void RecordingHttp::poll() {
 }
 
 std::size_t RecordingHttp::pending() const { return queued_ + network_->pending(); }
-void RecordingHttp::setLimits(const HttpLimits& limits) { network_->setLimits(limits); }
+void RecordingHttp::setLimits(const HttpLimits& limits) {
+    HttpLimits held = limits;
+    held.loopbackOnly = true;
+    network_->setLimits(held);
+}
 HttpLimits RecordingHttp::limits() const { return network_->limits(); }
 
 void RecordingHttp::startRequest(int, HttpRequest request, HttpCallback done) {

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "startup/device_profile.h"
 #include "startup/game_config.h"
+#include "startup/progress_notice.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
 #include "startup/subsystems.h"
@@ -37,6 +38,7 @@ struct StartupState {
     std::string error;
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
+    ProgressNotice progressNotice; // outlives every store opened with it
 };
 StartupState& state() {
     static StartupState s;
@@ -130,7 +132,7 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) calls::initPush();
-    db.open(services().keyValueStore(), [] { return language; });
+    db.open(services().keyValueStore(&st.progressNotice), [] { return language; });
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -163,6 +165,9 @@ bool startGame() {
 
     // 21. The test build's label.
     if (!options.releaseBuild) st.testLabel = showTestVersionLabel();
+
+    // 22. A store that cannot keep progress says so once the splash is gone.
+    st.progressNotice.started();
     return true;
 }
 
@@ -172,6 +177,7 @@ void shutdownGame() {
     cancelSystemEventTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};
+    st.progressNotice.reset();
 
     for (auto* layer : {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
                         static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),

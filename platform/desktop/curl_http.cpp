@@ -7,7 +7,10 @@
 #include "platform/http.h"
 #include "platform/log.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,6 +66,26 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         done += static_cast<size_t>(w);
     }
     return n;
+}
+
+bool isLoopbackAddress(const curl_sockaddr& a) {
+    if (a.family == AF_INET) {
+        const auto* in = reinterpret_cast<const sockaddr_in*>(&a.addr);
+        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (a.family == AF_INET6) {
+        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a.addr);
+        if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr)) return true;
+        return IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127;
+    }
+    return false;
+}
+
+// Every connection a loopback-only transfer makes, the first and each one a
+// redirect leads to, is refused unless it goes to this machine.
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!address || !isLoopbackAddress(*address)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 // Loopback never goes through a proxy, whatever the environment says;
@@ -139,16 +162,18 @@ protected:
             t->headers.release();
             t->headers.reset(grown);
         }
-        if (t->headers) lib_->easySetopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+        constexpr const char* kSetupFailed = "transfer could not be set up";
+        if (t->headers && !option(e, CURLOPT_HTTPHEADER, t->headers.get())) return fail(*t, kSetupFailed);
         if (req.method == "POST") {
             if (!req.form.empty()) {
                 if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
-                lib_->easySetopt(e, CURLOPT_MIMEPOST, t->mime.get());
+                if (!option(e, CURLOPT_MIMEPOST, t->mime.get())) return fail(*t, kSetupFailed);
             } else {
                 t->body = std::move(req.body);
-                lib_->easySetopt(e, CURLOPT_POST, 1L);
-                lib_->easySetopt(e, CURLOPT_POSTFIELDS, t->body.data());
-                lib_->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+                if (!option(e, CURLOPT_POST, 1L) ||
+                    !option(e, CURLOPT_POSTFIELDS, static_cast<const char*>(t->body.data())) ||
+                    !option(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())))
+                    return fail(*t, kSetupFailed);
             }
         }
         add(std::move(t));
@@ -189,29 +214,45 @@ private:
         return multi_ != nullptr;
     }
 
+    // Every option is checked: a library that ignored one (an older libcurl
+    // without the protocol list) must not run the transfer without it.
     bool setup(Transfer& t, const std::string& url) {
         t.easy.reset(lib_->easyInit());
         CURL* e = t.easy.get();
         if (!e) return false;
-        lib_->easySetopt(e, CURLOPT_URL, url.c_str());
-        lib_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        lib_->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        lib_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        lib_->easySetopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        lib_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        lib_->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        lib_->easySetopt(e, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
-        lib_->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
-        lib_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        lib_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        lib_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
-        lib_->easySetopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
-        lib_->easySetopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
-        lib_->easySetopt(e, CURLOPT_WRITEFUNCTION, onData);
-        lib_->easySetopt(e, CURLOPT_WRITEDATA, &t);
-        lib_->easySetopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-        lib_->easySetopt(e, CURLOPT_PRIVATE, &t);
-        return true;
+        bool ok = true;
+        auto set = [&](CURLoption o, auto value) { ok = ok && option(e, o, value); };
+        set(CURLOPT_URL, url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        set(CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        set(CURLOPT_TIMEOUT_MS, t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_NOPROXY, noProxy_.c_str());
+        set(CURLOPT_USERAGENT, "Orvinda/1.0");
+        set(CURLOPT_WRITEFUNCTION, onData);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+        set(CURLOPT_ERRORBUFFER, static_cast<char*>(t.errbuf));
+        set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+        if (limits_.loopbackOnly) {
+            set(CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
+            set(CURLOPT_PROXY, ""); // a proxy is not loopback either
+        }
+        return ok;
+    }
+
+    template <class T>
+    bool option(CURL* e, CURLoption o, T value) {
+        if (lib_->easySetopt(e, o, value) == CURLE_OK) return true;
+        logLine("http: libcurl refused option " + std::to_string(static_cast<int>(o)));
+        return false;
     }
 
     bool buildForm(Transfer& t, const std::vector<FormPart>& parts) {

@@ -19,14 +19,26 @@ std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
 }
 
+std::vector<unsigned char> fileHead(std::ifstream& in) {
+    std::vector<unsigned char> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+// The size a PNG or JPEG header claims; nothing when the header says nothing.
+std::optional<PixelSize> headerSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return pictureSizeFromHeader(fileHead(in));
+}
+
 // The size in a PNG or JPEG header, when the file also ends the way a whole
 // file of its kind ends (a cut-off download is left to the decoder to refuse).
 std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> head(64 * 1024);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::vector<unsigned char> head = fileHead(in);
     const std::optional<PixelSize> size = pictureSizeFromHeader(head);
     if (!size || bytes < 16) return std::nullopt;
     unsigned char tail[12] = {};
@@ -64,8 +76,10 @@ fs::path ImageStore::resolve(const std::string& file) {
 
 SurfacePtr ImageStore::decode(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
+    // The header's claim is checked before a byte of pixels is allocated.
+    if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
     SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) return nullptr;
+    if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     // One pixel layout for every picture, so textures and blending agree.
     if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
     return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
@@ -85,6 +99,10 @@ std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
         return it->second.info;
 
     std::optional<PixelSize> size = wholeFileSize(path, bytes);
+    if (size && !withinPixelBudget(*size)) {
+        forget(file); // refused like a damaged picture
+        return std::nullopt;
+    }
     SurfacePtr surface;
     if (!size) {
         // Not a plain whole PNG or JPEG: only decoding tells.
