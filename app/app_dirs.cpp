@@ -1,8 +1,13 @@
 #include "app/app_dirs.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,21 +28,50 @@ fs::path executableDir() {
     return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
+fs::path temporaryBase() {
+    std::string base = env("TMPDIR");
+    return base.empty() ? fs::path("/tmp") : fs::path(base);
+}
+
 } // namespace
 
 TemporaryDirectory::TemporaryDirectory() {
-    std::string base = env("TMPDIR");
-    if (base.empty()) base = "/tmp";
-    std::string pattern = (fs::path(base) / "orvinda-XXXXXX").string();
+    std::string pattern = (temporaryBase() / "orvinda-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path_ = buf.data();
+    if (!::mkdtemp(buf.data())) return;
+    path_ = buf.data();
+    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
     if (path_.empty()) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+int removeStaleRunDirectories() {
+    static const std::regex runName("orvinda-[A-Za-z0-9]{6}");
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(temporaryBase(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!std::regex_match(it->path().filename().string(), runName)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        // A run locks its directory a moment after making it: leave the newest alone.
+        std::error_code e2;
+        if (now - fs::last_write_time(it->path(), e2) < std::chrono::seconds(2) || e2) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        const bool orphan = ::flock(fd, LOCK_EX | LOCK_NB) == 0; // its run holds it while it lives
+        if (orphan && fs::remove_all(it->path(), e2) > 0 && !e2) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 Directories chooseDirectories(const LaunchOptions& options, const fs::path& temporary) {

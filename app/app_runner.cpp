@@ -136,6 +136,10 @@ int runApp(const std::vector<std::string>& args) {
         return 1;
     }
     setDirectories(chooseDirectories(o, temporary.path()));
+    // What killed runs left behind: their temporary directories and half
+    // written files of the game's own naming.
+    (void)removeStaleRunDirectories();
+    (void)removeStaleTemporaries(directories().documents);
     setDeviceProfile(chooseDevice(o));
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);

@@ -122,6 +122,9 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         for (const json& b : bonuses) out.levelBonuses.push_back(levelBonus(b));
         out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
         out.letterKeyboardAmount = intField(j, "letterKeyboardAmount");
+        // No tiles (or more than a screen holds) and no word can be spelled.
+        if (out.letterKeyboardAmount < 1 || out.letterKeyboardAmount > 40)
+            throw Missing{"\"letterKeyboardAmount\" must be 1 to 40"};
         out.regularIphoneScale = numberField(j, "regularIphoneScale");
     });
 }

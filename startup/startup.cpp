@@ -14,6 +14,7 @@
 #include "startup/device_profile.h"
 #include "startup/game_config.h"
 #include "startup/progress_notice.h"
+#include "startup/resource_check.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
 #include "startup/subsystems.h"
@@ -105,6 +106,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
+    if (auto problem = missingResourceFolder()) return fail(*problem);
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -148,6 +150,11 @@ bool startGame() {
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
     calls::callSetupLevels();
+    // Named on every start, release or not: each leaves a dead end in play.
+    const std::vector<std::string> problems = resourceProblems();
+    for (size_t i = 0; i < problems.size() && i < 20; ++i)
+        std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
+    if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell.
     shellRebuilder = rebuildShell;

@@ -69,10 +69,11 @@ PropertyValue PropertyBag::getProperty(const std::string& key, const PropertyVal
 }
 
 void PropertyBag::setProperty(const std::string& key, const PropertyValue& value) {
-    // A line break or "=" in the key, or a line break in the value, would
-    // make the file read back as different entries.
+    // A line break or "=" in the key, or in the value, would make the file
+    // read back as something else ("a=b=c" loads as "a=b"): refused, so what
+    // the run sees is what the next run reads.
     if (key.find_first_of("=\n") != std::string::npos) return;
-    if (value.str().find('\n') != std::string::npos) return;
+    if (value.str().find_first_of("=\n") != std::string::npos) return;
     if (value.isNothing())
         values_.erase(key);
     else

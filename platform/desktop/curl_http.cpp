@@ -190,7 +190,7 @@ protected:
         if (!ready()) return fail(*t, kNoLibrary);
         std::string name = ".";
         name += target.filename().string();
-        name += ".part-XXXXXX";
+        name += temporaryMarker(".part") + "XXXXXX";
         std::string tmpl = (target.parent_path() / name).string();
         int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
         if (fd < 0) return fail(*t, "cannot write beside " + target.string());

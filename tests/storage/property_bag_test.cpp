@@ -79,6 +79,9 @@ TEST_F(PropertyBagTest, ValuesThatWouldBreakTheFileAreRefused) {
     bag.setProperty("language", "de\nsound=false");
     bag.setProperty("a=b", "c");
     bag.setProperty("ok", "fine");
+    // It would read back cut at the "=" after a restart.
+    bag.setProperty("link", "https://x.test/?a=1");
+    EXPECT_EQ(bag.getProperty("link"), PropertyValue());
     EXPECT_EQ(readCfg(), "ok=fine\n");
 }
 
