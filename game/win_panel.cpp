@@ -203,9 +203,9 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
             self->y = self->yy;
             self->canClick = false;
             auto keep = self->shared_from_this();
-            auto q = weakQ.lock();
+            auto question = weakQ.lock();
             if (options.nextQuestion) options.nextQuestion();
-            if (q) q->animateOut();
+            if (question) question->animateOut();
             break;
         }
         default:

@@ -135,8 +135,8 @@ public:
             }
         }
         // Callbacks last: they may start new transfers.
-        for (auto& [done, result] : ended)
-            if (done) runGuarded("http", [&] { done(result); });
+        for (auto& entry : ended) // (a structured binding cannot be captured before C++20 in clang 14)
+            if (entry.first) runGuarded("http", [&entry] { entry.first(entry.second); });
     }
 
     std::size_t pending() const override { return transfers_.size() + failed_.size(); }

@@ -220,7 +220,7 @@ private:
     Point toStage(float windowX, float windowY) const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window_.get(), &w, &h);
-        return {windowX * screenWidth / std::max(1, w), windowY * screenHeight / std::max(1, h)};
+        return {windowX * screenWidth / static_cast<float>(std::max(1, w)), windowY * screenHeight / static_cast<float>(std::max(1, h))};
     }
 
     int fingerId(SDL_FingerID finger) {

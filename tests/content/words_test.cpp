@@ -111,7 +111,7 @@ TEST_P(WordTable, EveryKeyHasAFittingAnswerAndFullFillers) {
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, WordTable,
                          ::testing::Values("en", "de", "fr", "nl", "no", "da", "sv"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 TEST(PuzzleWords, DanishFillersNeverHoldQWXYZ) {
     const std::set<std::string> banned = {"q", "w", "x", "y", "z"};

@@ -373,11 +373,11 @@ TEST_F(Http, ATransferThatTricklesEndsAtItsDeadline) {
 
 TEST_F(Http, HeadlessTransfersStayOnLoopbackThroughRedirects) {
     RecordingHttp recording;
-    struct Case {
+    struct Hop {
         const char* path;
         bool reaches;
     };
-    for (const Case& c : {Case{"/hop", true}, Case{"/escape", false}, Case{"/escapefar", false}}) {
+    for (const Hop& c : {Hop{"/hop", true}, Hop{"/escape", false}, Hop{"/escapefar", false}}) {
         SCOPED_TRACE(c.path);
         for (bool asDownload : {false, true}) {
             std::optional<HttpResult> got;

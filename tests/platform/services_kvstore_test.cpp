@@ -94,7 +94,7 @@ TEST_P(BoxBehaviour, BoxesAreSeparateAndEveryOperationWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoxBehaviour, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+                         [](const auto& p) { return p.param ? "Sqlite" : "Memory"; });
 
 TEST(SqliteStore, WritesOutliveTheStoreAndHostileNamesStayData) {
     TempDir dir;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     io.seekp(4096 + 100);
                     io << std::string(3000, '\x5a');
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
     TempDir dir;
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                 },
                 [] {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SqliteStore, AWriteTheDiskRefusesIsKeptToldOnceAndSavedWhenTheDiskHasRoom) {
     TempDir dir;

@@ -113,7 +113,7 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
                     drawText(img, font.get(), "missing", left + 30, top + 50, {200, 0, 0, 255});
                     continue;
                 }
-                Placement p{left + kCell / 2.0f, top + kCell / 2.0f, float(kCell), 0, false};
+                Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f, float(kCell), 0, false};
                 paste(img, pic, p);
             }
             float tx = float(kMargin + 4 * (kCell + kGap) + 6);
