@@ -11,9 +11,12 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # One known allocation fontconfig keeps for the process's life; nothing else.
+# The window tests draw with SDL's software renderer here: a GL driver that
+# SDL loads and unloads leaves its own allocations behind.
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
-          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+          UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+          SDL_RENDER_DRIVER=software
 
 .PHONY: all deps configure build run test test-asan fuzz bench clean
 

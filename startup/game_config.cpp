@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
+
 namespace orv {
 namespace {
 
@@ -32,6 +35,10 @@ const json& field(const json& obj, const char* name) {
 int intField(const json& obj, const char* name) {
     const json& v = field(obj, name);
     if (!v.is_number_integer()) throw Missing{std::string("\"") + name + "\" must be a whole number"};
+    // Checked before it is narrowed: 1e10 must not wrap round to a small number.
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT_MAX)
+                                             : v.get<std::int64_t>() >= INT_MIN && v.get<std::int64_t>() <= INT_MAX;
+    if (!fits) throw Missing{std::string("\"") + name + "\" is out of range"};
     return v.get<int>();
 }
 double numberField(const json& obj, const char* name) {

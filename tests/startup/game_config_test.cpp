@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 namespace orv {
@@ -39,6 +40,24 @@ TEST(GameRules, EconomyAndBonusLevels) {
     EXPECT_EQ(o.bonusActionsValues.at("facebook").amount, 2);
     EXPECT_EQ(o.bonusActionsValues.at("rate").hint, "bombs");
     EXPECT_EQ(o.bonusActionsColors.at("instagramfollow").g, 80);
+}
+
+TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
+    std::ifstream in(kResources / "rules.json");
+    const std::string rules((std::istreambuf_iterator<char>(in)), {});
+    const std::string field = "\"letterKeyboardAmount\": 14";
+    ASSERT_NE(rules.find(field), std::string::npos);
+    const auto file = std::filesystem::temp_directory_path() / "orv-rules-range.json";
+    for (const char* value : {"0", "-3", "41", "10000000000", "18446744073709551615"}) {
+        std::string changed = rules;
+        changed.replace(changed.find(field), field.size(), std::string("\"letterKeyboardAmount\": ") + value);
+        std::ofstream(file) << changed;
+        Options o;
+        const auto problem = loadGameRules(file, false, o);
+        ASSERT_TRUE(problem) << value;
+        EXPECT_NE(problem->find("letterKeyboardAmount"), std::string::npos) << *problem;
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(GameRules, BonusActionsByPlatform) {
