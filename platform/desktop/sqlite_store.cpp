@@ -284,12 +284,12 @@ private:
     }
 
     // A read-only start tries for the writable file again, at most once every
-    // 16 writes (opening checks the whole file).
+    // 16 writes (opening checks the whole file). When that fails the
+    // read-only connection goes on as it was, with what the run kept.
     void reopenWritable() {
         if (++writesSinceReopen_ < 16) return;
         writesSinceReopen_ = 0;
-        if (openClean(OpenMode::Write, kPlayBusyMs) == OpenOutcome::Ok) return;
-        if (openClean(OpenMode::Read, kPlayBusyMs) != OpenOutcome::Ok) fallback_ = makeMemoryStore();
+        openClean(OpenMode::Write, kPlayBusyMs);
     }
 
     // Progress is no longer kept: said once per run, to the log, to analytics
@@ -302,10 +302,9 @@ private:
         if (notice_) notice_->progressNotKept();
     }
 
-    // Opens the file and proves it sound; anything but Ok leaves nothing open.
+    // Opens the file and proves it sound; only then does the new connection
+    // take the place of the one open before (which anything but Ok leaves).
     OpenOutcome openClean(OpenMode mode, int busyMs = kStartBusyMs) {
-        closeDb();
-        readOnly_ = false;
         const bool readOnly = mode != OpenMode::Write;
         std::string name = path_.string();
         int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
@@ -335,21 +334,26 @@ private:
         }
         if ((rc = singleRow(db.get(), "PRAGMA quick_check", "ok", SQLITE_CORRUPT)) != SQLITE_OK)
             return outcomeOf(rc);
-        get_ = sqlite::prepare(db.get(), "SELECT value FROM kv WHERE box = ?1 AND key = ?2");
-        set_ = sqlite::prepare(db.get(), "INSERT INTO kv (box, key, value) VALUES (?1, ?2, ?3)"
-                                         " ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
-        remove_ = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1 AND key = ?2");
-        clear_ = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1");
-        keys_ = sqlite::prepare(db.get(), "SELECT key FROM kv WHERE box = ?1 ORDER BY key");
-        if (!get_ || !set_ || !remove_ || !clear_ || !keys_) {
+        sqlite::Stmt get = sqlite::prepare(db.get(), "SELECT value FROM kv WHERE box = ?1 AND key = ?2");
+        sqlite::Stmt set = sqlite::prepare(db.get(), "INSERT INTO kv (box, key, value) VALUES (?1, ?2, ?3)"
+                                                     " ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
+        sqlite::Stmt remove = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1 AND key = ?2");
+        sqlite::Stmt clear = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1");
+        sqlite::Stmt keys = sqlite::prepare(db.get(), "SELECT key FROM kv WHERE box = ?1 ORDER BY key");
+        if (!get || !set || !remove || !clear || !keys) {
             // A read-only file without the table (never written) or a foreign one.
             rc = sqlite3_errcode(db.get());
-            closeDb();
             return outcomeOf(rc == SQLITE_OK ? SQLITE_ERROR : rc);
         }
         // During play a write waits briefly for another program's lock: the
         // frame must go on, and a refused write is kept and tried again.
         sqlite3_busy_timeout(db.get(), kPlayBusyMs);
+        closeDb();
+        get_ = std::move(get);
+        set_ = std::move(set);
+        remove_ = std::move(remove);
+        clear_ = std::move(clear);
+        keys_ = std::move(keys);
         db_ = std::move(db);
         readOnly_ = readOnly;
         return OpenOutcome::Ok;

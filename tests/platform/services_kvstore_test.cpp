@@ -290,6 +290,8 @@ TEST_P(StoreInTrouble, IsNeverMovedAsideAndKeepsTheRunsWritesInMemory) {
         auto store = makeSqliteStore(file.string(), &notice);
         KeyValueBox& box = store->open("snd");
         std::string out = "level=" + box.get("level").value_or("none");
+        // Enough writes that the store tries for the writable file again on the way.
+        for (int level = 0; level < 40; ++level) box.set("level", std::to_string(level));
         box.set("level", "13");
         box.set("coins", "5");
         box.remove("gone");
