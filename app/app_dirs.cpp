@@ -1,10 +1,13 @@
 #include "app/app_dirs.h"
 
+#include "platform/quote.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
@@ -31,6 +34,14 @@ fs::path executableDir() {
 fs::path temporaryBase() {
     std::string base = env("TMPDIR");
     return base.empty() ? fs::path("/tmp") : fs::path(base);
+}
+
+// The XDG base directory in `variable` (only an absolute one counts), else
+// `fallback` under the home directory.
+fs::path xdgDir(const char* variable, const fs::path& fallback) {
+    if (const std::string x = env(variable); !x.empty() && fs::path(x).is_absolute()) return x;
+    const std::string home = env("HOME");
+    return fs::path(home.empty() ? "." : home) / fallback;
 }
 
 } // namespace
@@ -81,19 +92,40 @@ Directories chooseDirectories(const LaunchOptions& options, const fs::path& temp
     else if (const std::string r = env("ORVINDA_RESOURCES"); !r.empty())
         d.resources = r;
     else
-        d.resources = executableDir() / "resources";
+        d.resources = defaultResources(executableDir());
 
-    if (options.dataDir) {
-        d.documents = *options.dataDir;
-    } else if (const std::string x = env("XDG_DATA_HOME");
-               !x.empty() && fs::path(x).is_absolute()) {
-        d.documents = fs::path(x) / "orvinda";
-    } else {
-        const std::string home = env("HOME");
-        d.documents = fs::path(home.empty() ? "." : home) / ".local" / "share" / "orvinda";
-    }
+    d.documents = options.dataDir ? fs::path(*options.dataDir)
+                                  : xdgDir("XDG_DATA_HOME", ".local/share") / "orvinda";
     d.temporary = temporary;
     return d;
+}
+
+fs::path defaultResources(const fs::path& executableDir) {
+    // Run from the build tree the resources sit beside the program; installed,
+    // the program is in <prefix>/bin and they are in <prefix>/share/orvinda.
+    const fs::path beside = executableDir / "resources";
+    const fs::path installed = executableDir.parent_path() / "share" / "orvinda";
+    std::error_code ec;
+    if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
+    return beside;
+}
+
+fs::path windowStateFile() {
+    return xdgDir("XDG_STATE_HOME", ".local/state") / "orvinda" / "window.json";
+}
+
+std::string prepareDataDirectory(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return {};
+    if (fs::exists(fs::symlink_status(dir, ec)))
+        return "the data directory " + quoteInput(dir.string()) + " is not a directory";
+    // Private to this user: the game's data is nobody else's business.
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+    if (!ec && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = {errno, std::generic_category()};
+    if (ec || !fs::is_directory(dir))
+        return "cannot create the data directory " + quoteInput(dir.string()) + ": " +
+               (ec ? ec.message() : std::string("it did not appear"));
+    return {};
 }
 
 } // namespace orv

@@ -30,9 +30,20 @@ private:
 int removeStaleRunDirectories();
 
 // Resources: --resources, else $ORVINDA_RESOURCES, else resources/ beside
-// the executable. Documents: --data-dir, else $XDG_DATA_HOME/orvinda, else
-// ~/.local/share/orvinda.
+// the executable (or ../share/orvinda when installed). Documents:
+// --data-dir, else $XDG_DATA_HOME/orvinda, else ~/.local/share/orvinda.
 [[nodiscard]] Directories chooseDirectories(const LaunchOptions& options,
                                             const std::filesystem::path& temporary);
+// resources/ beside the executable, else ../share/orvinda from it when only that exists.
+[[nodiscard]] std::filesystem::path defaultResources(const std::filesystem::path& executableDir);
+
+// Where the window's size and place are remembered:
+// $XDG_STATE_HOME/orvinda/window.json, else ~/.local/state/orvinda/window.json.
+[[nodiscard]] std::filesystem::path windowStateFile();
+
+// Makes the data directory when missing. Empty when it is a directory now;
+// otherwise what is wrong, naming it (a file in the way, no permission to
+// make it).
+[[nodiscard]] std::string prepareDataDirectory(const std::filesystem::path& dir);
 
 } // namespace orv

@@ -13,7 +13,9 @@
 #include "platform/trace.h"
 #include "startup/startup.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -70,8 +72,27 @@ private:
     std::shared_ptr<bool> failed_ = std::make_shared<bool>(false);
 };
 
-// Real time at 60 frames a second; vsync paces the frames where it is on,
-// the sleep where it is not.
+// How long the window may sleep after a frame that changed nothing: until a
+// timer is due or a transition moves, or input comes. Frame hooks (network
+// completions, finished sounds) are still run a few times a second.
+double idleSleepMs() {
+    constexpr double kHookPollMs = 100;
+    return std::min(msUntilNextWork(), kHookPollMs);
+}
+
+// A run's trace lines go to their file (or nowhere) as they happen; holding
+// them all as well would grow with every action of a long run.
+class TraceLinesNotKept {
+public:
+    TraceLinesNotKept() { trace().setKeepLines(false); }
+    ~TraceLinesNotKept() { trace().setKeepLines(true); }
+    TraceLinesNotKept(const TraceLinesNotKept&) = delete;
+    TraceLinesNotKept& operator=(const TraceLinesNotKept&) = delete;
+};
+
+// Real time at 60 frames a second while anything moves; vsync paces the
+// frames where it is on, the sleep where it is not. A still screen is not
+// drawn again, and the loop sleeps until something is to happen.
 void runWindow(Backend& backend) {
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -82,7 +103,15 @@ void runWindow(Backend& backend) {
         const double now = nowMs();
         advanceFrame(now - last);
         last = now;
+        const auto drawnBefore = backend.stats().framesDrawn;
         backend.drawFrame();
+        if (backend.stats().framesDrawn == drawnBefore) {
+            if (const double idle = idleSleepMs(); idle > 1000.0 / 60) {
+                backend.waitForInput(idle);
+                next = Clock::now();
+                continue;
+            }
+        }
         next += frame;
         const auto t = Clock::now();
         if (next > t)
@@ -135,7 +164,13 @@ int runApp(const std::vector<std::string>& args) {
         std::cerr << "orvinda: cannot make a temporary directory" << std::endl;
         return 1;
     }
-    setDirectories(chooseDirectories(o, temporary.path()));
+    const Directories dirs = chooseDirectories(o, temporary.path());
+    // Before any window opens: a player whose progress cannot be kept is told so.
+    if (const std::string problem = prepareDataDirectory(dirs.documents); !problem.empty()) {
+        std::cerr << "orvinda: " << problem << std::endl;
+        return 1;
+    }
+    setDirectories(dirs);
     // What killed runs left behind: their temporary directories and half
     // written files of the game's own naming.
     (void)removeStaleRunDirectories();
@@ -144,6 +179,7 @@ int runApp(const std::vector<std::string>& args) {
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
 
+    TraceLinesNotKept notKept;
     TraceFile traceFile;
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
         std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath) << std::endl;
@@ -151,7 +187,12 @@ int runApp(const std::vector<std::string>& args) {
     }
 
     std::string error;
-    std::unique_ptr<Backend> backend = createBackend({o.headless, "Orvinda"}, &error);
+    BackendOptions window{o.headless, "Orvinda"};
+    if (!o.headless) {
+        window.icon = pathFor("images/app_icon.png");
+        window.windowState = windowStateFile();
+    }
+    std::unique_ptr<Backend> backend = createBackend(window, &error);
     if (!backend) {
         std::cerr << "orvinda: " << error << std::endl;
         return 1;
@@ -159,17 +200,23 @@ int runApp(const std::vector<std::string>& args) {
 
     // The window talks to the desktop (browser, mail, network); a headless run
     // records what the game asks for instead, so scripts never launch programs.
-    if (o.headless)
+    if (o.headless) {
         useRecordingServices();
-    else
+        // The desktop's device token, so a script can watch the registration
+        // reach a loopback push service.
+        if (const char* token = std::getenv("ORVINDA_PUSH_TOKEN"); token && *token)
+            services().push->setDeviceToken(std::string(token));
+    } else {
         useDesktopServices();
+    }
 
     int code = 0;
     std::optional<int> toolExit;
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
         code = 1;
-    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
+    } else if (o.contentTool &&
+               (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
         code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
         runWindow(*backend);

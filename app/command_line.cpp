@@ -2,9 +2,9 @@
 
 #include "content/content_tools.h"
 #include "platform/engine.h"
+#include "platform/http.h"
+#include "platform/push.h"
 #include "platform/quote.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdlib>
@@ -71,7 +71,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (auto v = value()) o.script = *v;
         } else if (arg == "--data-dir") {
-            if (auto v = value()) o.dataDir = *v;
+            if (auto v = value()) {
+                if (v->empty())
+                    cl.error = "option --data-dir needs a directory, not an empty name";
+                else
+                    o.dataDir = *v;
+            }
         } else if (arg == "--resources") {
             if (auto v = value()) o.resources = *v;
         } else if (arg == "--platform") {
@@ -103,11 +108,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) o.tracePath = *v;
         } else if (arg == "--content-base") {
             if (auto v = value()) o.contentBase = *v;
-        } else if (arg == "--notification") {
+        } else if (arg == "--push-base") {
             if (auto v = value()) {
-                // The same test the script's notify applies to the same text.
-                if (nlohmann::json::parse(*v, nullptr, false).is_discarded())
-                    cl.error = "option --notification takes a JSON message, not " + quoteInput(*v);
+                if (!isHttpUrl(*v))
+                    cl.error = "option --push-base takes an http or https address, not " + quoteInput(*v);
+                else
+                    o.pushBase = *v;
+            }
+        } else if (arg == "--notification") {
+            // Rejected here as `notify` rejects it: a message that cannot be
+            // read must not start a game that silently ignores it.
+            if (auto v = value()) {
+                if (!pushMessageJson(*v))
+                    cl.error = "option --notification takes a JSON object (as notify does), not " + quoteInput(*v);
                 else
                     o.notification = *v;
             }
@@ -156,6 +169,7 @@ std::string usageText() {
          "  --epoch SECONDS          wall clock at start, in seconds since 1970 (headless)\n"
          "  --trace FILE             write every platform action to FILE as JSON lines\n"
          "  --content-base URL       the content server for promotion files\n"
+         "  --push-base URL          the push service's API host (http or https)\n"
          "  --notification JSON      launch as if a push message had opened the app\n"
          "  --simulator              report the simulator environment instead of a device\n"
          "  --content-tool NAME [ARGS...]\n"

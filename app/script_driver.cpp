@@ -7,7 +7,9 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/launch.h"
+#include "platform/push.h"
 #include "platform/quote.h"
+#include "platform/services.h"
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -77,8 +79,14 @@ std::optional<TouchPhase> phaseNamed(const std::string& s) {
 void ScriptDriver::advance(double ms) {
     // Frames of 1/60 s; the last is cut short so the clock lands exactly.
     const double target = nowMs() + std::max(0.0, ms);
-    while (nowMs() + 1e-9 < target)
+    while (nowMs() + 1e-9 < target) {
+        // A frame never runs ahead of a transfer that is under way by more
+        // than its own length of real time, so loopback answers land within
+        // a few frames instead of after the whole wait.
+        if (HttpService* http = services().http.get(); http && http->pending() > 0)
+            http->waitForActivity(static_cast<int>(kFrameMs));
         advanceFrame(std::min(kFrameMs, target - nowMs()));
+    }
 }
 
 std::optional<int> ScriptDriver::fail(int code, const std::string& message) {
@@ -172,9 +180,9 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
                      << std::endl;
         }
     } else if (cmd == "notify") {
-        const auto message = nlohmann::json::parse(rest, nullptr, false);
-        if (rest.empty() || message.is_discarded()) return bad("notify JSON");
-        if (!deliverNotification(message))
+        const auto message = pushMessageJson(rest);
+        if (!message) return bad("notify JSON (a JSON object)");
+        if (!deliverNotification(*message))
             err_ << "orvinda: notify: nothing receives push messages" << std::endl;
     } else if (cmd == "shot") {
         if (words.size() != 2) return bad("shot FILE.png");

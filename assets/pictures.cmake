@@ -7,6 +7,8 @@ set(warmsky ${CMAKE_CURRENT_SOURCE_DIR}/templates/warmsky.frag)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${warmsky})
 file(READ ${warmsky} WARMSKY)
 orv_picture(images/bgr.png              templates/bgr.svg.in        320 568)
+# The window's icon (the launcher's come from the same drawing, desktop/).
+orv_picture(images/app_icon.png          icon/orvinda.svg            64 64)
 orv_picture(Default.png                 templates/launch.svg.in     320 568)
 orv_picture(Default-568h@2x.png         templates/launch.svg.in     320 568)
 

@@ -1,11 +1,21 @@
-// Frame cost of the stage renderer against plain SDL calls drawing the same
-// textures, in one run (machines are noisy, so the ratio is what counts).
-// Also: a second frame of the same texts makes no texture, and how long a
-// headless start takes up to the first drawn frame.
+// Frame cost of the stage renderer with the software renderer at 640 x 1136,
+// in one run (machines are noisy, so ratios are what count):
+// - a made-up scene against plain SDL calls drawing the same textures;
+// - the game's real screens (menu, question, enlarged photo, win panel,
+//   completed, settings), reached by playing, against an anchor: plain SDL
+//   drawing 150 upright textured quads and 40 text labels;
+// - a second frame of the same texts makes no texture, and how long a
+//   headless start takes up to the first drawn frame.
+// Each screen also tells how many frames a window would draw over ten more
+// seconds on it (0 once it is still; the question screen's hint buttons pop
+// every five seconds). ORVINDA_BENCH_SHOTS=DIR saves each screen as
+// DIR/<screen>.png.
+#include "bench/game_player.h"
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/redraw_gate.h"
 #include "platform/sdl/font_library.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sdl_handles.h"
@@ -13,6 +23,7 @@
 #include "startup/startup.h"
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -166,6 +178,143 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
 
+// The anchor the game's screens are measured against: plain SDL drawing 150
+// upright soft-edged textured quads (64 x 64 pixels, the tiles of a board
+// game) and 40 text labels at 640 x 1136.
+class Anchor {
+public:
+    explicit Anchor(const std::string& tile) {
+        canvas_ = sdl::OffscreenCanvas::create(kWidth, kHeight, nullptr);
+        renderer_ = canvas_->renderer();
+        // At its drawn size, so each quad is a plain blended copy.
+        sdl::SurfacePtr loaded(IMG_Load(tile.c_str()));
+        sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_SetSurfaceBlendMode(loaded.get(), SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(loaded.get(), nullptr, s.get(), nullptr);
+        tile_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
+        SDL_SetTextureBlendMode(tile_.get(), SDL_BLENDMODE_BLEND);
+        for (int i = 0; i < kImages; ++i)
+            quads_.push_back({static_cast<float>(8 + (i % 10) * 62),
+                              static_cast<float>(20 + (i / 10) * 72), 64, 64});
+        TTF_Font* font = sdl::fontLibrary().font("Curse Casual JVE", 32);
+        for (int i = 0; i < kTexts; ++i) {
+            sdl::SurfacePtr t(TTF_RenderUTF8_Blended(font, ("Word " + std::to_string(i)).c_str(),
+                                                     {255, 255, 255, 255}));
+            labels_.emplace_back(SDL_CreateTextureFromSurface(renderer_, t.get()));
+            SDL_SetTextureBlendMode(labels_.back().get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(labels_.back().get(), 26, 26, 26);
+            labelBoxes_.push_back({40 + (i % 4) * 140, 60 + (i / 4) * 100, t->w, t->h});
+        }
+    }
+    void frame() {
+        SDL_SetRenderDrawColor(renderer_, 240, 240, 240, 255);
+        SDL_RenderClear(renderer_);
+        for (const auto& q : quads_)
+            SDL_RenderCopyF(renderer_, tile_.get(), nullptr, &q);
+        for (size_t i = 0; i < labels_.size(); ++i)
+            SDL_RenderCopy(renderer_, labels_[i].get(), nullptr, &labelBoxes_[i]);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    std::unique_ptr<sdl::OffscreenCanvas> canvas_;
+    SDL_Renderer* renderer_ = nullptr;
+    sdl::TexturePtr tile_;
+    std::vector<SDL_FRect> quads_;
+    std::vector<sdl::TexturePtr> labels_;
+    std::vector<SDL_Rect> labelBoxes_;
+};
+
+double msOf(const std::function<void()>& fn, int times) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < times; ++i)
+        fn();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / times;
+}
+
+// How to reach one of the game's screens from a freshly started game.
+struct GameScreen {
+    const char* name;
+    std::function<bool(bench::GamePlayer&)> reach;
+};
+
+const std::vector<GameScreen>& gameScreens() {
+    using P = bench::GamePlayer;
+    static const std::vector<GameScreen> screens = {
+        {"menu",
+         [](P&) {
+             P::wait(1500);
+             return P::find("play") != nullptr;
+         }},
+        {"settings", [](P&) { return P::tapOn("settings") && (P::wait(800), true); }},
+        {"question", [](P& p) { return p.pressPlay() && (P::wait(1000), true); }},
+        {"photo",
+         [](P& p) {
+             return p.pressPlay() && (P::wait(600), P::tapOn("photo")) && (P::wait(800), true);
+         }},
+        {"win", [](P& p) { return p.pressPlay() && P::solve() && (P::wait(1000), true); }},
+        {"completed",
+         [](P& p) {
+             P::jumpTo(P::words());
+             return p.pressPlay() && P::solve() && P::pressNext() && (P::wait(1500), true);
+         }},
+    };
+    return screens;
+}
+
+// Each screen's frame against the anchor, in interleaved rounds; prints the
+// ratio of the means and the spread of the per-round ratios. False when a
+// screen could not be reached or is over its goal.
+bool measureScreens(const std::string& tile) {
+    constexpr double kBudgetMs = 1000.0 / 60;
+    constexpr int kRounds = 12, kFrames = 5;
+    Anchor anchor(tile);
+    anchor.frame();
+    const char* shots = std::getenv("ORVINDA_BENCH_SHOTS");
+    bool ok = true;
+    std::printf("\nscreen      frame ms   of 60 fps   anchor ms   ratio (spread)   redrawn in 10 s "
+                "  goal\n");
+    for (const GameScreen& s : gameScreens()) {
+        bench::GamePlayer player(resources(), g_scratch / "game");
+        auto canvas = sdl::OffscreenCanvas::create(kWidth, kHeight, nullptr);
+        if (!player.started() || !s.reach(player)) {
+            std::printf("%-10s  could not be reached\n", s.name);
+            ok = false;
+            continue;
+        }
+        canvas->draw(stage()); // pictures decoded and textures made
+        canvas->draw(stage());
+        if (shots) (void)canvas->savePng(fs::path(shots) / (std::string(s.name) + ".png"));
+        double screenMs = 0, anchorMs = 0, lo = 1e9, hi = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            const double a = msOf([&] { canvas->draw(stage()); }, kFrames);
+            const double b = msOf([&] { anchor.frame(); }, kFrames);
+            screenMs += a;
+            anchorMs += b;
+            lo = std::min(lo, a / b);
+            hi = std::max(hi, a / b);
+        }
+        screenMs /= kRounds;
+        anchorMs /= kRounds;
+        // Frames a window would draw over ten more seconds on this screen.
+        RedrawGate gate;
+        (void)gate.due(stage());
+        int redrawn = 0;
+        for (int f = 0; f < 600; ++f) {
+            advanceFrame(1000.0 / 60);
+            if (gate.due(stage())) ++redrawn;
+        }
+        const double ratio = screenMs / anchorMs;
+        const bool isQuestion = std::string(s.name) == "question";
+        const bool within = screenMs <= kBudgetMs && (!isQuestion || ratio <= 3.0);
+        ok = ok && within;
+        std::printf("%-10s  %8.2f   %8.2f    %8.2f    %5.2f (%.2f-%.2f)   %8d          %s%s\n",
+                    s.name, screenMs, screenMs / kBudgetMs, anchorMs, ratio, lo, hi, redrawn,
+                    isQuestion ? "<= 3 x anchor, " : "", "<= 1.0 of 60 fps");
+    }
+    return ok;
+}
+
 // Interleaved rounds of both, so drifting machine load hits them alike.
 double frameRatio(Fixture& f) {
     double stageMs = 0, plainMs = 0;
@@ -244,6 +393,7 @@ int main(int argc, char** argv) {
         g_fixture = nullptr;
     }
     resetEngine();
+    if (!measureScreens((g_scratch / "tile.png").string())) code = 1;
     backend.reset();
     fs::remove_all(g_scratch);
     return code;

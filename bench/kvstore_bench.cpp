@@ -32,16 +32,22 @@ struct BenchDir {
 };
 
 // 50-character keys and scrambled-looking values, as the game store writes.
-std::string key(int i) { return std::string(46, 'K') + std::to_string(1000 + i % 1000); }
-std::string value(int i) { return "83920174" + std::to_string(i * 7919) + "5521093347"; }
+std::string key(int i) {
+    return std::string(46, 'K') + std::to_string(1000 + i % 1000);
+}
+std::string value(int i) {
+    return "83920174" + std::to_string(i * 7919) + "5521093347";
+}
 
 void BM_BoxRead(benchmark::State& state) {
     BenchDir dir;
     auto store = makeSqliteStore(dir.db());
     KeyValueBox& box = store->open("snd");
-    for (int i = 0; i < 1000; ++i) box.set(key(i), value(i));
+    for (int i = 0; i < 1000; ++i)
+        box.set(key(i), value(i));
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(box.get(key(i++)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(box.get(key(i++)));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BoxRead);
@@ -73,7 +79,9 @@ void BM_SolvedWordWrites(benchmark::State& state) {
         box.set(key(2), value(i + 1));
         box.set(key(3), value(i + 2));
         box.set(key(4), value(i + 3));
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         ++i;
     }
     std::sort(ms.begin(), ms.end());

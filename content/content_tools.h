@@ -56,8 +56,16 @@ ToolReport checkImages();
 ToolReport checkCredits();
 ToolReport checkForDoubles();
 ToolReport testTextKeys();
+// What would give an answer away: a photo caption holding the puzzle's
+// answer in any language, a picture file that another puzzle has byte for
+// byte, and a letter of a language's answers that never shows among its
+// keyboards' filler tiles (the first 14 - answer length filler letters).
+ToolReport checkCaptions();
+ToolReport checkPictureCopies();
+ToolReport checkFillerLetters();
 // checkImages, checkContent for every language in list order, testTextKeys,
-// checkCredits, checkForDoubles.
+// checkCredits, checkForDoubles, checkCaptions, checkPictureCopies,
+// checkFillerLetters.
 ToolReport releaseCheck();
 
 // An invisible 100 x 50 touch area at the top edge, centred: a touch that

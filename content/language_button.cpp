@@ -97,6 +97,10 @@ void LanguageButton::openMenu() {
     m->block->x = cx - blockW / 2;
     m->block->y = cy - blockH / 2;
     auto frame = createInfoPlate(blockW, blockH);
+    // Opaque, so the settings menu's switch and texts do not show through
+    // between the flags.
+    frame->alpha = 1;
+    frame->setFillColor(Color::rgb255(30, 30, 30));
     frame->x = blockW / 2;
     frame->y = blockH / 2;
     m->block->insert(frame);

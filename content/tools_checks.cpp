@@ -6,10 +6,13 @@
 #include "content/lang.h"
 #include "content/tools_report.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/utf8.h"
 #include "storage/options.h"
 
+#include <cctype>
 #include <map>
+#include <set>
 
 namespace orv {
 namespace {
@@ -45,6 +48,25 @@ bool creditComplete(const std::string& key, int n) {
     if (it == contentCredits.end() || static_cast<int>(it->second.size()) < n) return false;
     const Credit& c = it->second[static_cast<size_t>(n - 1)];
     return !c.name.empty() && !c.site.empty();
+}
+
+// Whether `word` stands in `text` as a whole word or phrase, case aside: a
+// letter (any non-ASCII character counts as one) on neither side of it.
+bool holdsWord(const std::string& text, const std::string& word) {
+    if (word.empty()) return false;
+    const std::string t = utf8Upper(text), w = utf8Upper(word);
+    auto isLetter = [](unsigned char c) { return c >= 0x80 || std::isalnum(c); };
+    for (size_t at = t.find(w); at != std::string::npos; at = t.find(w, at + 1)) {
+        const bool before = at > 0 && isLetter(static_cast<unsigned char>(t[at - 1]));
+        const size_t end = at + w.size();
+        const bool after = end < t.size() && isLetter(static_cast<unsigned char>(t[end]));
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+std::string captionOf(const Credit& c) {
+    return "\xC2\xA9 " + c.name + " - " + c.site;
 }
 
 // The photo and credits reports share their form: per category the count
@@ -204,6 +226,102 @@ ToolReport testTextKeys() {
     return {r.text(), problems};
 }
 
+ToolReport checkCaptions() {
+    ReportText r;
+    int problems = 0;
+    r.open("Captions: ");
+    for (const auto& category : options.categories) {
+        r.line("Category: " + category);
+        for (const auto& key : keysOf(category)) {
+            auto credits = contentCredits.find(key);
+            if (credits == contentCredits.end()) continue;
+            for (size_t n = 0; n < credits->second.size(); ++n)
+                for (const auto& code : languageList) {
+                    const WordRecord* rec = recordOf(code, key);
+                    if (!rec || !holdsWord(captionOf(credits->second[n]), rec->word)) continue;
+                    r.line("ANSWER IN CAPTION: " + key + "_" + std::to_string(n + 1) + " (" + code +
+                           ": " + rec->word + ")");
+                    ++problems;
+                }
+        }
+        r.line();
+    }
+    r.line("Captions holding an answer: " + std::to_string(problems));
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
+ToolReport checkPictureCopies() {
+    ReportText r;
+    int problems = 0;
+    r.open("Picture copies: ");
+    // Every picture file by its bytes; a file whose bytes another puzzle's
+    // file has too is a copy.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;
+    for (const auto& category : options.categories)
+        for (const auto& key : keysOf(category))
+            for (int n = 1; n <= 4; ++n) {
+                const std::string file = photoFile(category, key, n);
+                if (auto bytes = readFile(pathFor(file)); bytes && !bytes->empty())
+                    byBytes[*bytes].push_back({key, key + "_" + std::to_string(n)});
+            }
+    for (const auto& [bytes, pictures] : byBytes) {
+        std::set<std::string> puzzles;
+        for (const auto& p : pictures)
+            puzzles.insert(p.first);
+        if (puzzles.size() < 2) continue;
+        std::string names;
+        for (const auto& p : pictures)
+            names += (names.empty() ? "" : ", ") + p.second;
+        r.line("SAME PICTURE: " + names);
+        problems += static_cast<int>(puzzles.size()) - 1;
+    }
+    r.line("Copied pictures: " + std::to_string(problems));
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
+ToolReport checkFillerLetters() {
+    ReportText r;
+    int problems = 0;
+    r.open("Filler letters: ");
+    for (const auto& code : languageList) {
+        // The letters of the answers, and those the keyboards show as fillers:
+        // the first 14 - (answer length) filler letters of each word.
+        std::set<std::string> answers, fillers;
+        for (const auto& category : options.categories)
+            for (const auto& key : keysOf(category)) {
+                const WordRecord* rec = recordOf(code, key);
+                if (!rec) continue;
+                size_t length = 0;
+                for (const auto& c : utf8Chars(rec->word))
+                    if (c != " ") answers.insert(c), ++length;
+                const auto filler = utf8Chars(rec->letters);
+                for (size_t i = 0; i + length < static_cast<size_t>(options.letterKeyboardAmount) &&
+                                   i < filler.size();
+                     ++i)
+                    fillers.insert(filler[i]);
+            }
+        std::string never;
+        int missing = 0;
+        for (const auto& c : answers)
+            if (!fillers.count(c)) {
+                never += c + ", ";
+                ++missing;
+            }
+        r.line(code + ": ");
+        r.line("Never among the fillers: " + std::to_string(missing));
+        r.line(never);
+        r.line();
+        problems += missing;
+    }
+    r.close();
+    tools::publish(r.text());
+    return {r.text(), problems};
+}
+
 ToolReport releaseCheck() {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
@@ -216,6 +334,9 @@ ToolReport releaseCheck() {
     add(testTextKeys());
     add(checkCredits());
     add(checkForDoubles());
+    add(checkCaptions());
+    add(checkPictureCopies());
+    add(checkFillerLetters());
     return all;
 }
 

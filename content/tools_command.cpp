@@ -150,6 +150,24 @@ const std::map<std::string, Tool>& toolTable() {
               if (!a.empty()) return 2;
               return checked(testTextKeys());
           }}},
+        {"checkCaptions",
+         {"checkCaptions",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkCaptions());
+          }}},
+        {"checkPictureCopies",
+         {"checkPictureCopies",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkPictureCopies());
+          }}},
+        {"checkFillerLetters",
+         {"checkFillerLetters",
+          [](const Args& a, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkFillerLetters());
+          }}},
         {"releaseCheck",
          {"releaseCheck",
           [](const Args& a, std::ostream&) -> std::optional<int> {

@@ -92,6 +92,7 @@ void CategoryScreen::nextQuestion() {
         if (const auto it = contentCredits.find(key); it != contentCredits.end())
             o.creditName = o.creditSite = it->second;
         o.parentG = std::static_pointer_cast<Group>(shared_from_this());
+        o.features = opt.features;
         q = newQuestionGroup(o);
     }
     if (!q) return;

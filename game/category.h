@@ -4,6 +4,8 @@
 // every screen change of the game is animated.
 #include "platform/display.h"
 
+#include "game/screen_features.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@ namespace orv {
 
 struct CategoryOptions {
     std::string category = "arcade";
+    const ScreenFeatures* features = nullptr; // handed on to its question screens
 };
 
 struct CategoryScreen : Group {

@@ -1,6 +1,9 @@
 #include "game/desktop_keys.h"
 
+#include "content/lang.h"
 #include "game/category.h"
+#include "ui/key_actions.h"
+#include "game/letter_stand_ins.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"
 #include "platform/alert.h"
@@ -35,15 +38,23 @@ std::shared_ptr<QuestionGroup> playableQuestion() {
     return q;
 }
 
+// The letter typed when a free tile carries it; otherwise a letter it
+// stands in for on a keyboard without that letter (e for É, a for Å).
 void typeLetter(const std::string& key) {
     auto q = playableQuestion();
     if (!q || !q->kb) return;
-    const std::string wanted = utf8Upper(key);
-    for (const auto& tile : q->kb->tiles)
-        if (tile->onKeyboard() && utf8Upper(tile->value) == wanted) {
-            pressKeyTile(*q, *tile);
-            return;
-        }
+    auto press = [&](const std::string& letter) {
+        const std::string wanted = utf8Upper(letter);
+        for (const auto& tile : q->kb->tiles)
+            if (tile->onKeyboard() && utf8Upper(tile->value) == wanted) {
+                pressKeyTile(*q, *tile);
+                return true;
+            }
+        return false;
+    };
+    if (press(key)) return;
+    for (const auto& letter : lettersTypedAs(language, key))
+        if (press(letter)) return;
 }
 
 void takeBack() {
@@ -58,23 +69,41 @@ void takeBack() {
     }
 }
 
+// Escape when nothing shown had anything to close: the close button while
+// a menu is open, else the back button; like a tap, only on a button that
+// is shown, and with its sound.
+void goBack() {
+    auto bar = topBar();
+    if (!bar) return;
+    auto button = menuOpen() ? bar->cb : bar->backIcon;
+    if (!button || button->alpha <= 0 || !button->action) return;
+    playButtonSound();
+    auto act = button->action;
+    act();
+}
+
 } // namespace
 
 void handleDesktopKey(const std::string& key) {
-    // A system alert swallows every tap beneath it; keys must not reach past it either.
+    // The topmost thing answers first: an open system alert before anything
+    // beneath it, which it hides from taps and keys alike.
+    if (key == "Return") {
+        if (alertOpen())
+            pressAlertDefault();
+        else
+            offerKeyAction(stage(), KeyAction::Default);
+        return;
+    }
+    if (key == "Escape") {
+        if (alertOpen())
+            pressAlertCancel();
+        else if (!offerKeyAction(stage(), KeyAction::Cancel))
+            goBack();
+        return;
+    }
     if (alertOpen()) return;
     if (key == "Backspace") {
         takeBack();
-    } else if (key == "Escape") {
-        // The close button while a menu is open, else the back button; like a
-        // tap, only on a button that is shown, and with its sound.
-        auto bar = topBar();
-        if (!bar) return;
-        auto button = menuOpen() ? bar->cb : bar->backIcon;
-        if (!button || button->alpha <= 0 || !button->action) return;
-        playButtonSound();
-        auto act = button->action;
-        act();
     } else if (utf8Length(key) == 1 && key != " ") {
         typeLetter(key);
     }

@@ -1,14 +1,16 @@
 #pragma once
-// What desktop players expect from the keyboard: a typed letter taps the
-// first keyboard tile with that letter, Backspace taps the rightmost movable
-// answer tile back, Escape closes the open menu or goes back. Nothing
-// happens while a system alert is open.
+// What desktop players expect from the keyboard: a typed letter taps a free
+// keyboard tile with that letter (or, lacking one, a letter it stands in
+// for: e for É), Backspace taps the rightmost movable answer tile back,
+// Return presses the default button of what is shown (an alert's confirming
+// button, Next word, Play), Escape closes the topmost thing (an alert as its
+// cancel button, an enlarged photo, a menu) or goes back.
 #include <string>
 
 namespace orv {
 
 void installDesktopKeys();
-// One key as the handler receives it ("a", "ø", "Backspace", "Escape").
+// One key as the handler receives it ("a", "ø", "Backspace", "Escape", "Return").
 void handleDesktopKey(const std::string& key);
 
 } // namespace orv

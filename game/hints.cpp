@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/question_screen.h"
+#include "game/screen_features.h"
 #include "platform/analytics.h"
 #include "platform/timer.h"
 #include "sound/sound.h"
@@ -26,8 +27,8 @@ std::shared_ptr<AnswerTile> answerTileFrom(const AnswerRow& wc, const KeyTile& t
     return nullptr;
 }
 
-void openHintMenu(const std::string& reason) {
-    if (hintMenuOpener) hintMenuOpener(reason);
+void openHintMenu(const HintRow& row, BuyMenuReason reason) {
+    if (row.features) row.features->hintMenu.showBuyMenu(reason);
 }
 
 } // namespace
@@ -101,14 +102,14 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
             useReveal();
             button.updateValue();
         } else {
-            openHintMenu("revealhint");
+            openHintMenu(*this, BuyMenuReason::RevealHint);
         }
     } else if (button.hintType == "bomb") {
         if (options.bombsAmount > 0) {
             useBomb();
             button.updateValue();
         } else {
-            openHintMenu("bombhint");
+            openHintMenu(*this, BuyMenuReason::BombHint);
         }
     }
     button.y = button.yy;
@@ -182,6 +183,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     auto row = std::make_shared<HintRow>();
     row->name = "hg";
     row->owner = q.self();
+    row->features = q.opt.features;
     for (const auto& kind : options.hintTypes) {
         auto b = row->createHintButton(kind);
         b->x = kind == "bomb" ? sw - 54 : cx;
@@ -189,6 +191,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
         row->hintButtons[kind] = b;
         b->updateValue();
     }
+    if (!isAndroid) row->createShareButtons();
     options.hintButtonHolder = row;
 
     std::weak_ptr<HintRow> weak = row;
@@ -208,6 +211,13 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
         },
         0);
     return row;
+}
+
+void refreshHintButton(const std::string& kind) {
+    auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
+    if (!row || row->isRemoved()) return;
+    const auto it = row->hintButtons.find(kind);
+    if (it != row->hintButtons.end()) it->second->updateValue();
 }
 
 } // namespace orv

@@ -2,7 +2,6 @@
 // The hint row's bomb and reveal buttons (the types are in the question
 // screen's header). A reveal fixes one right letter on its slot; a bomb takes
 // up to three letters that are not in the word off the board.
-#include <functional>
 #include <string>
 
 namespace orv {
@@ -10,15 +9,16 @@ namespace orv {
 // Name of the timer-manager timer that pops the hint buttons every 5 s.
 inline constexpr const char* hintPopperTimer = "hintpopper";
 
-// Opens the hint menu for a reason ("revealhint", "bombhint", ...). The hint
-// menu installs it; until then a hint with none left opens nothing.
-inline std::function<void(const std::string& reason)> hintMenuOpener;
-
 // The count label of a hint button: the number, or the "get more" text at 0.
 struct HintLabel {
     std::string text;
     float size = 24;
 };
 [[nodiscard]] HintLabel hintLabelFor(int count);
+
+// Redraws the count of the question screen's `kind` button ("bomb" or
+// "reveal"), when a question screen is shown: hints credited from anywhere
+// (a bonus action, a push message) show at once.
+void refreshHintButton(const std::string& kind);
 
 } // namespace orv

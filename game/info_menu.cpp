@@ -11,8 +11,6 @@
 namespace orv {
 namespace {
 
-constexpr RgbColor kHeadlineOrange{240, 90, 0};
-
 // The top bar shows its close button while a menu is open.
 void showBarCloseButton() {
     if (auto bar = topBar()) bar->showCloseButton();
@@ -21,23 +19,23 @@ void hideBarCloseButton() {
     if (auto bar = topBar()) bar->hideCloseButton();
 }
 
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y,
+} // namespace
+
+std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
                                     float maxWidth) {
     auto hl = newGroup(parent);
     hl->name = "headline";
-    auto shade = newText(hl.get(), text, 0, 4, options.headlineFont, 42);
+    auto shade = newText(hl.get(), text, 0, 4, options.headlineFont, size);
     shade->setFillColor(Color{0, 0, 0, 0.2f});
-    auto txt = newText(hl.get(), text, 0, 0, options.headlineFont, 42);
+    auto txt = newText(hl.get(), text, 0, 0, options.headlineFont, size);
     txt->setFillColor(toColor(kHeadlineOrange));
     hl->anchorChildren = true;
     hl->anchorX = hl->anchorY = 0.5f;
     hl->x = cx;
     hl->y = y;
-    scaleToBox(hl.get(), 0.8f * maxWidth, std::nullopt);
+    scaleToBox(hl.get(), maxWidth, std::nullopt);
     return hl;
 }
-
-} // namespace
 
 bool menuOverlayOpen() {
     return options.coinsAlertShown || options.infoShown;
@@ -56,7 +54,7 @@ void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& hea
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline = menuHeadline(&menu, lang.get(headlineKey), headlineY, maxWidth);
+    menu.headline = menuHeadline(&menu, lang.get(headlineKey), headlineY, 42, 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
     menu.close = [self] {
@@ -110,6 +108,25 @@ std::shared_ptr<Group> createInfoMenu() {
         menu->text->anchorY = 0;
         menu->text->x = cx;
         menu->text->y = menu->headline->contentBounds().yMax;
+    }
+
+    // The makers of the pictures and fonts are named in small print at the
+    // foot of the plate, below the how-to text (which ends at most 380 below
+    // the headline, about y = 500) and inside the plate's frame.
+    WrapStyle small = style;
+    small.size = 11;
+    small.pitch = 13;
+    small.maxWidth = maxWidth - 40;
+    menu->licences = autoWrappedText(lang.get("info_licenses"), small);
+    if (menu->licences) {
+        menu->licences->name = "licences";
+        menu->licences->alpha = 0.6f;
+        menu->insert(menu->licences);
+        scaleToBox(menu->licences.get(), maxWidth - 40, 40);
+        menu->licences->anchorX = 0.5f;
+        menu->licences->anchorY = 1;
+        menu->licences->x = cx;
+        menu->licences->y = sh / 2 + 24 + 492.0f / 2 - 14;
     }
 
     animateAlpha(menu, 200);

@@ -4,6 +4,7 @@
 // closed from the top bar's close button. At most one menu of any kind is
 // open at a time (options.coinsAlertShown, options.infoShown).
 #include "game/menu_group.h"
+#include "storage/options.h"
 
 #include <memory>
 #include <string>
@@ -20,6 +21,13 @@ struct MenuOverlay : MenuGroup {
     float maxWidth = 280;
 };
 
+// Menu headlines are orange over a faint black copy 4 units lower.
+inline constexpr RgbColor kHeadlineOrange{240, 90, 0};
+
+// A menu headline centred at (cx, y), squeezed to at most `maxWidth`.
+std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
+                                    float maxWidth);
+
 // True while the hint menu, the settings menu or the info menu is open.
 [[nodiscard]] bool menuOverlayOpen();
 
@@ -35,7 +43,8 @@ void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
 
 // The how-to-play menu.
 struct InfoMenu : MenuOverlay {
-    std::shared_ptr<Group> text; // the five tutorial texts, wrapped
+    std::shared_ptr<Group> text;     // the five tutorial texts, wrapped
+    std::shared_ptr<Group> licences; // who made the pictures, where the licences are
 };
 
 // The column of the how-to-play text: wider for the languages whose

@@ -2,10 +2,10 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/hints.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/timer.h"
+#include "social/rating.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/layers.h"
@@ -53,9 +53,12 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
         auto badge = newGroup(b.get());
         badge->name = "badge";
         badge->x = -80;
-        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80)) icon->name = "icon";
-        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name = "levelCaption";
-        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)->name = "levelNumber";
+        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80))
+            icon->name = "icon";
+        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name =
+            "levelCaption";
+        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
+            ->name = "levelNumber";
         b->badge = badge;
     }
     return b;
@@ -66,7 +69,7 @@ void press(MainMenu& menu, MenuButton& button) {
     if (kind == "play") {
         playButtonSound();
         options.currentSlideType = "quiz";
-        auto cat = showCategory({"arcade"});
+        auto cat = showCategory({"arcade", menu.features});
         if (mg) {
             mg->cat = cat;
             mg->insert(cat);
@@ -77,8 +80,9 @@ void press(MainMenu& menu, MenuButton& button) {
         });
         menu.buttonsPressed = true;
     } else if (kind == "shop") {
-        if (hintMenuOpener) hintMenuOpener("mainmenubutton");
+        menu.features->hintMenu.showBuyMenu(BuyMenuReason::MainMenuButton);
     } else if (kind == "rate") {
+        menu.features->social.rating.rateTheApp("mainmenu");
         db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
@@ -88,11 +92,18 @@ void press(MainMenu& menu, MenuButton& button) {
 
 } // namespace
 
-std::shared_ptr<MainMenu> createMainMenu() {
+bool MainMenu::pressDefault() {
+    for (const auto& b : btns)
+        if (b && b->type == "play") return tapMiddleOf(*b);
+    return false;
+}
+
+std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
     if (auto bar = topBar()) bar->setMode("mainmenu");
 
     auto menu = std::make_shared<MainMenu>();
+    menu->features = &features;
     menu->name = "main";
     menu->column = newGroup(menu.get());
     menu->column->name = "column";
@@ -117,16 +128,38 @@ std::shared_ptr<MainMenu> createMainMenu() {
             if (!m || !btn) return true;
             if (m->buttonsPressed) return false;
             switch (e.phase) {
-            case TouchPhase::Began: btn->y = btn->yy + 4; break;
+            case TouchPhase::Began:
+                btn->y = btn->yy + 4;
+                break;
             case TouchPhase::Ended:
                 btn->y = btn->yy;
                 press(*m, *btn);
                 break;
-            default: btn->y = btn->yy; break;
+            default:
+                btn->y = btn->yy;
+                break;
             }
             return true;
         });
         menu->btns.push_back(b);
+    }
+    if (const auto& promos = features.promos) {
+        // The more-apps button in the bottom left corner, the carousel in
+        // the column under the buttons.
+        MoreAppsButtonParams more;
+        more.xPos = 2;
+        more.yPos = sh;
+        more.refX = 0;
+        more.refY = 1;
+        more.aniDelay = 600;
+        menu->moreBtn = promos->moreApps.createMoreAppsButton(more);
+        menu->insert(menu->moreBtn);
+        CarouselParams carousel;
+        carousel.yPos = 496;
+        menu->moreCarousel = promos->carousel.createCarousel(carousel);
+        menu->moreCarousel->xScale = 0.75f;
+        menu->moreCarousel->yScale = 0.9f;
+        menu->column->insert(menu->moreCarousel);
     }
     menu->column->y = -20;
     return menu;

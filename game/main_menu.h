@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
+#include "ui/key_actions.h"
+#include "game/screen_features.h"
 #include "platform/display.h"
 
 #include <memory>
@@ -17,15 +19,19 @@ struct MenuButton : Group {
     float yy = 0;                 // resting height
 };
 
-struct MainMenu : Group {
+struct MainMenu : Group, KeyActions {
     std::shared_ptr<Group> column; // the buttons (and the carousel), lifted by 20
     std::vector<std::shared_ptr<MenuButton>> btns;
     std::vector<std::string> buttonArray;
     bool buttonsPressed = false;
     std::shared_ptr<Group> moreBtn;
     std::shared_ptr<Group> moreCarousel;
+    // The rating, the hint menu, and what the screens it opens are handed.
+    const ScreenFeatures* features = nullptr;
+    // Return plays.
+    bool pressDefault() override;
 };
 
-std::shared_ptr<MainMenu> createMainMenu();
+std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features);
 
 } // namespace orv

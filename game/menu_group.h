@@ -2,6 +2,7 @@
 // An overlay menu (settings, how-to-play, hint menu): the top bar's close
 // button reaches it through options.infoGroup or options.coinsAlert and
 // calls its close operation.
+#include "ui/key_actions.h"
 #include "platform/display.h"
 
 #include <functional>
@@ -9,8 +10,11 @@
 
 namespace orv {
 
-struct MenuGroup : Group {
+struct MenuGroup : Group, KeyActions {
     std::function<void()> close;
+    // Escape is the top bar's close button; Return reaches nothing under a menu.
+    bool pressCancel() override;
+    [[nodiscard]] bool coversBelow() const override { return true; }
 };
 
 // Closes the menu behind `weak`, if it is an open menu with a close operation.

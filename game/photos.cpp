@@ -6,6 +6,8 @@
 #include "storage/options.h"
 #include "ui/text_layout.h"
 
+#include <optional>
+
 namespace orv {
 
 namespace {
@@ -164,13 +166,25 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     b->x = cx;
     b->y = 210;
     b->star = newImage(b.get(), "images/level_star.png", 70, 70);
-    const auto pair = [&](const std::string& text, float y, float size) {
+    // Each text over its black copy, two units lower; `squeezeTo` narrows
+    // both alike.
+    const auto pair = [&](const std::string& text, float y, float size,
+                          std::optional<float> squeezeTo = std::nullopt) {
         auto shadow = newText(b.get(), text, 0, y + 2, options.headlineFont, size);
         shadow->setFillColor(Color{0, 0, 0, 1});
         shadow->alpha = 0.5f;
-        return newText(b.get(), text, 0, y, options.headlineFont, size);
+        auto front = newText(b.get(), text, 0, y, options.headlineFont, size);
+        if (squeezeTo && front->width() > *squeezeTo) {
+            const float k = *squeezeTo / front->width();
+            for (auto* t : {shadow.get(), front.get()})
+                t->xScale = t->yScale = k;
+        }
+        return front;
     };
-    b->caption = pair(makeUppercase(lang.get("level")), -18, 12);
+    // The star is narrow where "LEVEL" sits: longer words are squeezed to its
+    // width there so that no letter sticks out onto the photos.
+    constexpr float kStarWidthAtCaption = 18;
+    b->caption = pair(makeUppercase(lang.get("level")), -18, 12, kStarWidthAtCaption);
     b->caption->name = "levelCaption";
     b->number = pair(std::to_string(q.level), 2, 28);
     b->number->name = "levelNumber";

@@ -19,6 +19,13 @@ constexpr float kRowY = 388;
 
 std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }
 
+bool QuestionGroup::pressCancel() {
+    if (!imgG) return false;
+    for (const auto& p : imgG->imgs)
+        if (p && p->isShown) return tapMiddleOf(*p);
+    return false;
+}
+
 bool QuestionGroup::photoShown() const {
     if (!imgG) return false;
     for (const auto& p : imgG->imgs)
@@ -60,6 +67,16 @@ void QuestionGroup::showWord(const std::string& text) {
     g->y = kRowY;
     auto shadow = newText(g.get(), text, 0, 2, options.headlineFont, 80);
     shadow->setFillColor(Color{0, 0, 0, 1});
+    // A dark rim all round keeps the white word readable over white, green
+    // and red tiles alike.
+    constexpr float kRim = 2.5f, kDiag = 1.8f;
+    const float rim[][2] = {{-kRim, 0},      {kRim, 0},       {0, -kRim},    {-kDiag, -kDiag},
+                            {kDiag, -kDiag}, {-kDiag, kDiag}, {kDiag, kDiag}};
+    for (const auto& [dx, dy] : rim) {
+        auto edge = newText(g.get(), text, dx, dy, options.headlineFont, 80);
+        edge->setFillColor(Color{0, 0, 0, 0.85f});
+        edge->name = "rim";
+    }
     newText(g.get(), text, 0, 0, options.headlineFont, 80)->name = "label";
     g->alpha = 0;
     g->xScale = g->yScale = 0.5f;

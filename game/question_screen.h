@@ -6,7 +6,9 @@
 // Every piece is a display group with named members, so scripts find them by
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
+#include "ui/key_actions.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/transition.h"
 #include "ui/widgets.h"
 
@@ -20,6 +22,7 @@
 namespace orv {
 
 struct QuestionGroup;
+struct ScreenFeatures;
 
 // What the category screen hands a new question screen.
 struct QuestionOptions {
@@ -33,6 +36,8 @@ struct QuestionOptions {
     std::vector<Credit> creditName; // four entries, one per photo
     std::vector<Credit> creditSite; // the same entries
     std::weak_ptr<Group> parentG;   // the category screen
+    // Sharing and the hint menu, from the category screen; start-up owns them.
+    const ScreenFeatures* features = nullptr;
 };
 
 // ---- Photos -----------------------------------------------------------------
@@ -171,12 +176,13 @@ struct ShareButton : Group {
 
 struct HintRow : Group {
     std::map<std::string, std::shared_ptr<HintButton>> hintButtons; // by kind
-    std::shared_ptr<ShareButton> fbBtn;
-    std::shared_ptr<ShareButton> emailBtn;
+    std::shared_ptr<ShareButton> fbBtn;    // not on Android
+    std::shared_ptr<ShareButton> emailBtn; // not on Android
     std::string shareFileName = "OrvindaHelp.jpg";
-    std::string shareDir;
+    Dir shareDir = Dir::Temporary;
     std::shared_ptr<Group> sg; // the help picture overlay, while it exists
     std::weak_ptr<QuestionGroup> owner;
+    const ScreenFeatures* features = nullptr; // opens the hint menu, shares the picture
 
     bool pressHint(const TouchEvent& event, HintButton& button);
     void useReveal();
@@ -184,13 +190,29 @@ struct HintRow : Group {
     void useBomb();
     void bombAction();
     std::shared_ptr<HintButton> createHintButton(const std::string& kind);
+
+    // Asking friends: a button whose release shares the help picture by
+    // "email" or on "facebook".
     std::shared_ptr<ShareButton> createHintShaerBtn(const std::string& service);
+    void createShareButtons();
     void sharePic(const std::string& service);
+    // Composes the help picture on the screen, captures it as shareFileName
+    // in shareDir, and puts the screen back exactly as it was.
     void prepareScreenShot();
     void takeScreenShot();
     void restoreScreenShot();
     void shareOnEmail();
     void shareOnFb();
+
+private:
+    // What the help picture changed on the screen.
+    struct ShotState {
+        float barAlpha = 1, rowAlpha = 1, keyboardAlpha = 1, badgeAlpha = 1;
+        float answerY = 0, photosY = 0;
+        std::array<float, 4> rotation{};
+        std::array<float, 4> captionAlpha{};
+    };
+    std::optional<ShotState> shot;
 };
 
 // Builds the hint row of `q` with its buttons, the ask-friends buttons and
@@ -199,7 +221,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q);
 
 // ---- The question screen ----------------------------------------------------
 
-struct QuestionGroup : Group {
+struct QuestionGroup : Group, KeyActions {
     QuestionOptions opt;
     int number = 0;
     int level = 0;
@@ -239,6 +261,8 @@ struct QuestionGroup : Group {
     [[nodiscard]] static std::vector<std::string> wordToArray(const std::string& text);
     // True while a photo is enlarged (the fade plate covers the screen).
     [[nodiscard]] bool photoShown() const;
+    // Escape over an enlarged photo puts it back first.
+    bool pressCancel() override;
 
     // The word solved, the win panel and the tutorial.
     void won();

@@ -67,7 +67,8 @@ std::shared_ptr<Group> createRestartButton() {
                           {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
                           [](const AlertEvent& ev) {
                               if (ev.action == "clicked" && ev.index == 1) restartConfirmed();
-                          });
+                          },
+                          AlertKeys{1, 2});
             },
             true);
     });

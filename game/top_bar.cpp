@@ -2,7 +2,6 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/hints.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
 #include "game/question_screen.h"
@@ -98,7 +97,7 @@ void TopBar::closeMenus() {
 
 void TopBar::goBack() {
     if (options.currentSlideType != "quiz" || !mg) return;
-    auto menu = createMainMenu();
+    auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
     auto cat = mg->cat;
@@ -126,8 +125,9 @@ void TopBar::createLogo() {
     }
 }
 
-std::shared_ptr<TopBar> createTopBar() {
+std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     auto bar = std::make_shared<TopBar>();
+    bar->features = &features;
     bar->name = "bar";
 
     bar->barImg = newImage(bar.get(), "images/bar_plate.png", sw, kBarHeight);
@@ -155,9 +155,8 @@ std::shared_ptr<TopBar> createTopBar() {
     bar->backIcon->name = "backIcon";
     bar->backIcon->x = 32;
 
-    bar->shopIcon = bar->createIcon("shop", [] {
-        if (hintMenuOpener) hintMenuOpener("topbar");
-    });
+    bar->shopIcon = bar->createIcon(
+        "shop", [&features] { features.hintMenu.showBuyMenu(BuyMenuReason::TopBar); });
     bar->shopIcon->name = "shopIcon";
     bar->shopIcon->x = sw - 32;
 

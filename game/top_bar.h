@@ -2,6 +2,7 @@
 // The top bar, above every screen and menu: the logo of the current
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
+#include "game/screen_features.h"
 #include "platform/display.h"
 #include "ui/widgets.h"
 
@@ -27,18 +28,21 @@ struct TopBar : Group {
     std::shared_ptr<IconButton> ib; // info
     std::string currentMode = "mainmenu";
     bool menuOpen = false;
+    // The hint menu; handed on to the main menus it builds.
+    const ScreenFeatures* features = nullptr;
 
     void setMode(const std::string& mode);
     void showCloseButton();
     void hideCloseButton();
     void goBack();
     void createLogo();
-    std::shared_ptr<IconButton> createIcon(const std::string& iconName, std::function<void()> action);
+    std::shared_ptr<IconButton> createIcon(const std::string& iconName,
+                                           std::function<void()> action);
     // The close button's action: closes whichever menu is open.
     void closeMenus();
 };
 
-std::shared_ptr<TopBar> createTopBar();
+std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features);
 
 // The shell's top bar (mg.bar), if there is one.
 [[nodiscard]] std::shared_ptr<TopBar> topBar();

@@ -1,6 +1,7 @@
 #pragma once
 // The five-slide tutorial laid over the very first question of an
 // installation: each tap on it shows the next slide, the fifth closes it.
+#include "ui/key_actions.h"
 #include "platform/display.h"
 
 #include <array>
@@ -26,12 +27,15 @@ struct TutorialSlide {
 // The five slides in order; slide n shows the text "tutorial_text_<n>".
 [[nodiscard]] const std::array<TutorialSlide, 5>& tutorialSlides();
 
-struct Tutorial : Group {
+struct Tutorial : Group, KeyActions {
     std::shared_ptr<Rect> plate;
     std::shared_ptr<Group> slide; // the contents of the slide showing
     int current = 0;              // 1..5
     bool closing = false;
     void showSlide(int n);
+    // Return is a tap: the next slide.
+    bool pressDefault() override { return plate && tapMiddleOf(*plate); }
+    [[nodiscard]] bool coversBelow() const override { return true; }
 };
 
 } // namespace orv

@@ -128,8 +128,10 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         if (cbg->theText) cbg->theText->alpha = 0.8f;
         break;
     case BonusOutcome::Kind::BonusLevel: {
+        // The headline stands 8 units below its nominal 320: there its
+        // letters would touch the solved word's tiles (centred at cy, 41 high).
         auto head =
-            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 320, options.headlineFont, 32);
+            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 328, options.headlineFont, 32);
         head->name = "bonusHeadline";
         const LevelBonus bonus = options.levelBonusFor(outcome.step);
         cbg->thePrices = bonus;

@@ -36,13 +36,16 @@ struct NextButton : Group {
     bool canClick = true;
 };
 
-struct WinPanel : Group {
+struct WinPanel : Group, KeyActions {
     std::shared_ptr<Rect> plate;
     std::shared_ptr<Group> hl;
     std::shared_ptr<Group> hl2;
     std::shared_ptr<AnswerRow> tileG;
     std::shared_ptr<NextButton> nextButton;
     std::shared_ptr<BonusArea> cbg;
+    // Return is "Next word!".
+    bool pressDefault() override { return nextButton && tapMiddleOf(*nextButton); }
+    [[nodiscard]] bool coversBelow() const override { return true; }
 };
 
 } // namespace orv

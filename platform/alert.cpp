@@ -31,6 +31,7 @@ struct OpenAlert {
     std::weak_ptr<Group> group;
     AlertCallback callback;
     int buttons = 0;
+    AlertKeys keys;
 };
 
 std::vector<OpenAlert> g_open; // oldest first; the last is on top
@@ -165,7 +166,8 @@ void separator(Group* panel, float left, float top, float w, float h) {
 } // namespace
 
 AlertHandle showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttonsIn, AlertCallback callback) {
+                      const std::vector<std::string>& buttonsIn, AlertCallback callback,
+                      AlertKeys keys) {
     prune();
     const std::vector<std::string> buttons =
         buttonsIn.empty() ? std::vector<std::string>{"OK"} : buttonsIn;
@@ -187,7 +189,7 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     panel->name = "alertPanel";
     auto plate = newRect(panel.get(), kPanelWidth / 2, 0, kPanelWidth, 0);
     plate->name = "alertPlate";
-    plate->setFillColor(Color{1, 1, 1, 0.97f});
+    plate->setFillColor(Color{1, 1, 1, 1}); // opaque: what lies beneath must not show through
     plate->cornerRadius = 13;
     plate->setTouchListener([](const TouchEvent&) { return true; });
 
@@ -222,7 +224,7 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     panel->x = (screenWidth - kPanelWidth) / 2;
     panel->y = (screenHeight - y) / 2;
 
-    g_open.push_back({id, alert, std::move(callback), int(buttons.size())});
+    g_open.push_back({id, alert, std::move(callback), int(buttons.size()), keys});
     if (!g_raiseHook) g_raiseHook = addFrameHook(keepOnTop);
     return {id};
 }
@@ -248,6 +250,23 @@ bool cancelOpenAlert() {
     if (g_open.empty()) return false;
     close(g_open.back().id, {"cancelled", 0});
     return true;
+}
+
+bool pressAlertDefault() {
+    prune();
+    if (g_open.empty()) return false;
+    const OpenAlert& a = g_open.back();
+    // A confirm beyond the buttons there are falls back to the first.
+    const int index = a.keys.confirm >= 1 && a.keys.confirm <= a.buttons ? a.keys.confirm : 1;
+    return pressAlertButton(index);
+}
+
+bool pressAlertCancel() {
+    prune();
+    if (g_open.empty()) return false;
+    const OpenAlert& a = g_open.back();
+    if (a.keys.cancel >= 1 && a.keys.cancel <= a.buttons) return pressAlertButton(a.keys.cancel);
+    return cancelOpenAlert();
 }
 
 } // namespace orv

@@ -20,10 +20,19 @@ struct AlertHandle {
     [[nodiscard]] explicit operator bool() const { return id != 0; }
 };
 
+// Which buttons the keyboard reaches: Return presses `confirm`, Escape
+// presses `cancel`, or closes the alert as cancelled (as a phone's back key
+// does) when it is 0. Both 1-based.
+struct AlertKeys {
+    int confirm = 1;
+    int cancel = 0;
+};
+
 // Opens an alert (no buttons gives one "OK"). The callback runs once, after
 // the alert is gone, so it may open the next one.
 AlertHandle showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttons, AlertCallback callback = {});
+                      const std::vector<std::string>& buttons, AlertCallback callback = {},
+                      AlertKeys keys = {});
 // Closes it as "cancelled" (nothing when it is already closed).
 void cancelAlert(AlertHandle handle);
 
@@ -31,5 +40,8 @@ void cancelAlert(AlertHandle handle);
 [[nodiscard]] bool alertOpen();
 bool pressAlertButton(int index); // false when no alert or no such button
 bool cancelOpenAlert();           // false when no alert is open
+// Return and Escape on the topmost open alert; false when none is open.
+bool pressAlertDefault();
+bool pressAlertCancel();
 
 } // namespace orv

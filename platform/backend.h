@@ -13,6 +13,8 @@ namespace orv {
 struct BackendOptions {
     bool headless = true;
     std::string title = "Orvinda";
+    std::filesystem::path icon{};        // the window's icon (a PNG); none when empty
+    std::filesystem::path windowState{}; // where the window's frame is remembered; empty: nowhere
 };
 
 struct BackendStats {
@@ -27,8 +29,12 @@ public:
     // Handles waiting input and window events (touches, keys, suspend and
     // resume). False once the player has closed the window.
     virtual bool pumpEvents() = 0;
-    // Draws the stage as it stands now (the window shows it at once).
+    // Draws the stage as it stands now (the window shows it at once). The
+    // window draws only when the picture changed since its last frame.
     virtual void drawFrame() = 0;
+    // Sleeps until input or a window event waits, or `maxMs` have passed
+    // (headless: returns at once, its clock being virtual).
+    virtual void waitForInput(double maxMs) { (void)maxMs; }
     // Draws the stage now and saves it at the device's pixel size. The file
     // is replaced whole or not at all; false when it cannot be written.
     [[nodiscard]] virtual bool saveShot(const std::filesystem::path& png) = 0;

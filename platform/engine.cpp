@@ -6,10 +6,12 @@
 #include "platform/trace.h"
 #include "platform/transition.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <exception>
+#include <limits>
 #include <map>
 
 namespace orv {
@@ -313,6 +315,14 @@ int addFrameHook(std::function<void()> hook) {
 
 void removeFrameHook(int id) {
     state().hooks.erase(id);
+}
+
+double msUntilNextWork() {
+    const double now = nowMs();
+    double ms = std::numeric_limits<double>::infinity();
+    if (const auto t = nextTimerDueMs()) ms = std::min(ms, *t - now);
+    if (const auto t = nextTransitionMotionMs()) ms = std::min(ms, *t - now);
+    return std::max(0.0, ms);
 }
 
 void advanceFrame(double dtMs) {

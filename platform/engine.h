@@ -79,6 +79,11 @@ void removeFrameHook(int id);
 // transitions, runs frame hooks. Drawing is the backend's.
 void advanceFrame(double dtMs);
 
+// How long (ms) until a timer is due or a transition moves: 0 while one is
+// running, infinity when nothing is waiting. A window with nothing moving
+// may sleep that long (or until input comes).
+[[nodiscard]] double msUntilNextWork();
+
 // Clears the stage, timers, transitions, hooks, focus, the trace's lines,
 // the clock (back to 0, virtual, default epoch) and the device profile, so a
 // test can start a fresh app in the same process. Set the epoch after it.

@@ -2,8 +2,12 @@
 
 #include "platform/trace.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace orv {
 
@@ -14,6 +18,26 @@ bool isHttpUrl(const std::string& url) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return (scheme == "http" || scheme == "https") && url.size() > colon + 3;
+}
+
+bool isLoopbackAddress(const void* address, unsigned long length) {
+    if (!address || length < sizeof(sa_family_t)) return false;
+    sa_family_t family;
+    std::memcpy(&family, address, sizeof family);
+    if (family == AF_INET && length >= sizeof(sockaddr_in)) {
+        sockaddr_in in;
+        std::memcpy(&in, address, sizeof in);
+        return (ntohl(in.sin_addr.s_addr) >> 24) == 127;
+    }
+    if (family == AF_INET6 && length >= sizeof(sockaddr_in6)) {
+        sockaddr_in6 in6;
+        std::memcpy(&in6, address, sizeof in6);
+        const unsigned char* b = in6.sin6_addr.s6_addr;
+        static const unsigned char loop[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        static const unsigned char mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        return std::memcmp(b, loop, 16) == 0 || (std::memcmp(b, mapped, 12) == 0 && b[12] == 127);
+    }
+    return false;
 }
 
 int HttpService::request(HttpRequest req, HttpCallback done) {

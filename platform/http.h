@@ -54,9 +54,6 @@ struct HttpLimits {
     long maxRedirects = 5;
     long requestDeadlineMs = 60'000;   // a whole request, however it trickles in
     long downloadDeadlineMs = 120'000; // a whole download
-    // Connect to 127.0.0.1 / ::1 only, checked for every address a transfer
-    // connects to, redirects included (headless runs).
-    bool loopbackOnly = false;
 };
 
 class HttpService {
@@ -83,6 +80,10 @@ public:
     virtual void poll() = 0;
     // Transfers started and not yet reported.
     [[nodiscard]] virtual std::size_t pending() const = 0;
+    // Waits up to `maxMs` of real time for network activity on the pending
+    // transfers (a headless run's virtual frames would otherwise outrun
+    // them). Returns at once when nothing is pending.
+    virtual void waitForActivity(int maxMs) { (void)maxMs; }
 
     virtual void setLimits(const HttpLimits& limits) = 0;
     [[nodiscard]] virtual HttpLimits limits() const = 0;
@@ -99,6 +100,13 @@ private:
 // Transfers over the network (libcurl): TLS verified, http and https only,
 // the limits above.
 std::unique_ptr<HttpService> makeNetworkHttpService();
+// The same, but every connection must go to a loopback address (127.0.0.0/8,
+// ::1), whatever a name resolves to or a redirect points at, and no proxy is
+// used: what tests and headless runs may reach.
+std::unique_ptr<HttpService> makeLoopbackHttpService();
+
+// True for an IPv4 address in 127.0.0.0/8, ::1 and ::ffff:127.x.x.x.
+[[nodiscard]] bool isLoopbackAddress(const void* sockaddr, unsigned long length);
 
 // True for an http:// or https:// address (any case in the scheme).
 [[nodiscard]] bool isHttpUrl(const std::string& url);

@@ -26,6 +26,7 @@ struct LaunchOptions {
     std::optional<std::int64_t> epoch; // virtual wall clock start, seconds
     std::optional<std::string> tracePath;
     std::optional<std::string> contentBase;  // base URL of the content server
+    std::optional<std::string> pushBase;     // the push service's API host
     std::optional<std::string> notification; // push message the app was launched with (JSON)
     bool simulator = false;
     std::optional<std::string> contentTool;   // --content-tool NAME

@@ -21,6 +21,11 @@ public:
     // Null when the picture is missing or unreadable. `file` is relative to
     // the resources unless absolute.
     [[nodiscard]] virtual std::optional<PixelSize> imageSize(const std::string& file) = 0;
+    // True when the whole picture decodes (a downloaded file may carry a
+    // good header over broken data). Without a decoder, the header decides.
+    [[nodiscard]] virtual bool decodes(const std::string& file) {
+        return imageSize(file).has_value();
+    }
     [[nodiscard]] virtual TextSize measureText(const std::string& text, const std::string& font,
                                                float size) = 0;
 };

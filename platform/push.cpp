@@ -27,6 +27,12 @@ PushMessage parsePushMessage(const nlohmann::json& raw) {
     return m;
 }
 
+std::optional<nlohmann::json> pushMessageJson(const std::string& text) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    return j;
+}
+
 PushChannel::PushChannel(std::optional<std::string> deviceToken, std::string deviceId)
     : token_(std::move(deviceToken)), deviceId_(std::move(deviceId)) {}
 
@@ -36,6 +42,11 @@ PushChannel::~PushChannel() = default;
 
 void PushChannel::setListener(PushListener listener) {
     listener_ = std::move(listener);
+    if (!listener_) {
+        // Stopped listening: messages are dropped again, as before anyone listened.
+        setNotificationHandler(nullptr);
+        return;
+    }
     std::weak_ptr<bool> alive = alive_;
     setNotificationHandler([this, alive](const nlohmann::json& raw) {
         if (!alive.expired()) deliver(raw);
@@ -62,10 +73,10 @@ void PushChannel::setLaunchNotification(std::optional<std::string> json) { launc
 
 std::optional<PushMessage> PushChannel::launchNotification() const {
     const std::optional<std::string>& text = launch_ ? *launch_ : launchOptions().notification;
-    if (!text || text->empty()) return std::nullopt;
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return parsePushMessage(j);
+    if (!text) return std::nullopt;
+    auto j = pushMessageJson(*text);
+    if (!j) return std::nullopt;
+    return parsePushMessage(*j);
 }
 
 } // namespace orv

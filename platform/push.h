@@ -34,6 +34,9 @@ struct PushEvent {
 using PushListener = std::function<void(const PushEvent&)>;
 
 [[nodiscard]] PushMessage parsePushMessage(const nlohmann::json& raw);
+// A message as typed (`notify`, `--notification`): a JSON object, or nothing
+// when the text is malformed or not an object.
+[[nodiscard]] std::optional<nlohmann::json> pushMessageJson(const std::string& text);
 
 class PushChannel {
 public:
@@ -45,6 +48,7 @@ public:
 
     // Starts listening: the registration follows from a later frame, and
     // messages given to deliverNotification() arrive as "remote" events.
+    // An empty listener stops listening.
     void setListener(PushListener listener);
     // Hands one message to the listener (what deliverNotification() does).
     void deliver(const nlohmann::json& raw);

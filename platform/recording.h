@@ -34,6 +34,7 @@ public:
 
     void poll() override;
     std::size_t pending() const override;
+    void waitForActivity(int maxMs) override;
     void setLimits(const HttpLimits& limits) override;
     HttpLimits limits() const override;
 

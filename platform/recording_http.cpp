@@ -16,9 +16,9 @@ bool isLoopback(const std::string& url) {
 
 } // namespace
 
-// The loopback transfers let through are held to loopback for every hop: a
-// redirect from 127.0.0.1 to anywhere else fails to connect.
-RecordingHttp::RecordingHttp() : network_(makeNetworkHttpService()) { setLimits(network_->limits()); }
+// The real transport serves loopback only, so no redirect or name can take
+// a test out of the machine.
+RecordingHttp::RecordingHttp() : network_(makeLoopbackHttpService()) {}
 RecordingHttp::~RecordingHttp() = default;
 
 void RecordingHttp::answer(const std::string& urlPrefix, long status, std::string body) {
@@ -53,11 +53,10 @@ void RecordingHttp::poll() {
 }
 
 std::size_t RecordingHttp::pending() const { return queued_ + network_->pending(); }
-void RecordingHttp::setLimits(const HttpLimits& limits) {
-    HttpLimits held = limits;
-    held.loopbackOnly = true;
-    network_->setLimits(held);
+void RecordingHttp::waitForActivity(int maxMs) {
+    if (queued_ == 0) network_->waitForActivity(maxMs);
 }
+void RecordingHttp::setLimits(const HttpLimits& limits) { network_->setLimits(limits); }
 HttpLimits RecordingHttp::limits() const { return network_->limits(); }
 
 void RecordingHttp::startRequest(int, HttpRequest request, HttpCallback done) {

@@ -79,6 +79,13 @@ void cancelAllTimers() {
     g_timers.clear();
 }
 
+std::optional<double> nextTimerDueMs() {
+    std::optional<double> first;
+    for (const auto& [id, t] : g_timers)
+        if (!first || t.due < *first) first = t.due;
+    return first;
+}
+
 void fireDueTimers(double now) {
     struct Due {
         double due;

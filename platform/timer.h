@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ void cancelTimers(const DisplayObject& owner);
 // The frame loop: fires every timer due at `nowMs` (due-time order, creation
 // order for ties). Timers made by these callbacks wait for the next frame.
 void fireDueTimers(double nowMs);
+// When the next timer is due (clock ms), if any is waiting.
+[[nodiscard]] std::optional<double> nextTimerDueMs();
 // Drops every timer (engine reset).
 void cancelAllTimers();
 

@@ -7,10 +7,11 @@ void Trace::record(const std::string& kind, nlohmann::json fields) {
     line["t"] = nowMs_ ? nowMs_() : 0.0;
     line["kind"] = kind;
     if (fields.is_object()) {
-        for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+        for (auto& [k, v] : fields.items())
+            line[k] = std::move(v);
     }
-    lines_.push_back(line);
     if (sink_) sink_(line);
+    if (keep_) lines_.push_back(std::move(line));
 }
 
 std::vector<nlohmann::json> Trace::linesOfKind(const std::string& kind) const {

@@ -23,7 +23,13 @@ public:
     // The clock that stamps each line, in milliseconds.
     void setClock(std::function<double()> nowMs) { nowMs_ = std::move(nowMs); }
 
-    // Every line recorded so far is also kept, so tests can look back.
+    // Every line recorded so far is also kept, so tests can look back; the
+    // app turns that off (its lines go to the sink, and a long run would
+    // hold them all).
+    void setKeepLines(bool keep) {
+        keep_ = keep;
+        if (!keep) lines_.clear();
+    }
     [[nodiscard]] const std::vector<nlohmann::json>& lines() const { return lines_; }
     [[nodiscard]] std::vector<nlohmann::json> linesOfKind(const std::string& kind) const;
     void clear() { lines_.clear(); }
@@ -32,6 +38,7 @@ private:
     Sink sink_;
     std::function<double()> nowMs_;
     std::vector<nlohmann::json> lines_;
+    bool keep_ = true;
 };
 
 // The one trace of the running app.

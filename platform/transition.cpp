@@ -197,6 +197,13 @@ void cancelAllTransitions() {
     g_active.clear();
 }
 
+std::optional<double> nextTransitionMotionMs() {
+    std::optional<double> first;
+    for (const auto& [id, a] : g_active)
+        if (!first || a.start < *first) first = a.start;
+    return first;
+}
+
 void stepTransitions(double now) {
     // Completions may start, cancel or remove anything; work from a list of
     // ids and look each one up again.

@@ -47,6 +47,9 @@ void cancelTransitions(const DisplayObject& obj);
 
 // The frame loop: steps every transition to the clock `nowMs`.
 void stepTransitions(double nowMs);
+// When the first transition moves (clock ms): now for a running one, its
+// start for one still in its delay; nothing when none is active.
+[[nodiscard]] std::optional<double> nextTransitionMotionMs();
 // Drops every transition without completing it (engine reset).
 void cancelAllTransitions();
 

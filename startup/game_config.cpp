@@ -166,6 +166,12 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.twitterFollowLink = link("twitterFollowLink");
         out.instagramFollowLink = link("instagramFollowLink");
         out.pushUrl = link("pushUrl");
+        out.makerLink = link("makerLink");
+        out.promoAlertLink = link("promoAlertLink");
+        // The content server is optional: without it nothing is fetched.
+        out.contentBase = p.contains("contentBase") && p["contentBase"].is_string()
+                              ? p["contentBase"].get<std::string>()
+                              : std::string();
         if (links.contains("completedMoreAppsButtonLink"))
             out.completedMoreAppsButtonLink = link("completedMoreAppsButtonLink");
         else
@@ -175,9 +181,11 @@ std::optional<std::string> loadPlatformSettings(const std::filesystem::path& fil
         out.kelmoraID = textField(p, "kelmoraID");
         out.appId = textField(p, "appId");
         out.rateLink = textField(p, "rateLinkPrefix") + out.appId;
+        out.makerWebsite = p.contains("makerWebsite") ? textField(p, "makerWebsite") : "";
         out.analyticsID = textField(p, "analyticsID");
         out.fbAppId = textField(p, "fbAppId");
         out.pushAppId = textField(p, "pushAppId");
+        out.pushApiHost = textField(p, "pushApiHost");
         out.isPortraitRotation = flagField(p, "isPortraitRotation");
         out.doesSuspend = flagField(p, "doesSuspend");
     });

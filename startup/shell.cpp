@@ -6,7 +6,7 @@
 
 namespace orv {
 
-void rebuildShell() {
+void rebuildShell(const ScreenFeatures& features) {
     if (mg) {
         if (mg->bar) mg->bar->removeSelf();
         mg->removeSelf();
@@ -18,14 +18,14 @@ void rebuildShell() {
     mg->name = "mg";
     sg->insert(mg);
 
-    if (auto bar = calls::callCreateTopBar()) {
+    if (auto bar = calls::callCreateTopBar(features)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
         if (!isTall) bar->yScale *= static_cast<float>(options.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }
-    if (auto menu = calls::callCreateMainMenu()) {
+    if (auto menu = calls::callCreateMainMenu(features)) {
         mg->main = menu;
         mg->insert(menu);
     }

@@ -2,6 +2,9 @@
 
 #include "content/content.h"
 #include "content/lang.h"
+#include "game/hint_menu.h"
+#include "game/hints.h"
+#include "game/purchase_popup.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -11,7 +14,9 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/timer.h"
+#include "push/push.h"
 #include "startup/device_profile.h"
+#include "startup/features.h"
 #include "startup/game_config.h"
 #include "startup/progress_notice.h"
 #include "startup/resource_check.h"
@@ -37,6 +42,11 @@ namespace {
 
 struct StartupState {
     std::string error;
+    std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
+    std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
+    std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
+    std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
+    std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
     ProgressNotice progressNotice; // outlives every store opened with it
@@ -70,9 +80,13 @@ void createLayers() {
 
 } // namespace
 
-bool compiledAsRelease() { return ORVINDA_RELEASE_BUILD != 0; }
+bool compiledAsRelease() {
+    return ORVINDA_RELEASE_BUILD != 0;
+}
 
-const std::string& startupError() { return state().error; }
+const std::string& startupError() {
+    return state().error;
+}
 
 bool startGame() {
     StartupState& st = state();
@@ -100,13 +114,15 @@ bool startGame() {
     // 7. options, the build flavour and the game rules (they need isAndroid).
     options = Options{};
     options.releaseBuild = compiledAsRelease() && !launchArgs.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options)) return fail(*problem);
+    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
+        return fail(*problem);
 
     // 8. Fonts, links and ids of this platform; the test build's fresh store.
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
     if (auto problem = missingResourceFolder()) return fail(*problem);
+    if (launchArgs.contentBase) options.contentBase = *launchArgs.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
@@ -124,23 +140,33 @@ bool startGame() {
     calls::initSound();
     calls::initInterfaceKit();
     calls::initTimerManager();
-    calls::initMoreAppsScreen();
-    calls::initMoreAppsCarousel();
     calls::initLanguageButton();
-    calls::initRatingPrompt();
-    calls::initPromoPictures();
-    calls::initAlertPromotions();
-    calls::initSharing();
+    // The rating prompt and sharing; the prompt shows above every layer.
+    st.features =
+        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
+    // The promotion features: more-apps screen and carousel, pictures, alerts.
+    st.promos = calls::makePromotions(st.features->rating);
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) calls::initPush();
+    if (!isAndroid) st.push = calls::initPush(st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(st.features->social());
+    st.screens =
+        std::make_unique<ScreenFeatures>(
+        ScreenFeatures{st.features->social(), *st.hintShop, st.promos->menuFeatures()});
     db.open(services().keyValueStore(&st.progressNotice), [] { return language; });
+    // Every gain of hints that is not silent shows the popup, and the hint
+    // button on screen shows the new count (a push message's reveals too).
+    db.showPurchasePopup = [](const std::string& kind, int amount) {
+        showPurchasePopup(kind, amount);
+        refreshHintButton(kind);
+    };
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) calls::callDisplayPromo();
-    calls::callShowPromoAlert();
-    st.ratingTimer = performWithDelay(400, [] { calls::callOfferRating(7); });
+    if (options.releaseBuild) st.promos->displayPromo();
+    st.promos->showPromoAlert();
+    st.ratingTimer =
+        performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
 
     // 14. Cached counters (the rules also carry the keyboard size and bar stretch).
     options.coinsAmount = db.getCoins();
@@ -157,15 +183,18 @@ bool startGame() {
     if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell.
-    shellRebuilder = rebuildShell;
-    rebuildShell();
+    shellRebuilder = [screens = st.screens.get()] { rebuildShell(*screens); };
+    requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
     if (deviceProfile().environment != "simulator") calls::callPlayFX("correct_screen", 100);
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler(handleSystemEvent);
+    setSystemEventHandler(
+        [&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
+            handleSystemEvent(type, rating, promos);
+        });
 
     // 20. The splash over everything.
     showSplash();
@@ -186,10 +215,11 @@ void shutdownGame() {
     st.ratingTimer = {};
     st.progressNotice.reset();
 
-    for (auto* layer : {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
-                        static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
-                        static_cast<DisplayObject*>(background.get()),
-                        static_cast<DisplayObject*>(st.testLabel.get())})
+    for (auto* layer :
+         {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
+          static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
+          static_cast<DisplayObject*>(background.get()),
+          static_cast<DisplayObject*>(st.testLabel.get())})
         if (layer) layer->removeSelf();
     if (mg && mg->bar) mg->bar->removeSelf();
     mg.reset();
@@ -199,6 +229,11 @@ void shutdownGame() {
     shellRebuilder = nullptr;
     background.reset();
     st.testLabel.reset();
+    st.screens.reset();
+    st.hintShop.reset();
+    st.push.reset();
+    st.promos.reset(); // before the rating its alerts may ask for
+    st.features.reset();
 
     db.close();
     propertyBag.reset();

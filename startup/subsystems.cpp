@@ -2,11 +2,20 @@
 
 #include "content/content.h"
 #include "content/content_tools.h"
+#include "content/lang.h"
 #include "game/category.h"
 #include "game/desktop_keys.h"
 #include "game/main_menu.h"
 #include "game/top_bar.h"
+#include "platform/files.h"
+#include "platform/services.h"
+#include "platform/system_language.h"
+#include "push/push.h"
 #include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/launch_args.h"
+#include "storage/options.h"
+#include "storage/property_bag.h"
 
 namespace orv::calls {
 
@@ -18,44 +27,56 @@ void initTimerManager() {}
 void initWidgetLibrary() {}
 void initEasing() {}
 
-void initSound() { ::orv::initSound(); }
+void initSound() {
+    ::orv::initSound();
+}
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
-// Not yet built: the more-apps screen.
-void initMoreAppsScreen() {}
-// Not yet built: the more-apps carousel.
-void initMoreAppsCarousel() {}
 // The language button has nothing to prepare before its first screen.
 void initLanguageButton() {}
-// Not yet built: the rating prompt.
-void initRatingPrompt() {}
 // Not yet built: promotion pictures.
 void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
-// Not yet built: sharing.
-void initSharing() {}
-// Not yet built: push notifications (never started on Android; the caller checks).
-void initPush() {}
-void initContentTools() { loadContentTools(); }
 
-// Not yet built: displayPromo().
-void callDisplayPromo() {}
-// Not yet built: showPromoAlert().
-void callShowPromoAlert() {}
-// Not yet built: offerRating(every).
-void callOfferRating(int /*every*/) {}
+std::unique_ptr<AppPush> initPush(Rating& rating) {
+    PushSettings settings;
+    settings.apiHost = launchArgs.pushBase.value_or(options.pushApiHost);
+    settings.appId = options.pushAppId;
+    // What the system reports; the game's own language when it reports none.
+    settings.language = systemLanguage(launchArgs.systemLanguage).value_or(language);
+    // The message the app was launched with, as start-up kept it.
+    services().push->setLaunchNotification(launchArgs.notification);
+    return std::make_unique<AppPush>(services(), db, rating, options, std::move(settings));
+}
+void initContentTools() {
+    loadContentTools();
+}
 
-std::optional<std::string> callLoadContent() { return loadContent(); }
+// Pictures and the more-apps screen lie above every layer, on the stage itself.
+std::unique_ptr<Promotions> makePromotions(Rating& rating) {
+    Services& s = services();
+    return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
+                                        directories().documents, stage(),
+                                        promoSettings(options, isAndroid, isIpad, isTall), rating);
+}
 
-void callSetupLevels() { setupLevels(); }
+std::optional<std::string> callLoadContent() {
+    return loadContent();
+}
+
+void callSetupLevels() {
+    setupLevels();
+}
 
 // The desktop keys go with the shell: they act on the bar and the screens.
-std::shared_ptr<Group> callCreateTopBar() {
+std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {
     installDesktopKeys();
-    return createTopBar();
+    return createTopBar(features);
 }
-std::shared_ptr<Group> callCreateMainMenu() { return createMainMenu(); }
+std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features) {
+    return createMainMenu(features);
+}
 
 void callPlayFX(const std::string& name, double delayMs) {
     FxOptions fx;

@@ -4,11 +4,18 @@
 // they never clash with the modules' own names). Each forwards to its module;
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
+#include "game/screen_features.h"
 #include "platform/display.h"
+#include "promo/promotions.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace orv {
+class AppPush;
+class Rating;
+} // namespace orv
 
 namespace orv::calls {
 
@@ -17,30 +24,25 @@ void initUtf8Functions();
 void initSound();
 void initInterfaceKit();
 void initTimerManager();
-void initMoreAppsScreen();
-void initMoreAppsCarousel();
 void initLanguageButton();
-void initRatingPrompt();
-void initPromoPictures();
-void initAlertPromotions();
-void initSharing();
 void initWidgetLibrary();
 void initEasing();
-void initPush();
+// Push notifications (never on Android: the caller checks). Start-up owns
+// what it returns for the whole run.
+[[nodiscard]] std::unique_ptr<AppPush> initPush(Rating& rating);
 void initContentTools();
 
-// Promotion checks and the rating counter (launch and every resume).
-void callDisplayPromo();
-void callShowPromoAlert();
-void callOfferRating(int every);
+// The promotion features: the more-apps screen and carousel, promotion
+// pictures and alert promotions (which may ask for the rating).
+[[nodiscard]] std::unique_ptr<Promotions> makePromotions(Rating& rating);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
 void callSetupLevels();
 
-// The shell's parts; null until the main-menu work provides them.
-[[nodiscard]] std::shared_ptr<Group> callCreateTopBar();
-[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu();
+// The shell's parts.
+[[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);
+[[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features);
 
 // The sound effect `name` after `delayMs`.
 void callPlayFX(const std::string& name, double delayMs);

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/timer.h"
+#include "social/rating.h"
 #include "startup/subsystems.h"
 #include "storage/options.h"
 
@@ -13,12 +14,13 @@ std::vector<TimerHandle> pendingTimers;
 TimerHandle clearSuspendedFlag;
 } // namespace
 
-void handleSystemEvent(const std::string& type) {
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos) {
     if (type == "applicationResume") {
-        calls::callDisplayPromo();
-        calls::callShowPromoAlert();
+        promos.displayPromo();
+        promos.showPromoAlert();
+        promos.refreshMoreApps();
         std::erase_if(pendingTimers, [](TimerHandle h) { return !timerActive(h); });
-        pendingTimers.push_back(performWithDelay(100, [] { calls::callOfferRating(7); }));
+        pendingTimers.push_back(performWithDelay(100, [&rating] { rating.offerRating(7); }));
         // Push messages in the first two seconds after a return act at once.
         cancelTimer(clearSuspendedFlag);
         clearSuspendedFlag = performWithDelay(2000, [] { options.pushItWasSuspended = false; });
@@ -33,7 +35,8 @@ void handleSystemEvent(const std::string& type) {
 }
 
 void cancelSystemEventTimers() {
-    for (TimerHandle h : pendingTimers) cancelTimer(h);
+    for (TimerHandle h : pendingTimers)
+        cancelTimer(h);
     pendingTimers.clear();
     cancelTimer(clearSuspendedFlag);
     clearSuspendedFlag = {};

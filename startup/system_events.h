@@ -6,7 +6,10 @@
 
 namespace orv {
 
-void handleSystemEvent(const std::string& type);
+class Rating;
+class Promotions;
+
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos);
 // Cancels the delayed work the handler started (shutdown).
 void cancelSystemEventTimers();
 

@@ -135,14 +135,16 @@ void Db::changeCoins(int change) {
 
 void Db::changeBombs(int change, bool silent) {
     changeNum(recordKey("bombs"), change);
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("bomb", change);
+    // The cache first, so that whatever the popup redraws shows the new count.
     options.bombsAmount = getBombs();
+    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("bomb", change);
 }
 
 void Db::changeReveals(int change, bool silent) {
     changeNum(recordKey("reveals"), change);
-    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("reveal", change);
+    // The cache first, so that whatever the popup redraws shows the new count.
     options.revealAmount = getReveals();
+    if (change > 0 && !silent && showPurchasePopup) showPurchasePopup("reveal", change);
 }
 
 std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {

@@ -60,8 +60,8 @@ public:
     void lock(const std::string& flag);
 
     // Shows the hint-gain popup for a non-silent gain: kind "bomb" or
-    // "reveal" and the amount. The hint menu installs it; until then a gain
-    // shows nothing.
+    // "reveal" and the amount. Start-up installs the hint menu's popup; a
+    // store without it (a test of the store alone) shows nothing.
     std::function<void(const std::string& kind, int amount)> showPurchasePopup;
 
     [[nodiscard]] const DbIdTable& dbid() const { return dbid_; }

@@ -90,6 +90,10 @@ struct Options {
     std::optional<std::string> completedMoreAppsButtonLink; // not set on Android
     std::string pushUrl;
     std::string rateLink;
+    std::string makerWebsite; // quoted by the default share text
+    std::string makerLink;      // the maker's site: banners and plates without a link of their own
+    std::string promoAlertLink; // alert promotions without a link
+    std::string contentBase;    // the promotion content server; none by default
 
     // ---- Ids --------------------------------------------------------------
     std::string kelmoraID;
@@ -97,6 +101,7 @@ struct Options {
     std::string analyticsID;
     std::string fbAppId;
     std::string pushAppId;
+    std::string pushApiHost; // the push service's JSON API host (--push-base overrides it)
 
     // ---- Game rules (read-only once loaded) ------------------------------
     std::vector<std::string> categories;

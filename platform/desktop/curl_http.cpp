@@ -7,9 +7,7 @@
 #include "platform/http.h"
 #include "platform/log.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,26 +66,6 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-bool isLoopbackAddress(const curl_sockaddr& a) {
-    if (a.family == AF_INET) {
-        const auto* in = reinterpret_cast<const sockaddr_in*>(&a.addr);
-        return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
-    }
-    if (a.family == AF_INET6) {
-        const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a.addr);
-        if (IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr)) return true;
-        return IN6_IS_ADDR_V4MAPPED(&in6->sin6_addr) && in6->sin6_addr.s6_addr[12] == 127;
-    }
-    return false;
-}
-
-// Every connection a loopback-only transfer makes, the first and each one a
-// redirect leads to, is refused unless it goes to this machine.
-curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
-    if (!address || !isLoopbackAddress(*address)) return CURL_SOCKET_BAD;
-    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
 // Loopback never goes through a proxy, whatever the environment says;
 // everything else honours the user's proxy settings.
 std::string noProxyList() {
@@ -103,9 +81,16 @@ std::string noProxyList() {
     return list;
 }
 
+// Every connection a loopback-only transfer makes, the first and each one a
+// redirect leads to, is refused unless it goes to this machine.
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!address || !isLoopbackAddress(&address->addr, address->addrlen)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 class CurlHttp final : public HttpService {
 public:
-    CurlHttp() : noProxy_(noProxyList()) {}
+    explicit CurlHttp(bool loopbackOnly) : noProxy_(noProxyList()), loopbackOnly_(loopbackOnly) {}
     ~CurlHttp() override {
         for (auto& [easy, t] : transfers_) {
             lib_->multiRemoveHandle(multi_.get(), easy);
@@ -140,6 +125,11 @@ public:
     }
 
     std::size_t pending() const override { return transfers_.size() + failed_.size(); }
+    void waitForActivity(int maxMs) override {
+        if (transfers_.empty() || !failed_.empty() || maxMs <= 0) return;
+        int fds = 0;
+        lib_->multiWait(multi_.get(), nullptr, 0, maxMs, &fds);
+    }
     void setLimits(const HttpLimits& limits) override { limits_ = limits; }
     HttpLimits limits() const override { return limits_; }
 
@@ -241,7 +231,7 @@ private:
         set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
         set(CURLOPT_ERRORBUFFER, static_cast<char*>(t.errbuf));
         set(CURLOPT_PRIVATE, static_cast<void*>(&t));
-        if (limits_.loopbackOnly) {
+        if (loopbackOnly_) {
             set(CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
             set(CURLOPT_PROXY, ""); // a proxy is not loopback either
         }
@@ -330,11 +320,17 @@ private:
     std::vector<std::pair<HttpCallback, HttpResult>> failed_;
     HttpLimits limits_;
     std::string noProxy_;
+    bool loopbackOnly_ = false;
     FrameHookSlot hook_;
 };
 
 } // namespace
 
-std::unique_ptr<HttpService> makeNetworkHttpService() { return std::make_unique<CurlHttp>(); }
+std::unique_ptr<HttpService> makeNetworkHttpService() {
+    return std::make_unique<CurlHttp>(false);
+}
+std::unique_ptr<HttpService> makeLoopbackHttpService() {
+    return std::make_unique<CurlHttp>(true);
+}
 
 } // namespace orv

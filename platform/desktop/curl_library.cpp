@@ -23,6 +23,7 @@ const CurlLibrary* open() {
         bind(lib, "curl_multi_add_handle", c.multiAddHandle) &&
         bind(lib, "curl_multi_remove_handle", c.multiRemoveHandle) &&
         bind(lib, "curl_multi_perform", c.multiPerform) &&
+        bind(lib, "curl_multi_wait", c.multiWait) &&
         bind(lib, "curl_multi_info_read", c.multiInfoRead) &&
         bind(lib, "curl_easy_init", c.easyInit) && bind(lib, "curl_easy_cleanup", c.easyCleanup) &&
         bind(lib, "curl_easy_setopt", c.easySetopt) &&

@@ -12,6 +12,7 @@ struct CurlLibrary {
     CURLMcode (*multiAddHandle)(CURLM*, CURL*);
     CURLMcode (*multiRemoveHandle)(CURLM*, CURL*);
     CURLMcode (*multiPerform)(CURLM*, int* running);
+    CURLMcode (*multiWait)(CURLM*, curl_waitfd*, unsigned int, int timeoutMs, int* numfds);
     CURLMsg* (*multiInfoRead)(CURLM*, int* left);
     CURL* (*easyInit)();
     void (*easyCleanup)(CURL*);

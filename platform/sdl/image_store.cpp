@@ -45,9 +45,11 @@ std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t byte
     in.clear();
     in.seekg(static_cast<std::streamoff>(bytes - sizeof tail));
     if (!in.read(reinterpret_cast<char*>(tail), sizeof tail)) return std::nullopt;
-    static const unsigned char pngEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    static const unsigned char pngEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                             'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     const bool png = head[0] == 0x89;
-    const bool whole = png ? std::equal(tail, tail + 12, pngEnd) : tail[10] == 0xFF && tail[11] == 0xD9;
+    const bool whole =
+        png ? std::equal(tail, tail + 12, pngEnd) : tail[10] == 0xFF && tail[11] == 0xD9;
     return whole ? size : std::nullopt;
 }
 
@@ -56,8 +58,8 @@ bool allOpaque(SDL_Surface* s) {
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
             if ((row[x] & 0xFF000000u) != 0xFF000000u) {
                 opaque = false;
@@ -163,6 +165,14 @@ void ImageStore::keep(const std::string& file, Entry& e, SurfacePtr surface) {
     decodedBytes_ += surfaceBytes(e.surface.get());
     touch(file);
     trim();
+}
+
+void ImageStore::release(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it == entries_.end() || !it->second.surface) return;
+    decodedBytes_ -= surfaceBytes(it->second.surface.get());
+    it->second.surface.reset();
+    lru_.remove(file);
 }
 
 void ImageStore::forget(const std::string& file) {

@@ -2,9 +2,9 @@
 // Pictures decoded from PNG/JPEG files. Sizes are kept for good; decoded
 // pixels are kept while they fit a memory budget. A whole PNG or JPEG file's
 // size comes from its header, so a picture is decoded only when it is first
-// drawn (a menu built under the splash costs nothing until the splash fades). A file that changes on disk
-// (a downloaded promotion picture written to the same name) gets a new
-// version, so textures made from the old content are replaced.
+// drawn (a menu built under the splash costs nothing until the splash fades). A file that changes
+// on disk (a downloaded promotion picture written to the same name) gets a new version, so textures
+// made from the old content are replaced.
 #include "platform/sdl/sdl_handles.h"
 
 #include <cstdint>
@@ -29,6 +29,10 @@ public:
     // header says too little, when new or changed). Nothing for a missing or
     // unreadable file (the display tree traces that).
     [[nodiscard]] std::optional<Info> probe(const std::string& file);
+    // Decodes the file on disk, now, whatever its header says; keeps nothing.
+    [[nodiscard]] bool decodes(const std::string& file) const {
+        return decode(resolve(file)) != nullptr;
+    }
     // What the last probe found, without touching the disk.
     [[nodiscard]] std::optional<Info> known(const std::string& file) const;
     // Decoded pixels for a known file (decoded again when they were dropped);
@@ -37,6 +41,10 @@ public:
     // Whether every pixel of a known file is fully opaque (decoding it when
     // needed); false when it cannot be read.
     [[nodiscard]] bool opaque(const std::string& file);
+
+    // Drops the decoded pixels of a file whose texture is made (what is
+    // known of it stays); they are decoded again if needed.
+    void release(const std::string& file);
 
     void setBudgetBytes(std::size_t bytes) { budget_ = bytes; }
     void clear();
@@ -58,7 +66,7 @@ private:
     std::map<std::string, Entry> entries_;
     std::list<std::string> lru_; // decoded entries, most recent first
     std::size_t decodedBytes_ = 0;
-    std::size_t budget_ = 96u << 20;
+    std::size_t budget_ = 8u << 20; // pixels wait here only until their texture is made
     std::uint64_t nextVersion_ = 1;
 };
 

@@ -8,17 +8,25 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/redraw_gate.h"
+#include "platform/sdl/backdrop_color.h"
+#include "platform/sdl/letterbox.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_media_probe.h"
 #include "platform/sdl/sdl_runtime.h"
+#include "platform/sdl/window_frame.h"
+#include "platform/silent_audio.h"
+#include "platform/utf8.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace orv {
 
@@ -49,7 +57,7 @@ template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
 // What a backend installs for the rest of the platform while it lives.
 class Services {
 public:
-    Services(bool audible, CaptureHook capture) : audio_(createSdlAudio(audible)) {
+    Services(bool audible, CaptureHook capture) : audio_(audioFor(audible)) {
         setMediaProbe(&probe_);
         setAudioBackend(audio_.get());
         setCaptureHook(std::move(capture));
@@ -64,6 +72,10 @@ public:
     Services& operator=(const Services&) = delete;
 
 private:
+    // Headless runs open no mixer: the files tell how long each sound lasts.
+    static std::unique_ptr<AudioBackend> audioFor(bool audible) {
+        return audible ? createSdlAudio(true) : createSilentAudio();
+    }
     SdlMediaProbe probe_;
     std::unique_ptr<AudioBackend> audio_;
 };
@@ -128,37 +140,20 @@ class WindowBackend final : public SdlBackendBase {
 public:
     static std::unique_ptr<WindowBackend> create(const BackendOptions& options,
                                                  std::string* error) {
-        if (!ensureMediaLibraries(error)) return nullptr;
-        if (!ensureSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
-            if (error) *error = "cannot open a window: " + *error;
-            return nullptr;
-        }
         const DeviceProfile& d = deviceProfile();
-        // The device's pixel size, shrunk to fit the screen when it is larger.
-        double scale = 1.0;
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-            scale =
-                std::min({1.0, 0.92 * usable.w / d.pixelWidth, 0.92 * usable.h / d.pixelHeight});
-        const int w = std::max(1, static_cast<int>(d.pixelWidth * scale));
-        const int h = std::max(1, static_cast<int>(d.pixelHeight * scale));
-
-        WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-        if (!window) {
-            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
-            return nullptr;
-        }
+        auto frame = WindowFrame::open(
+            {options.title, d.pixelWidth, d.pixelHeight, options.icon, options.windowState}, error);
+        if (!frame) return nullptr;
         RendererPtr renderer(SDL_CreateRenderer(
-            window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-        if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+            frame->window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer)
+            renderer.reset(SDL_CreateRenderer(frame->window(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer) {
             if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
             return nullptr;
         }
         return std::unique_ptr<WindowBackend>(
-            new WindowBackend(std::move(window), std::move(renderer)));
+            new WindowBackend(std::move(frame), std::move(renderer)));
     }
 
     ~WindowBackend() override { SDL_StopTextInput(); }
@@ -167,14 +162,21 @@ public:
         // The queue is always drained: SDL ends each poll loop with a marker
         // that a loop left early would leave in front of the next events.
         SDL_Event e;
-        bool open = true;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                open = false;
+            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && isQuitKey(e.key.keysym)))
+                quitting_ = true;
             else
                 handle(e);
+            noteRedrawNeeds(e);
         }
-        return open;
+        // Closing is leaving the game for good: it saves as on leaving it for a while.
+        if (quitting_) suspend();
+        return !quitting_;
+    }
+
+    void waitForInput(double maxMs) override {
+        // Leaves the event queued for the next pumpEvents().
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
 
     void drawFrame() override {
@@ -183,9 +185,8 @@ public:
             screenSaverOff_ = idleTimerDisabled();
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-        stage_.draw(stage(), w, h);
+        if (!redraw_.due(stage())) return; // the same picture is already shown
+        drawLetterboxed();
         SDL_RenderPresent(renderer_.get());
         ++frames_;
     }
@@ -205,8 +206,8 @@ protected:
     }
 
 private:
-    WindowBackend(WindowPtr window, RendererPtr renderer)
-        : window_(std::move(window)), renderer_(std::move(renderer)), stage_(renderer_.get()),
+    WindowBackend(std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
+        : frame_(std::move(frame)), renderer_(std::move(renderer)), stage_(renderer_.get()),
           services_(true, captureHook()) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_DisableScreenSaver();
@@ -217,10 +218,69 @@ private:
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
-    Point toStage(float windowX, float windowY) const {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window_.get(), &w, &h);
-        return {windowX * screenWidth / static_cast<float>(std::max(1, w)), windowY * screenHeight / static_cast<float>(std::max(1, h))};
+    static bool isQuitKey(const SDL_Keysym& k) {
+        return k.sym == SDLK_q && (k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_SHIFT));
+    }
+    static bool isFullscreenKey(const SDL_Keysym& k) {
+        const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+        return k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT));
+    }
+
+    // The device picture scaled uniformly into the window's pixels (high-DPI
+    // windows have more pixels than points), centred, the bars filled with
+    // the background's colour. The stage draws at the picture's size on
+    // screen, so pictures and text are as sharp as the window allows.
+    void drawLetterboxed() {
+        const auto [w, h] = refreshLetterbox();
+        const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
+        SDL_RenderSetViewport(renderer_.get(), &view);
+        stage_.draw(stage(), box_.w, box_.h);
+        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        // Painted last, so nothing slid off the stage shows in them.
+        const SDL_Color c = backdrop_.of(stage());
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+        const SDL_Rect bars[4] = {{0, 0, w, box_.y},
+                                  {0, box_.y + box_.h, w, h - box_.y - box_.h},
+                                  {0, box_.y, box_.x, box_.h},
+                                  {box_.x + box_.w, box_.y, w - box_.x - box_.w, box_.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
+    }
+
+    // Window points (what mouse events carry) to output pixels to the stage.
+    Point pixelsOf(float windowX, float windowY) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(frame_->window(), &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        return {windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)),
+                windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh))};
+    }
+    std::optional<Point> toStage(float windowX, float windowY) {
+        refreshLetterbox();
+        const Point p = pixelsOf(windowX, windowY);
+        return box_.toStage(p.x, p.y);
+    }
+    Point toStageFollowing(float windowX, float windowY) {
+        refreshLetterbox();
+        const Point p = pixelsOf(windowX, windowY);
+        return box_.toStageUnclamped(p.x, p.y);
+    }
+    // The box for the window's size now (input may come before the first
+    // frame or right after a resize); gives the output's pixel size.
+    std::pair<int, int> refreshLetterbox() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        const DeviceProfile& d = deviceProfile();
+        box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
+        return {w, h};
+    }
+
+    // What the window shows may be lost or resized under the same scene.
+    void noteRedrawNeeds(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+            redraw_.invalidate();
     }
 
     int fingerId(SDL_FingerID finger) {
@@ -244,17 +304,23 @@ private:
         dispatchSystemEvent("applicationResume");
     }
 
-    void handle(const SDL_Event& e) {
+    // The mouse is a finger on the stage; a press that starts in the bars is
+    // no touch, one that starts on the stage is followed wherever it goes.
+    void handleMouse(const SDL_Event& e) {
         switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const auto p = toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (!p) break;
             mouseDown_ = true;
-            lastMouse_ = toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            lastMouse_ = *p;
             injectTouch(TouchPhase::Began, lastMouse_.x, lastMouse_.y, 0);
             break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            lastMouse_ = toStage(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            lastMouse_ =
+                toStageFollowing(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             injectTouch(TouchPhase::Moved, lastMouse_.x, lastMouse_.y, 0);
             break;
         case SDL_MOUSEBUTTONUP:
@@ -262,54 +328,93 @@ private:
                 !mouseDown_)
                 break;
             mouseDown_ = false;
-            lastMouse_ = toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            lastMouse_ =
+                toStageFollowing(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             injectTouch(TouchPhase::Ended, lastMouse_.x, lastMouse_.y, 0);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(frame_->window(), &ww, &wh);
+        const float wx = f.x * static_cast<float>(ww), wy = f.y * static_cast<float>(wh);
+        const bool known = fingers_.count(f.fingerId) != 0;
+        if (type == SDL_FINGERDOWN) {
+            const auto p = toStage(wx, wy);
+            if (!p) return; // in the bars
+            injectTouch(TouchPhase::Began, p->x, p->y, fingerId(f.fingerId));
+            return;
+        }
+        if (!known) return;
+        const Point p = toStageFollowing(wx, wy);
+        injectTouch(type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y,
+                    fingerId(f.fingerId));
+        if (type == SDL_FINGERUP) fingers_.erase(f.fingerId);
+    }
+
+    void handleKey(const SDL_Keysym& k) {
+        if (isFullscreenKey(k)) {
+            frame_->toggleFullscreen();
+            return;
+        }
+        switch (k.sym) {
+        case SDLK_BACKSPACE:
+            dispatchKey("Backspace");
+            break;
+        case SDLK_ESCAPE:
+            dispatchKey("Escape");
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            dispatchKey("Return");
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& w) {
+        frame_->handle(w);
+        switch (w.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            suspend();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            resume();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+            handleMouse(e);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const int id = fingerId(e.tfinger.fingerId);
-            const float x = e.tfinger.x * screenWidth, y = e.tfinger.y * screenHeight;
-            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-            injectTouch(phase, x, y, id);
-            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+        case SDL_FINGERUP:
+            handleFinger(e.tfinger, e.type);
             break;
-        }
         case SDL_TEXTINPUT:
-            dispatchKey(e.text.text);
+            // An input method may hand over several characters at once.
+            for (const std::string& ch : utf8Chars(e.text.text))
+                dispatchKey(ch);
             break;
         case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-            case SDLK_BACKSPACE:
-                dispatchKey("Backspace");
-                break;
-            case SDLK_ESCAPE:
-                dispatchKey("Escape");
-                break;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                dispatchKey("Return");
-                break;
-            default:
-                break;
-            }
+            handleKey(e.key.keysym);
             break;
         case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-                suspend();
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-                resume();
-                break;
-            default:
-                break;
-            }
+            handleWindow(e.window);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -323,13 +428,16 @@ private:
         }
     }
 
-    WindowPtr window_;
+    std::unique_ptr<WindowFrame> frame_;
     RendererPtr renderer_;
     StageRenderer stage_;
+    RedrawGate redraw_;
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
+    BackdropColor backdrop_;
+    Letterbox box_;
     std::uint64_t frames_ = 0;
-    bool mouseDown_ = false, suspended_ = false, screenSaverOff_ = true;
+    bool mouseDown_ = false, suspended_ = false, screenSaverOff_ = true, quitting_ = false;
     Point lastMouse_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;

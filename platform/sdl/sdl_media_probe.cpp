@@ -19,6 +19,10 @@ std::optional<PixelSize> SdlMediaProbe::imageSize(const std::string& file) {
     return PixelSize{info->w, info->h};
 }
 
+bool SdlMediaProbe::decodes(const std::string& file) {
+    return imageStore().decodes(file);
+}
+
 TextSize SdlMediaProbe::measureText(const std::string& text, const std::string& font, float size) {
     const float scale = deviceTextScale();
     const PixelExtent px = measureTextPixels(text, font, fontPixelSize(size, scale));

@@ -9,6 +9,7 @@ namespace orv::sdl {
 class SdlMediaProbe final : public MediaProbe {
 public:
     [[nodiscard]] std::optional<PixelSize> imageSize(const std::string& file) override;
+    [[nodiscard]] bool decodes(const std::string& file) override;
     [[nodiscard]] TextSize measureText(const std::string& text, const std::string& font,
                                        float size) override;
 };

@@ -1,11 +1,13 @@
 #include "platform/sdl/stage_renderer.h"
 
+#include "platform/redraw_gate.h"
 #include "platform/sdl/image_store.h"
 #include "platform/sdl/rect_shape.h"
 #include "platform/sdl/text_raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace orv::sdl {
 
@@ -24,7 +26,16 @@ float linearScale(const Affine& m) {
     return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
 }
 
+bool upright(const Affine& m) {
+    return m.b == 0 && m.c == 0;
+}
+
 } // namespace
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     width_ = width;
@@ -53,6 +64,10 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     }
     flush();
     cache_.endFrame();
+    ++frame_;
+    // Pictures made for this renderer live while they are drawn.
+    std::erase_if(composed_, [this](const auto& kv) { return kv.second.frame + 1 < frame_; });
+    std::erase_if(overlays_, [this](const Overlay& o) { return o.frame + 1 < frame_; });
 }
 
 bool StageRenderer::covers(const Affine& m, float w, float h) const {
@@ -109,7 +124,8 @@ void StageRenderer::drawObject(const DisplayObject& obj, const Affine& parent, f
     const Affine m = parent * obj.localToParent();
     switch (obj.type()) {
     case ObjectType::Group:
-        drawGroup(static_cast<const Group&>(obj), m, alpha);
+        if (!drawComposed(static_cast<const Group&>(obj), m, alpha))
+            drawGroup(static_cast<const Group&>(obj), m, alpha);
         break;
     case ObjectType::Image:
         drawImage(static_cast<const Image&>(obj), m, alpha);
@@ -163,7 +179,10 @@ void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) 
     if (image.width() == 0 || image.height() == 0) return;
     const CachedTexture tex = cache_.image(image.file());
     if (!tex.texture) return;
-    quad(tex.texture, m, image.width(), image.height(), toSdl(image.fillColor(), alpha));
+    const SDL_Color tint = toSdl(image.fillColor(), alpha);
+    // An opaque picture drawn upright at full opacity is a plain copy.
+    const bool opaque = tex.opaque && tint.a == 255 && upright(m);
+    quad(tex.texture, m, image.width(), image.height(), tint, opaque);
 }
 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
@@ -185,7 +204,8 @@ void StageRenderer::drawRect(const Rect& rect, const Affine& m, float alpha) {
     const SDL_Color fill = toSdl(rect.fill_, alpha);
     if (fill.a > 0 && w > 0 && h > 0) {
         if (rect.cornerRadius <= 0) {
-            quad(nullptr, m, w, h, fill);
+            if (fill.a == 255 || !dimOverlay(m, w, h, fill))
+                quad(nullptr, m, w, h, fill, fill.a == 255);
         } else {
             polygonFan(m,
                        roundedRectOutline(0, 0, w, h, rect.cornerRadius,
@@ -204,9 +224,184 @@ void StageRenderer::drawRect(const Rect& rect, const Affine& m, float alpha) {
     }
 }
 
+bool StageRenderer::dimOverlay(const Affine& m, float w, float h, SDL_Color fill) {
+    constexpr int kMinPixels = 256 * 256; // below this, blending the plain colour is as fast
+    constexpr size_t kKept = 2;
+    if (!software_ || !upright(m)) return false;
+    const SDL_FPoint p0 = toPixels(m, {0, 0}), p1 = toPixels(m, {w, h});
+    // Only the part on the target is made (a dimmer may reach far below it).
+    const float x0 = std::max(0.0f, std::min(p0.x, p1.x)),
+                x1 = std::min(static_cast<float>(width_), std::max(p0.x, p1.x));
+    const float y0 = std::max(0.0f, std::min(p0.y, p1.y)),
+                y1 = std::min(static_cast<float>(height_), std::max(p0.y, p1.y));
+    const SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                       static_cast<int>(std::lround(x1)) - static_cast<int>(std::lround(x0)),
+                       static_cast<int>(std::lround(y1)) - static_cast<int>(std::lround(y0))};
+    if (box.w <= 0 || box.h <= 0) return true;
+    if (box.w * box.h < kMinPixels) return false;
+    // One band of the colour, copied down the box: the copies cost what one
+    // full-size picture would, in a fraction of its memory.
+    const int band = std::min(box.h, 64);
+    auto same = [&](const Overlay& o) {
+        return o.w == box.w && o.h == band && o.color.r == fill.r && o.color.g == fill.g &&
+               o.color.b == fill.b && o.color.a == fill.a;
+    };
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), same);
+    if (it == overlays_.end()) {
+        TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, box.w, band));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
+        const Uint32 px =
+            (Uint32{fill.a} << 24) | (Uint32{fill.r} << 16) | (Uint32{fill.g} << 8) | fill.b;
+        for (int y = 0; y < band; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+            std::fill(row, row + box.w, px);
+        }
+        SDL_UnlockTexture(tex.get());
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        if (overlays_.size() >= kKept) overlays_.pop_back();
+        overlays_.insert(overlays_.begin(), Overlay{box.w, band, fill, std::move(tex)});
+        it = overlays_.begin();
+    }
+    it->frame = frame_;
+    for (int y = 0; y < box.h; y += band) {
+        const int rows = std::min(band, box.h - y);
+        pixelQuad(it->texture.get(), {box.x, box.y + y, box.w, rows},
+                  static_cast<float>(rows) / static_cast<float>(band));
+    }
+    return true;
+}
+
 SDL_FPoint StageRenderer::toPixels(const Affine& m, Point p) const {
     const Point s = m.apply(p);
-    return {s.x * sx_, s.y * sy_};
+    return {s.x * sx_ - originX_, s.y * sy_ - originY_};
+}
+
+namespace {
+// Nothing under the group is cut by a clip box (those are drawn as they are).
+bool clipFree(const Group& g) {
+    if (g.clip) return false;
+    for (const auto& c : g.children())
+        if (c && c->type() == ObjectType::Group && !clipFree(static_cast<const Group&>(*c)))
+            return false;
+    return true;
+}
+
+std::uint64_t mix(std::uint64_t h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 0x100000001b3ull;
+}
+} // namespace
+
+bool StageRenderer::drawComposed(const Group& group, const Affine& m, float alpha) {
+    // Group opacity is applied child by child, so only fully opaque groups
+    // look the same as one picture.
+    if (!software_ || upright(m) || alpha < 1.0f || hidden_ || originX_ != 0 || originY_ != 0 ||
+        group.numChildren() == 0 || !clipFree(group))
+        return false;
+    // Pixel box of the group's content, and where within a pixel it starts,
+    // so the composed picture matches the pieces to the pixel.
+    const Bounds b = group.childBounds();
+    const SDL_FPoint p[4] = {toPixels(m, {b.xMin, b.yMin}), toPixels(m, {b.xMax, b.yMin}),
+                             toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    if (offScreen(p, 4)) return true;
+    SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
+    if (box.w <= 0 || box.h <= 0 || box.w > 4 * width_ || box.h > 4 * height_) return false;
+    const SDL_FPoint origin = toPixels(m, {0, 0});
+    std::uint64_t key = contentSignature(group);
+    for (float v : {m.a, m.b, m.c, m.d, origin.x - static_cast<float>(box.x),
+                    origin.y - static_cast<float>(box.y), sx_, sy_})
+        key = mix(key, v);
+
+    Composed& c = composed_[&group];
+    const bool steady = c.key == key && c.frame + 1 == frame_;
+    c.frame = frame_;
+    if (!steady) {
+        c.key = key;
+        c.texture.reset();
+        return false; // moving or changing: drawn piece by piece until it rests
+    }
+    if (!c.texture || c.box.w != box.w || c.box.h != box.h)
+        c.texture = compose(group, m, alpha, box);
+    if (!c.texture) return false;
+    c.box = box;
+    pixelQuad(c.texture.get(), box);
+    return true;
+}
+
+TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alpha,
+                                  const SDL_Rect& box) {
+    flush();
+    TexturePtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target.get()) != 0) return nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const int w = width_, h = height_;
+    const std::optional<SDL_Rect> clip = clip_;
+    width_ = box.w;
+    height_ = box.h;
+    originX_ = static_cast<float>(box.x);
+    originY_ = static_cast<float>(box.y);
+    clip_.reset();
+    for (const auto& child : group.children())
+        if (child) drawObject(*child, m, alpha);
+    flush();
+    // Blending onto a clear picture leaves colours multiplied by their
+    // opacity; dividing it out gives the picture that, blended once onto the
+    // screen, shows what the pieces blended one by one would.
+    SurfacePtr pixels(
+        SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    const bool read = pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    width_ = w;
+    height_ = h;
+    originX_ = originY_ = 0;
+    clip_ = clip;
+    if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
+    if (!read) return nullptr;
+    for (int y = 0; y < box.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < box.w; ++x) {
+            const Uint32 px = row[x];
+            const Uint32 a = px >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) |
+                     un(px & 0xFF);
+        }
+    }
+    return cache_.upload(pixels.get());
+}
+
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
+    useTexture(texture, false);
+    const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
+    const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
+    const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, v1}, {0, v1}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i], {255, 255, 255, 255}, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
 }
 
 bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
@@ -220,27 +415,34 @@ bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
     return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
 }
 
-void StageRenderer::useTexture(SDL_Texture* texture) {
-    if (texture != batchTexture_) {
+void StageRenderer::useTexture(SDL_Texture* texture, bool opaque) {
+    if (texture != batchTexture_ || opaque != batchOpaque_) {
         flush();
         batchTexture_ = texture;
+        batchOpaque_ = opaque;
     }
 }
 
 void StageRenderer::flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+    if (indices_.empty()) return;
+    const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
     vertices_.clear();
     indices_.clear();
 }
 
-void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color) {
+void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color,
+                         bool opaque) {
     const SDL_FPoint p[4] = {toPixels(m, {0, 0}), toPixels(m, {w, 0}), toPixels(m, {w, h}),
                              toPixels(m, {0, h})};
     if (offScreen(p, 4)) return;
-    useTexture(texture);
+    useTexture(texture, opaque);
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
@@ -257,7 +459,7 @@ void StageRenderer::polygonFan(const Affine& m, const std::vector<Point>& outlin
     for (const Point& q : outline)
         p.push_back(toPixels(m, q));
     if (offScreen(p.data(), p.size())) return;
-    useTexture(nullptr);
+    useTexture(nullptr, false);
     const int base = static_cast<int>(vertices_.size());
     for (const SDL_FPoint& q : p)
         vertices_.push_back({q, color, {0, 0}});
@@ -277,7 +479,7 @@ void StageRenderer::ring(const Affine& m, const std::vector<Point>& outer,
     for (const Point& q : outer)
         po.push_back(toPixels(m, q));
     if (offScreen(po.data(), po.size())) return;
-    useTexture(nullptr);
+    useTexture(nullptr, false);
     const int n = static_cast<int>(outer.size());
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {

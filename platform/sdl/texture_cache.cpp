@@ -8,8 +8,11 @@
 namespace orv::sdl {
 
 namespace {
-constexpr std::size_t kImageBudget = 160u << 20;
-constexpr std::size_t kTextBudget = 32u << 20;
+// About what two screens show: a full-screen background, four photos and
+// their plate, the buttons and tiles (textures of a software renderer are
+// plain memory, so this is memory too).
+constexpr std::size_t kImageBudget = 6u << 20;
+constexpr std::size_t kTextBudget = 2u << 20;
 // Entries drawn within this many frames are never dropped.
 constexpr std::uint64_t kKeepFrames = 4;
 } // namespace
@@ -37,16 +40,19 @@ CachedTexture TextureCache::image(const std::string& file) {
         e.version = info->version;
         if (SDL_Surface* px = imageStore().pixels(file)) {
             e.texture = upload(px);
+            e.opaque = imageStore().opaque(file);
             e.w = px->w;
             e.h = px->h;
             e.bytes = static_cast<std::size_t>(px->w) * px->h * 4;
             ++made_.imageTexturesMade;
+            // The texture is the picture now: keep it once, not twice.
+            imageStore().release(file);
         }
         imageBytes_ += e.bytes;
         it = images_.emplace(file, std::move(e)).first;
     }
     it->second.lastUsed = frame_;
-    return {it->second.texture.get(), it->second.w, it->second.h};
+    return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque};
 }
 
 CachedTexture TextureCache::text(const std::string& text, const std::string& font, int pixelSize) {
@@ -72,22 +78,25 @@ CachedTexture TextureCache::text(const std::string& text, const std::string& fon
     return {it->second.texture.get(), it->second.w, it->second.h};
 }
 
-void TextureCache::evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes,
+bool TextureCache::evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes,
                          std::size_t budget) {
-    if (bytes <= budget && map.size() < 4096) return;
+    if (bytes <= budget && map.size() < 4096) return false;
+    bool dropped = false;
     for (auto it = map.begin(); it != map.end();) {
         if (it->second.lastUsed + kKeepFrames < frame_) {
             bytes -= it->second.bytes;
             it = map.erase(it);
+            dropped = true;
         } else {
             ++it;
         }
     }
+    return dropped;
 }
 
 void TextureCache::endFrame() {
-    evict(images_, imageBytes_, kImageBudget);
-    evict(texts_, textBytes_, kTextBudget);
+    (void)evict(images_, imageBytes_, kImageBudget);
+    (void)evict(texts_, textBytes_, kTextBudget);
     ++frame_;
 }
 

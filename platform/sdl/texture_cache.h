@@ -13,6 +13,7 @@ namespace orv::sdl {
 struct CachedTexture {
     SDL_Texture* texture = nullptr; // null: nothing to draw
     int w = 0, h = 0;
+    bool opaque = false; // every pixel fully opaque: may be copied without blending
 };
 
 struct TextureStats {
@@ -32,17 +33,20 @@ public:
     // Call once per drawn frame: ages entries and drops old ones over budget.
     void endFrame();
     [[nodiscard]] TextureStats stats() const;
+    // A blended, smoothly scaled texture of `surface` (owned by the caller).
+    [[nodiscard]] TexturePtr upload(SDL_Surface* surface);
 
 private:
     struct Entry {
         TexturePtr texture;
         int w = 0, h = 0;
+        bool opaque = false;
         std::uint64_t version = 0; // of the picture file
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
     };
-    TexturePtr upload(SDL_Surface* surface);
-    void evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes, std::size_t budget);
+    // Drops entries not drawn lately when over budget; true when any went.
+    bool evict(std::unordered_map<std::string, Entry>& map, std::size_t& bytes, std::size_t budget);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, Entry> images_, texts_;

@@ -40,10 +40,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program with `args` and `input` on standard input.
-    Result launch(const std::string& args, const std::string& input = "", const std::string& env = "") {
+    // `prefix` goes before the program (an environment for it).
+    Result launch(const std::string& args, const std::string& input = "",
+                  const std::string& prefix = "") {
         const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
         std::ofstream(in) << input;
-        const std::string cmd = env + std::string("'") + ORVINDA_BINARY + "' --data-dir '" +
+        const std::string cmd = prefix + "'" + ORVINDA_BINARY + "' --data-dir '" +
                                 (dir / "data").string() + "' " + args + " <'" + in.string() +
                                 "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
@@ -136,10 +138,14 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         {"--platform windows", "", "windows"},
         {"--epoch soon", "", "soon"},
         {"--script", "", "--script"},
+        {"--data-dir ''", "", "--data-dir"},
         {"--headless --script -", "wait 10\nteleport 1 2\n", "teleport"},
         {"--headless --script /", "", "cannot read the script /"},
-        {"--headless --notification {bad --script -", "quit\n", "{bad"},
         {"--headless --script -", "\v\nwait 1e12\n", "wait 1e12"},
+        // A push message that cannot be read is refused alike at launch and in a script.
+        {"--headless --notification '{bad' --script -", "", "--notification takes a JSON object"},
+        {"--headless --script -", "notify {bad\n", "notify {bad"},
+        {"--push-base ftp://push.example", "", "ftp://push.example"},
     };
     for (const auto& c : cases) {
         const Result r = launch(c.args, c.input);
@@ -269,6 +275,37 @@ TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
     EXPECT_EQ(runs, std::vector<std::string>{"orvinda-held12"});
 }
 
+// A player whose progress could not be kept hears so before anything opens.
+TEST_F(BinaryTest, ADataDirectoryThatCannotBeMadeStopsTheStartNamingIt) {
+    std::ofstream(dir / "file") << "in the way";
+    for (const fs::path& data : {dir / "file", dir / "file" / "below"}) {
+        const Result r =
+            launch("--data-dir '" + data.string() + "' --headless --script -", "quit\n");
+        EXPECT_EQ(r.code, 1) << data;
+        EXPECT_NE(r.err.find(data.string()), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "file")) << "nothing was replaced";
+}
+
+// Without any display the window cannot open: one line and exit 1, instead
+// of a game running where nobody sees it. Both when none is named and when
+// the one named does not answer.
+TEST_F(BinaryTest, NoDisplayIsOneLineAndExitOne) {
+    const fs::path runtime = dir / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const std::string clean =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+        runtime.string() + "' ";
+    for (const std::string& env : {clean, clean + "DISPLAY=:98765 "}) {
+        const Result r = launch("", "", env + "timeout 30 ");
+        EXPECT_EQ(r.code, 1) << env << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
 TEST_F(BinaryTest, UnwritableShotExitsNonZero) {
     const Result r = launch("--headless --script -", "shot /no/such/dir/shot.png\n");
     EXPECT_NE(r.code, 0);
@@ -281,11 +318,37 @@ TEST_F(BinaryTest, HelpListsEveryOptionAndVersionPrintsOne) {
     for (const char* option :
          {"--headless", "--script", "--data-dir", "--resources", "--platform", "--device",
           "--system-language", "--test-build", "--epoch", "--trace", "--content-base",
-          "--notification", "--simulator", "--content-tool", "--help", "--version"})
+          "--push-base", "--notification", "--simulator", "--content-tool", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     const Result version = launch("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("orvinda ", 0), 0u) << version.out;
+}
+
+// Launched from a push message, the game acts on it at once: the page opens
+// while the launch picture is still up and the reveals land three seconds on.
+TEST_F(BinaryTest, ALaunchFromAPushMessageActsAtOnce) {
+    const fs::path trace = dir / "trace.jsonl";
+    const Result r = launch("--headless --trace '" + trace.string() +
+                                "' --notification '{\"alert\":\"Hi\",\"custom\":"
+                                "{\"url\":\"https://maker.example/n\",\"coins\":2}}' --script -",
+                            "wait 3200\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream f(trace);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(f, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    auto first = [&](const std::string& kind, const std::string& key, const std::string& value) {
+        for (const auto& l : lines)
+            if (l["kind"] == kind && l.value(key, "") == value) return l["t"].get<double>();
+        return -1.0;
+    };
+    const double opened = first("openURL", "url", "https://maker.example/n");
+    EXPECT_GE(opened, 0);
+    EXPECT_LT(opened, 100);
+    EXPECT_GE(first("analytics", "event", "push_launchArgs"), 0);
+    EXPECT_GT(first("sound", "name", "ka_ching"), 2990);
+    EXPECT_LT(first("analytics", "event", "push_showAlert"), 0) << "no alert for a launch";
 }
 
 } // namespace

@@ -34,6 +34,8 @@ TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
                                   "t.jsonl",
                                   "--content-base",
                                   "http://127.0.0.1:8000/",
+                                  "--push-base",
+                                  "https://push.test",
                                   "--notification",
                                   "{\"alert\":\"x\"}",
                                   "--simulator",
@@ -53,12 +55,13 @@ TEST(CommandLine, EveryOptionLandsInTheLaunchOptions) {
     EXPECT_EQ(o.epoch, 1700000000);
     EXPECT_EQ(o.tracePath, "t.jsonl");
     EXPECT_EQ(o.contentBase, "http://127.0.0.1:8000/");
+    EXPECT_EQ(o.pushBase, "https://push.test");
     EXPECT_EQ(o.notification, "{\"alert\":\"x\"}");
     EXPECT_TRUE(o.simulator);
     EXPECT_EQ(o.contentTool, "check");
     // Everything after the tool's name is the tool's, options included.
     EXPECT_EQ(o.contentToolArgs, (std::vector<std::string>{"--all", "--headless"}));
-    EXPECT_EQ(o.args.size(), 25u);
+    EXPECT_EQ(o.args.size(), 27u);
     EXPECT_FALSE(o.script);
 }
 
@@ -67,6 +70,28 @@ TEST(CommandLine, AScriptImpliesHeadless) {
     EXPECT_EQ(cl.error, "");
     EXPECT_TRUE(cl.options.headless);
     EXPECT_EQ(cl.options.script, "-");
+}
+
+// A push message that cannot be read is refused as the script's `notify`
+// refuses it, and the push host must be a web address.
+TEST(CommandLine, BadPushValuesAreRefusedWithTheirOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--notification", "{bad"}, "--notification takes a JSON object"},
+        {{"--notification", "[1,2]"}, "--notification takes a JSON object"},
+        {{"--notification="}, "--notification takes a JSON object"},
+        {{"--push-base", "ftp://push.test"}, "--push-base takes an http or https address"},
+        {{"--push-base", "push.test"}, "--push-base takes an http or https address"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = parse(c.args);
+        EXPECT_NE(cl.error.find(c.named), std::string::npos) << c.args[0] << ": " << cl.error;
+        EXPECT_FALSE(cl.options.notification);
+        EXPECT_FALSE(cl.options.pushBase);
+    }
 }
 
 TEST(Directories, DefaultsFollowTheEnvironment) {
@@ -98,6 +123,30 @@ TEST(Directories, DefaultsFollowTheEnvironment) {
         setenv("ORVINDA_RESOURCES", res.c_str(), 1);
     else
         unsetenv("ORVINDA_RESOURCES");
+}
+
+TEST(Directories, AnInstalledGameFindsItsResourcesAndTheWindowItsStateFile) {
+    TemporaryDirectory t;
+    const auto prefix = t.path() / "prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    // Nothing beside the program and nothing installed: beside it, as in a build tree.
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "bin" / "resources");
+    std::filesystem::create_directories(prefix / "share" / "orvinda");
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "share" / "orvinda");
+    std::filesystem::create_directories(prefix / "bin" / "resources");
+    EXPECT_EQ(defaultResources(prefix / "bin"), prefix / "bin" / "resources");
+
+    const char* saved = std::getenv("XDG_STATE_HOME");
+    const std::string kept = saved ? saved : "";
+    setenv("XDG_STATE_HOME", "/state", 1);
+    EXPECT_EQ(windowStateFile(), "/state/orvinda/window.json");
+    setenv("XDG_STATE_HOME", "relative", 1); // not absolute: ignored, as the XDG rules say
+    EXPECT_EQ(windowStateFile(),
+              std::filesystem::path(std::getenv("HOME")) / ".local/state/orvinda/window.json");
+    if (saved)
+        setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
 }
 
 TEST(Directories, TemporaryDirectoryIsPrivateAndGoesAway) {

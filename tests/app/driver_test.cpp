@@ -137,6 +137,7 @@ TEST_F(DriverTest, BadInputStopsWithCodeAndOneLineNamingIt) {
         {"touch pressed 1 2\n", 2, "touch pressed 1 2"},
         {"wait -5\n", 2, "wait -5"},
         {"notify {broken\n", 2, "notify {broken"},
+        {"notify [1,2]\n", 2, "notify [1,2]"},
         {"shot /no/such/dir/x.png\n", 1, "/no/such/dir/x.png"},
         {"dump /no/such/dir/x.json\n", 1, "/no/such/dir/x.json"},
         // Numbers past any sensible range are refused before they are converted.

@@ -1,6 +1,6 @@
 // The puzzle pictures: every word of the playing order has four recipes, four
-// credits that name what each picture shows, and four drawn 240 x 240 JPEGs in
-// the built resources.
+// credits that name the makers of the pictures (never what they show), and
+// four drawn JPEGs in the built resources.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -87,16 +87,19 @@ TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
             else looks.insert(r["emoji"].dump() + r.value("layout", ""));
             if (!nonEmptyText(lines[i], "name") || !nonEmptyText(lines[i], "site"))
                 problems.push_back(key + n + ": credit without name or site");
-            // The caption under an enlarged picture must say what that picture shows.
-            else if (r.is_object() && r.value("name", "") != lines[i]["name"].get<std::string>())
-                problems.push_back(key + n + ": credit does not name its picture");
+            // The caption under an enlarged picture credits the emoji set's
+            // makers: a description of the picture would give the answer away.
+            else if (lines[i]["name"] != "Google Inc." || lines[i]["site"] != "Noto Emoji")
+                problems.push_back(key + n + ": credit does not name the emoji set's makers");
         }
         if (looks.size() != 4) problems.push_back(key + ": two pictures are the same");
     }
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << problems.front();
 }
 
-TEST(Photos, BuildDrawsEveryPictureAt240Square) {
+// As large as the enlarged view shows them on the largest screens, so they
+// are never blown up there.
+TEST(Photos, BuildDrawsEveryPictureAt600Square) {
     const auto keys = playingOrder();
     ASSERT_FALSE(keys.empty());
     const std::string out = std::string(ORVINDA_TEST_RESOURCES) + "/content/arcade/";
@@ -104,9 +107,9 @@ TEST(Photos, BuildDrawsEveryPictureAt240Square) {
     for (const auto& key : keys)
         for (int n = 1; n <= 4; ++n) {
             auto [w, h] = jpegSize(out + key + "/" + std::to_string(n) + ".jpg");
-            if (w != 240 || h != 240) bad.push_back(key + "_" + std::to_string(n));
+            if (w != 600 || h != 600) bad.push_back(key + "_" + std::to_string(n));
         }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 240x240, first: "
+    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 600x600, first: "
                              << bad.front();
 }
 

@@ -102,5 +102,68 @@ TEST_F(Checks, TextKeysMissingFromALanguageAreListed) {
     EXPECT_EQ(r.problems, 2);
 }
 
+TEST_F(Checks, CaptionsThatHoldAnAnswerInAnyLanguageAreReported) {
+    contentMaster["arcade"] = {"sun", "cat", "fish"};
+    const Credit maker{"Google Inc.", "Noto Emoji"};
+    contentCredits["sun"] = {maker, {"sunflower", "Noto Emoji"}, maker, maker};
+    contentCredits["cat"] = {maker, maker, maker, {"Katze", "Noto Emoji"}};
+    contentCredits["fish"] = {{"Catfish", "Noto Emoji"}, maker, maker, maker};
+    contentNames["en"]["sun"] = {"sun", ""};
+    contentNames["en"]["cat"] = {"cat", ""};
+    contentNames["de"]["cat"] = {"katze", ""};
+    contentNames["en"]["fish"] = {"fish", ""};
+    // "sunflower" and "Catfish" only hold the answers inside longer words.
+    const ToolReport r = checkCaptions();
+    EXPECT_EQ(r.text, reportOf({kRule, "Captions: ", kUnder, "", "Category: arcade",
+                                "ANSWER IN CAPTION: cat_4 (de: katze)", "",
+                                "Captions holding an answer: 1", kRule}));
+    EXPECT_EQ(r.problems, 1);
+}
+
+TEST_F(Checks, APictureThatAnotherPuzzleHasByteForByteIsReported) {
+    const auto res = root / "res";
+    setDirectories({res, root, root / "tmp"});
+    contentMaster["arcade"] = {"sun", "moon", "star"};
+    auto put = [&](const std::string& key, int n, const std::string& bytes) {
+        const auto dir = res / "content" / "arcade" / key;
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / (std::to_string(n) + ".jpg"), std::ios::binary) << bytes;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        put("sun", n, "sun" + std::to_string(n));
+        put("moon", n, "moon" + std::to_string(n));
+        put("star", n, n <= 2 ? "same within star" : "star" + std::to_string(n));
+    }
+    put("moon", 3, "sun2"); // copied from another puzzle
+    const ToolReport r = checkPictureCopies();
+    EXPECT_EQ(r.text, reportOf({kRule, "Picture copies: ", kUnder, "",
+                                "SAME PICTURE: sun_2, moon_3", "Copied pictures: 1", kRule}));
+    EXPECT_EQ(r.problems, 1);
+}
+
+TEST_F(Checks, AnAnswerLetterThatNoKeyboardShowsAsFillerIsReported) {
+    contentMaster["arcade"] = {"street", "sun"};
+    for (const auto& code : languageList) {
+        contentNames[code]["street"] = {"ab", "abcdefghijklmnopqrst"};
+        contentNames[code]["sun"] = {"cd", "abcdefghijklmnopqrst"};
+    }
+    // German: "ß" stands only past the tiles the keyboard shows (12 fillers).
+    contentNames["de"]["street"] = {"straße", "abcdefghijklmnopqrst"};
+    contentNames["de"]["sun"] = {"sonne", "tonxyzqrstuvwßab"};
+    const ToolReport r = checkFillerLetters();
+    std::vector<std::string> lines = {kRule, "Filler letters: ", kUnder, ""};
+    for (const auto& code : languageList) {
+        const bool de = code == "de";
+        for (const std::string& l :
+             {code + ": ",
+              std::string(de ? "Never among the fillers: 1" : "Never among the fillers: 0"),
+              std::string(de ? "ß, " : ""), std::string()})
+            lines.push_back(l);
+    }
+    lines.push_back(kRule);
+    EXPECT_EQ(r.text, reportOf(lines));
+    EXPECT_EQ(r.problems, 1);
+}
+
 } // namespace
 } // namespace orv::testing

@@ -1,9 +1,11 @@
 // The shipped puzzle words: one playing order of distinct keys, a record for
 // every key in every language, answers that fit the keyboard and use only the
-// letters of their language, and filler letters drawn from its weight table.
+// letters of their language, and filler letters drawn from its letter
+// frequencies.
 #include "content/random_letters.h"
 #include "platform/engine.h"
 #include "platform/utf8.h"
+#include "tools/letters/filler_letters.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,12 +41,12 @@ std::set<std::string> charsOf(const std::string& s) {
     return {chars.begin(), chars.end()};
 }
 
-// Letters that can be drawn as fillers: the table's letters with a weight.
+// Letters that can be drawn as fillers of the shipped tables.
 std::set<std::string> drawable(const std::string& lang) {
     std::set<std::string> out;
-    if (const auto* table = orv::letterWeights(lang))
-        for (const auto& [letter, weight] : *table)
-            if (weight > 0) out.insert(std::string(letter));
+    if (const auto* table = orv::letters::fillerFrequencies(lang))
+        for (const auto& [letter, percent] : *table)
+            if (percent > 0) out.insert(std::string(letter));
     return out;
 }
 
@@ -113,15 +115,9 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, WordTable,
                          ::testing::Values("en", "de", "fr", "nl", "no", "da", "sv"),
                          [](const auto& p) { return p.param; });
 
-TEST(PuzzleWords, DanishFillersNeverHoldQWXYZ) {
+// The test build's generator keeps its own Danish weights.
+TEST(RandomLetters, DanishDrawsNeverHoldQWXYZ) {
     const std::set<std::string> banned = {"q", "w", "x", "y", "z"};
-    const Json table = readJson(kContentDir + "names/da.json");
-    ASSERT_TRUE(table.is_object());
-    for (const auto& [key, rec] : table.items())
-        for (const auto& c : orv::utf8Chars(rec.value("letters", std::string())))
-            EXPECT_FALSE(banned.count(c)) << key << ": " << rec["letters"];
-
-    // And fresh draws, across many seeds.
     orv::resetRandomLettersCounter();
     for (int second = 0; second < 200; ++second) {
         orv::setEpochSeconds(1600000000 + second);

@@ -74,7 +74,7 @@ public:
         if (word > 1) {
             db.updateScore("arcade", word, true);
             db.updateCompletedScore("arcade", word, true);
-            rebuildShell(); // the main menu shows the level just stored
+            requestShellRebuild(); // the main menu shows the level just stored
         }
     }
     // Ends the run; the data directory stays for the next start.
@@ -115,6 +115,7 @@ public:
         o.categoryLength = static_cast<int>(contentMaster["arcade"].size());
         o.number = o.level = 1;
         o.parentG = cat;
+        o.features = cat->opt.features;
         auto q = newQuestionGroup(o);
         if (cat->q) cat->q->removeSelf();
         cat->q = q;

@@ -1,7 +1,14 @@
 #include "game_fixture.h"
 
+#include <algorithm>
+#include <fstream>
+
+#include "game/letter_stand_ins.h"
 #include "platform/alert.h"
+#include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/trace.h"
 
 namespace orv {
 namespace {
@@ -53,19 +60,28 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
     EXPECT_EQ(sounds("pop_effect"), clicks + 1);
 }
 
-TEST_F(GameTest, KeysDoNothingWhileASystemAlertIsOpen) {
+TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     startAndPlay();
     auto q = openWord("cat", "xyzqwvbnmklopsdfghju");
-    showAlert("title", "message", {"OK"});
+    int closedWith = -1;
+    showAlert("title", "message", {"OK", "Later"},
+              [&](const AlertEvent& e) { closedWith = e.index; });
     dispatchKey("c");
-    dispatchKey("Escape");
+    dispatchKey("Backspace");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(options.currentSlideType, "quiz");
-    ASSERT_TRUE(pressAlertButton(1));
+    dispatchKey("Escape"); // no cancel button named: closed as cancelled
+    EXPECT_FALSE(alertOpen());
+    EXPECT_EQ(closedWith, 0);
+    EXPECT_EQ(options.currentSlideType, "quiz") << "Escape stopped at the alert";
+    showAlert("title", "message", {"OK", "Later"},
+              [&](const AlertEvent& e) { closedWith = e.index; });
+    dispatchKey("Return");
+    EXPECT_EQ(closedWith, 1);
     dispatchKey("c");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"c", "", ""}));
 
-    // Escape under the restart question must not close the menu behind it.
+    // The restart question: Escape is its cancel button and leaves the menu
+    // open behind it; Return confirms.
     dispatchKey("Escape");
     wait(600);
     tapOn(*find("settings"));
@@ -75,10 +91,151 @@ TEST_F(GameTest, KeysDoNothingWhileASystemAlertIsOpen) {
     tapOn(*find("restartButton", *menu));
     ASSERT_TRUE(alertOpen());
     dispatchKey("Escape");
+    EXPECT_FALSE(alertOpen());
+    EXPECT_EQ(trace().linesOfKind("alertClosed").back().value("index", -1), 2);
     EXPECT_FALSE(menu->isRemoved());
-    ASSERT_TRUE(pressAlertButton(2));
+    tapOn(*find("restartButton", *menu));
+    dispatchKey("Return");
+    EXPECT_EQ(trace().linesOfKind("alertClosed").back().value("index", -1), 1);
+}
+
+TEST_F(GameTest, ReturnPressesPlayAndNextWordButNothingUnderAMenu) {
+    startGameAt(1);
+    tapOn(*find("settings"));
+    wait(300);
+    ASSERT_TRUE(options.infoGroup.lock());
+    dispatchKey("Return"); // the settings menu covers Play
+    wait(600);
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+    dispatchKey("Escape"); // closes the menu, with the close button's click
+    wait(400);
+    EXPECT_FALSE(options.infoGroup.lock() && !options.infoGroup.lock()->isRemoved());
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+
+    dispatchKey("Return");
+    wait(600);
+    ASSERT_EQ(options.currentSlideType, "quiz");
+    auto q = question();
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->number, 1);
+    dispatchKey("Return"); // nothing to press on a question
+    solve(*q);
+    waitForPanel();
+    ASSERT_TRUE(q->winGroup);
+    dispatchKey("Return");
+    wait(700);
+    ASSERT_TRUE(question());
+    EXPECT_EQ(question()->number, 2);
+}
+
+TEST_F(GameTest, EscapeClosesTheEnlargedPhotoBeforeGoingBack) {
+    startAndPlay();
+    auto q = question();
+    tapOn(*q->imgG->imgs[2]->plate);
+    wait(450);
+    ASSERT_TRUE(q->photoShown());
     dispatchKey("Escape");
-    EXPECT_TRUE(menu->isRemoved());
+    wait(450);
+    EXPECT_FALSE(q->photoShown());
+    EXPECT_EQ(options.currentSlideType, "quiz");
+    dispatchKey("Escape");
+    EXPECT_EQ(options.currentSlideType, "mainmenu");
+}
+
+TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
+    startAndPlay();
+    language = "fr";
+    auto q = openWord("été", "xyzqwvbnmklpsdfghjuc"); // no plain e anywhere
+    dispatchKey("E");
+    dispatchKey("t");
+    dispatchKey("é"); // typed with its accent
+    EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"é", "t", "é"}));
+    EXPECT_FALSE(q->canPressButtons) << "solved";
+
+    language = "no";
+    auto mixed = openWord("sør", "oxyzqwvbnmklpdfghjuc");
+    dispatchKey("s");
+    dispatchKey("o"); // the plain o is free: it comes first
+    EXPECT_EQ(rowLetters(*mixed), (std::vector<std::string>{"s", "o", ""}));
+    auto nordic = openWord("sør", "xyzqwvbnmklpdfghjuce");
+    dispatchKey("s");
+    dispatchKey("o");
+    dispatchKey("r");
+    EXPECT_EQ(rowLetters(*nordic), (std::vector<std::string>{"s", "ø", "r"}));
+}
+
+// What each language's players type for the letters their keyboard may lack.
+TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
+    startAndPlay();
+    {
+        std::ofstream(pathFor("r.cfg", Dir::Documents)) << "6";
+    }
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    wait(800);
+    ASSERT_TRUE(find("ratePrompt"));
+    dispatchKey("Return"); // no stray trip to the store
+    wait(300);
+    EXPECT_TRUE(find("ratePrompt"));
+    EXPECT_TRUE(trace().linesOfKind("openURL").empty());
+    dispatchKey("Escape");
+    wait(300);
+    EXPECT_FALSE(find("ratePrompt"));
+    EXPECT_EQ(options.currentSlideType, "quiz"); // the question beneath stays
+    std::ifstream in(pathFor("r.cfg", Dir::Documents));
+    std::string count;
+    in >> count;
+    EXPECT_EQ(count, "7");
+}
+
+TEST(LetterStandIns, EachLanguageReadsThePlainKeyAsItsOwnLettersFirst) {
+    struct Case {
+        const char* language;
+        const char* key;
+        std::vector<std::string> first; // the leading letters, in order
+    };
+    const Case cases[] = {
+        {"fr", "e", {"é", "è", "ê", "ë"}},
+        {"fr", "a", {"à", "â"}},
+        {"fr", "c", {"ç"}},
+        {"fr", "o", {"ô", "œ"}},
+        {"fr", "i", {"î", "ï"}},
+        {"fr", "U", {"ù", "û", "ü"}},
+        {"de", "a", {"ä"}},
+        {"de", "o", {"ö"}},
+        {"de", "u", {"ü"}},
+        {"de", "s", {"ß"}},
+        {"nl", "e", {"ë", "é"}},
+        {"nl", "i", {"ï"}},
+        {"no", "a", {"å", "æ"}},
+        {"no", "o", {"ø"}},
+        {"da", "a", {"å", "æ"}},
+        {"da", "o", {"ø"}},
+        {"sv", "a", {"ä", "å"}},
+        {"sv", "o", {"ö"}},
+        {"sv", "e", {"é"}},
+        {"en", "e", {"é"}},
+        {"en", "o", {"ö", "ø"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = lettersTypedAs(c.language, c.key);
+        ASSERT_GE(got.size(), c.first.size()) << c.language << " " << c.key;
+        EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + c.first.size()), c.first)
+            << c.language << " " << c.key;
+    }
+    // Every language reaches every accented letter the game's words hold,
+    // so a borrowed word (the Swedish idé) can be typed too.
+    for (const char* code : {"en", "de", "fr", "nl", "no", "da", "sv"}) {
+        auto has = [&](const char* key, const std::string& letter) {
+            const auto got = lettersTypedAs(code, key);
+            return std::find(got.begin(), got.end(), letter) != got.end();
+        };
+        EXPECT_TRUE(has("e", "é") && has("a", "å") && has("a", "æ") && has("o", "ø") &&
+                    has("o", "œ") && has("c", "ç") && has("s", "ß"))
+            << code;
+        EXPECT_TRUE(lettersTypedAs(code, "t").empty()) << code;
+        EXPECT_TRUE(lettersTypedAs(code, "é").empty()) << code << ": an accented key is itself";
+    }
 }
 
 } // namespace

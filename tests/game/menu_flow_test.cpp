@@ -102,7 +102,7 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     wait(600);
     EXPECT_EQ(question()->number, 5);
     lang.set("de");
-    rebuildShell();
+    requestShellRebuild();
     EXPECT_EQ(shownLevel(), "1");
     EXPECT_EQ(static_cast<const Image&>(*topBar()->logo).file(), "images/bar_logo_de.png");
 }
@@ -112,7 +112,7 @@ TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
     wait(700);
     const int n = static_cast<int>(contentMaster["arcade"].size());
     db.updateScore("arcade", n + 1);
-    rebuildShell();
+    requestShellRebuild();
     EXPECT_EQ(shownLevel(), std::to_string(n + 1));
     tapOn(*find("play"));
     wait(600);

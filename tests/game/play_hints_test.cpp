@@ -3,6 +3,7 @@
 #include "tests/game/game_fixture.h"
 
 #include "game/category.h"
+#include "game/hint_menu.h"
 #include "game/hints.h"
 #include "platform/timer.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 class HintsTest : public GameTest {
 protected:
-    void TearDown() override {
-        hintMenuOpener = {};
-        GameTest::TearDown();
-    }
     // The game at its first word, with `word` put in place of it.
     std::shared_ptr<QuestionGroup> openWord(const std::string& word, const std::string& fillers) {
         startGameAt(1);
@@ -202,15 +199,16 @@ TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
             db.changeReveals(-db.getReveals());
         else
             db.changeBombs(-db.getBombs());
-        std::vector<std::string> reasons;
-        hintMenuOpener = [&](const std::string& reason) { reasons.push_back(reason); };
         pressPlay();
         auto q = question();
         ASSERT_TRUE(q);
         EXPECT_EQ(label(button(*q, kind)), lang.get("hints_buymore"));
         const auto before = rowLetters(*q);
         press(*q, kind);
-        EXPECT_EQ(reasons, std::vector<std::string>{kind + "hint"});
+        auto menu = findAs<HintMenu>("coinsAlert");
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->reason,
+                  kind == "reveal" ? BuyMenuReason::RevealHint : BuyMenuReason::BombHint);
         EXPECT_EQ(rowLetters(*q), before);
         EXPECT_EQ(surplusOnKeyboard(*q), static_cast<int>(q->kb->wrongLetters.size()));
         stop();

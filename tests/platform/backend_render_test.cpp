@@ -212,3 +212,58 @@ TEST_F(RenderTest, TextDrawsInsideItsMeasuredBox) {
 
 } // namespace
 } // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+// The software renderer's short cuts (a resting tilted group drawn as one
+// composed picture, opaque pictures copied, a large dimmer blended as a
+// picture) show what drawing piece by piece showed.
+TEST_F(RenderTest, ShortCutsDrawWhatThePiecesDrew) {
+    auto bg = newImage(nullptr, "images/bgr.png", screenWidth, screenHeight);
+    ASSERT_TRUE(bg);
+    bg->x = screenWidth / 2;
+    bg->y = screenHeight / 2;
+    auto photo = newGroup(nullptr);
+    photo->x = 120.3f;
+    photo->y = 140.7f;
+    photo->rotation = -3;
+    ASSERT_TRUE(newImage(photo.get(), "images/image_plate.png", 150, 150));
+    auto inner = newImage(photo.get(), picture("blue.png", 20, 60, 200, 64), 120, 120);
+    ASSERT_TRUE(inner);
+    inner->y = -4;
+    auto shade = newRect(photo.get(), 0, 50, 120, 20);
+    shade->setFillColor({0, 0, 0, 0.55f});
+    auto dim = newRect(nullptr, 160, 420, 320, 280);
+    dim->setFillColor({0, 0, 0, 0.7f});
+
+    // Piece by piece: the group is new, so it is not at rest yet.
+    draw();
+    SDL_Surface* s = canvas->surface();
+    std::vector<Uint32> pieces(static_cast<Uint32*>(s->pixels),
+                               static_cast<Uint32*>(s->pixels) + s->w * s->h);
+    draw();
+    draw(); // composed now
+    int worst = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            const Rgba a = pixelAt(s, x, y);
+            const Uint32 p = pieces[static_cast<size_t>(y * s->w + x)];
+            const int d[3] = {std::abs(a.r - static_cast<int>((p >> 16) & 0xFF)),
+                              std::abs(a.g - static_cast<int>((p >> 8) & 0xFF)),
+                              std::abs(a.b - static_cast<int>(p & 0xFF))};
+            worst = std::max({worst, d[0], d[1], d[2]});
+        }
+    EXPECT_LE(worst, 3);
+
+    // Moved, it is drawn where it now is (piece by piece until it rests).
+    photo->x += 60;
+    draw();
+    EXPECT_TRUE(near(at(180.3f, 136.7f), {20, 60, 200}));
+    draw();
+    draw();
+    EXPECT_TRUE(near(at(180.3f, 136.7f), {20, 60, 200}));
+}
+
+} // namespace
+} // namespace orv::testing

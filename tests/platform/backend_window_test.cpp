@@ -15,6 +15,9 @@ protected:
     void SetUp() override {
         resetEngine();
         setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
+        // Asked for by name: the game refuses a driver that draws nowhere
+        // when it only fell back to it.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
         backend = createBackend({false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
@@ -116,6 +119,58 @@ TEST_F(WindowTest, FingersKeysAndQuit) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_FALSE(backend->pumpEvents());
+}
+
+TEST_F(WindowTest, ALandscapeWindowCentresTheStageAndItsBarsTakeNoClicks) {
+    std::vector<std::string> seen;
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([&, p = plate.get()](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) setFocus(p, e.id); // followed off the stage
+        seen.push_back(std::string(toString(e.phase)) + " " + std::to_string(std::lround(e.x)) +
+                       "," + std::to_string(std::lround(e.y)));
+        return true;
+    });
+    SDL_SetWindowSize(window, 1000, 600);
+    SDL_GetWindowSize(window, &w, &h);
+    ASSERT_EQ(w, 1000);
+    backend->drawFrame();
+    mouse(SDL_MOUSEBUTTONDOWN, 0.1f, 0.5f); // the left bar
+    mouse(SDL_MOUSEBUTTONUP, 0.1f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 0.5f, 0.5f); // the stage's middle
+    mouse(SDL_MOUSEMOTION, 0.9f, 0.5f);     // dragged into the right bar: still followed
+    mouse(SDL_MOUSEBUTTONUP, 0.9f, 0.5f);
+    EXPECT_TRUE(backend->pumpEvents());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "began 160,284");
+    EXPECT_GT(std::stoi(seen[1].substr(6)), 320);
+    EXPECT_EQ(seen[2].substr(0, 5), "ended");
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
+    std::vector<std::string> keys, events;
+    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
+    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    auto press = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = sym;
+        k.key.keysym.mod = mod;
+        SDL_PushEvent(&k);
+    };
+    auto fullscreen = [&] {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_TRUE(fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_FALSE(fullscreen());
+    EXPECT_TRUE(keys.empty()) << "Alt+Enter is no Return for the game";
+    press(SDLK_q, KMOD_LCTRL);
+    EXPECT_FALSE(backend->pumpEvents());
+    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
 }
 
 TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {

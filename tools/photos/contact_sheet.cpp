@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -17,7 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kGap = 4, kMargin = 10, kTextWidth = 250, kPerSheet = 10;
+constexpr int kGap = 4, kMargin = 10, kTextWidth = 190, kLine = 12, kColumns = 2,
+              kRowsPerSheet = 15;
 const char* const kLangs[] = {"en", "de", "fr", "nl", "no", "da", "sv"};
 
 json readJson(const std::string& path) {
@@ -67,6 +69,21 @@ std::vector<std::string> splitCsv(const std::string& s) {
 
 } // namespace
 
+// The credit lines of a key, each once: all four pictures usually share one.
+std::string creditText(const json& credits, const std::string& key) {
+    std::vector<std::string> lines;
+    if (credits.is_object() && credits.contains(key) && credits[key].is_array())
+        for (const auto& c : credits[key]) {
+            std::string line = "\xC2\xA9 " + c.value("name", std::string("?")) + " - " +
+                               c.value("site", std::string("?"));
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+        }
+    std::string out;
+    for (const auto& l : lines)
+        out += (out.empty() ? "" : " | ") + l;
+    return out.empty() ? "no credits" : out;
+}
+
 int makeContactSheet(const std::string& res, const std::string& out, const std::string& keysCsv,
                      int sample, int kCell) {
     const std::string content = res + "/content";
@@ -82,41 +99,48 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
             std::fprintf(stderr, "render_photos: no keys in %s/master.json\n", content.c_str());
             return 1;
         }
-        size_t n = std::min(order.size(), size_t(sample));
+        size_t n = sample <= 0 ? order.size() : std::min(order.size(), size_t(sample));
         for (size_t i = 0; i < n; ++i)
             keys.push_back(order[n == 1 ? 0 : i * (order.size() - 1) / (n - 1)]);
     }
     json names[std::size(kLangs)];
     for (size_t l = 0; l < std::size(kLangs); ++l)
         names[l] = readJson(content + "/names/" + kLangs[l] + ".json");
+    const json credits = readJson(content + "/credits.json");
 
-    std::unique_ptr<TTF_Font, FontClose> font(TTF_OpenFont(findTextFont().c_str(), 15));
+    std::unique_ptr<TTF_Font, FontClose> font(TTF_OpenFont(findTextFont().c_str(), 12));
     if (!font) {
         std::fprintf(stderr, "render_photos: no text font: %s\n", TTF_GetError());
         return 1;
     }
-    const int rowH = kCell + kGap * 2;
-    const int width = kMargin * 2 + 4 * (kCell + kGap) + kTextWidth;
-    int sheets = int((keys.size() + kPerSheet - 1) / kPerSheet);
+    // Two columns of puzzles a page: the whole set fits in a dozen pages.
+    const int rowH = std::max(kCell, 9 * kLine) + kGap * 2;
+    const int blockW = 4 * (kCell + kGap) + kTextWidth;
+    const int width = kMargin * 2 + kColumns * blockW;
+    const int perSheet = kColumns * kRowsPerSheet;
+    int sheets = int((keys.size() + size_t(perSheet) - 1) / size_t(perSheet));
     for (int sheet = 0; sheet < sheets; ++sheet) {
-        size_t first = size_t(sheet) * kPerSheet;
-        size_t count = std::min(keys.size() - first, size_t(kPerSheet));
-        Image img(width, kMargin * 2 + int(count) * rowH);
+        size_t first = size_t(sheet) * size_t(perSheet);
+        size_t count = std::min(keys.size() - first, size_t(perSheet));
+        const int rows = int(std::min(count, size_t(kRowsPerSheet)));
+        Image img(width, kMargin * 2 + rows * rowH);
         paintBackground(img, {{245, 245, 240}}, Gradient::Vertical);
-        for (size_t r = 0; r < count; ++r) {
-            const std::string& key = keys[first + r];
-            float top = float(kMargin + int(r) * rowH + kGap);
+        for (size_t e = 0; e < count; ++e) {
+            const std::string& key = keys[first + e];
+            const int col = int(e) / kRowsPerSheet, row = int(e) % kRowsPerSheet;
+            const float left0 = float(kMargin + col * blockW);
+            float top = float(kMargin + row * rowH + kGap);
             for (int n = 1; n <= 4; ++n) {
                 Image pic = loadImage(content + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
-                float left = float(kMargin + (n - 1) * (kCell + kGap));
+                float left = left0 + float((n - 1) * (kCell + kGap));
                 if (pic.width() == 0) {
-                    drawText(img, font.get(), "missing", left + 30, top + 50, {200, 0, 0, 255});
+                    drawText(img, font.get(), "missing", left + 20, top + 40, {200, 0, 0, 255});
                     continue;
                 }
                 Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f, float(kCell), 0, false};
                 paste(img, pic, p);
             }
-            float tx = float(kMargin + 4 * (kCell + kGap) + 6);
+            float tx = left0 + float(4 * (kCell + kGap) + 4);
             auto it = std::find(order.begin(), order.end(), key);
             std::string head = (it == order.end() ? std::string("?")
                                                   : "#" + std::to_string(it - order.begin() + 1)) +
@@ -128,9 +152,11 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
                 if (t.is_object() && t.contains(key) && t[key].is_object() &&
                     t[key]["word"].is_string())
                     word = t[key]["word"].get<std::string>();
-                drawText(img, font.get(), std::string(kLangs[l]) + "   " + word, tx + 8,
-                         top + 16 + float(l) * 15.5f, {40, 40, 120, 255});
+                drawText(img, font.get(), std::string(kLangs[l]) + "  " + word, tx + 6,
+                         top - 2 + float((l + 1) * kLine), {40, 40, 120, 255});
             }
+            drawText(img, font.get(), creditText(credits, key), tx + 6, top - 2 + float(8 * kLine),
+                     {110, 110, 110, 255});
         }
         std::string path = out;
         if (sheets > 1) {

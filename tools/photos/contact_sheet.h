@@ -1,5 +1,6 @@
-// A contact sheet: for a sample of keys, their four pictures side by side with
-// the answer in every language, to judge whether each reads as a fair puzzle.
+// A contact sheet: for every key (or a sample), its four pictures side by side
+// with the answer in every language and the credits, to judge whether each
+// reads as a fair puzzle.
 #pragma once
 
 #include <string>
@@ -8,9 +9,9 @@ namespace orv::photos {
 
 // Reads <res>/content/master.json, names/<code>.json and the pictures under
 // <res>/content/arcade. `keysCsv` picks keys ("a,b,c"); when empty, `sample`
-// keys spread evenly over the playing order; `cell` is the picture size
-// on the sheet. Ten keys per sheet: a longer
-// list writes OUT-1.png, OUT-2.png, ... Returns the exit code.
+// keys spread evenly over the playing order, or all of them for 0; `cell` is
+// the picture size on the sheet. Thirty keys per sheet, in two columns: a
+// longer list writes OUT-1.png, OUT-2.png, ... Returns the exit code.
 int makeContactSheet(const std::string& res, const std::string& out, const std::string& keysCsv,
                      int sample, int cell = 124);
 

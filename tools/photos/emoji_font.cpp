@@ -1,11 +1,17 @@
 #include "tools/photos/emoji_font.h"
 
+#include "tools/photos/upscale.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace orv::photos {
 
@@ -13,6 +19,9 @@ namespace {
 
 // The colour font carries one bitmap strike; asking for it gives crisp glyphs.
 constexpr int kStrike = 109;
+// The strike's emoji are about 128 pixels high; pictures show them at up to
+// 430 (172 of 240 units on a 600-pixel picture).
+constexpr int kGlyphEnlargement = 4;
 
 TTF_Font* asFont(void* p) { return static_cast<TTF_Font*>(p); }
 
@@ -107,15 +116,15 @@ std::string EmojiFont::check(const std::string& emoji) {
         if (!TTF_GlyphIsProvided32(asFont(font_), Uint32(c)))
             return "the emoji font has no glyph for " + hex(c);
     }
-    const Image* g = glyph(emoji);
+    const Image* g = rawGlyph(emoji);
     if (!g) return "cannot be drawn";
     // A sequence the font does not join comes out as several glyphs side by side.
     if (g->width() > g->height() * 3 / 2) return "is drawn as several emoji, not one";
     return {};
 }
 
-const Image* EmojiFont::glyph(const std::string& emoji) {
-    if (auto it = cache_.find(emoji); it != cache_.end()) return it->second.get();
+const Image* EmojiFont::rawGlyph(const std::string& emoji) {
+    if (auto it = raw_.find(emoji); it != raw_.end()) return it->second.get();
     SDL_Surface* raw = TTF_RenderUTF8_Blended(asFont(font_), emoji.c_str(), {255, 255, 255, 255});
     std::unique_ptr<Image> img;
     if (raw) {
@@ -126,18 +135,49 @@ const Image* EmojiFont::glyph(const std::string& emoji) {
             for (int y = 0; y < s->h; ++y) {
                 const auto* row =
                     static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-                for (int x = 0; x < s->w; ++x) {
-                    float a = row[x * 4 + 3] / 255.0f;
-                    img->at(x, y) = {row[x * 4] / 255.0f * a, row[x * 4 + 1] / 255.0f * a,
-                                     row[x * 4 + 2] / 255.0f * a, a};
-                }
+                // The colour strike comes out premultiplied already (no
+                // colour exceeds its coverage); multiplying again would leave
+                // a dark seam round every emoji.
+                for (int x = 0; x < s->w; ++x)
+                    img->at(x, y) = {row[x * 4] / 255.0f, row[x * 4 + 1] / 255.0f,
+                                     row[x * 4 + 2] / 255.0f, row[x * 4 + 3] / 255.0f};
             }
             SDL_FreeSurface(s);
         }
     }
     const Image* out = img.get();
+    raw_[emoji] = std::move(img);
+    return out;
+}
+
+const Image* EmojiFont::glyph(const std::string& emoji) {
+    if (auto it = cache_.find(emoji); it != cache_.end()) return it->second.get();
+    const Image* raw = rawGlyph(emoji);
+    // Enlarged once, so every picture that shows this emoji shrinks it from
+    // a sharp, large copy instead of blowing it up.
+    auto img = raw ? std::make_unique<Image>(upscaleSharp(*raw, kGlyphEnlargement)) : nullptr;
+    const Image* out = img.get();
     cache_[emoji] = std::move(img);
     return out;
+}
+
+void EmojiFont::enlargeAll(unsigned threads) {
+    std::vector<std::pair<const std::string*, const Image*>> todo;
+    for (const auto& [emoji, raw] : raw_)
+        if (raw && !cache_.count(emoji)) todo.push_back({&emoji, raw.get()});
+    std::vector<std::unique_ptr<Image>> done(todo.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < todo.size();)
+            done[i] = std::make_unique<Image>(upscaleSharp(*todo[i].second, kGlyphEnlargement));
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::max(1u, threads); ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
+    for (size_t i = 0; i < todo.size(); ++i)
+        cache_[*todo[i].first] = std::move(done[i]);
 }
 
 } // namespace orv::photos

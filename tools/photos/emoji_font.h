@@ -32,13 +32,22 @@ public:
     // Empty when the font draws the sequence as one emoji, else why not.
     [[nodiscard]] std::string check(const std::string& emoji);
 
-    // The drawn emoji (premultiplied), cached; nullptr when it cannot be drawn.
+    // The drawn emoji (premultiplied), enlarged for large pictures, cached;
+    // nullptr when it cannot be drawn. Not safe to call from several threads
+    // for an emoji not yet enlarged: enlargeAll() first.
     const Image* glyph(const std::string& emoji);
+
+    // Enlarges every emoji checked or drawn so far, on `threads` threads.
+    void enlargeAll(unsigned threads);
 
 private:
     void* font_ = nullptr; // TTF_Font
     std::string error_;
-    std::map<std::string, std::unique_ptr<Image>> cache_;
+    // The font's own bitmap of an emoji, as drawn at its strike.
+    const Image* rawGlyph(const std::string& emoji);
+
+    std::map<std::string, std::unique_ptr<Image>> raw_;
+    std::map<std::string, std::unique_ptr<Image>> cache_; // enlarged
 };
 
 } // namespace orv::photos

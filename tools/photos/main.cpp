@@ -2,8 +2,8 @@
 // and on request a contact sheet for looking at them together.
 //
 //   render_photos --recipes pictures.json --source SRC_CONTENT --out OUT_CONTENT
-//                 [--state FILE] [--check]
-//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N] [--cell PX]
+//                 [--state FILE] [--check] [--quality 10..100]
+//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N|all] [--cell PX]
 //
 // A picture is redrawn only when its recipe (or this tool) changed since the
 // last run, which the state file remembers. A real photo at the same path in
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,10 @@ struct Args {
     std::string recipes, source, out, state, sheet, res, keys;
     int sample = 20;
     int cell = 124;
+    // Chosen by looking at enlarged pictures side by side at 70, 78 and 86:
+    // at 70 fine lines (whiskers, strings) start to ring; 80 looks as clean
+    // as 86 at four fifths of the size.
+    int quality = 80;
     bool checkOnly = false;
 };
 
@@ -59,11 +64,15 @@ bool parseArgs(int argc, char** argv, Args& a) {
         else if (k == "--sample") {
             std::string v;
             ok = next(v);
-            if (ok) a.sample = std::max(1, std::atoi(v.c_str()));
+            if (ok) a.sample = v == "all" ? 0 : std::max(1, std::atoi(v.c_str()));
         } else if (k == "--cell") {
             std::string v;
             ok = next(v);
             if (ok) a.cell = std::clamp(std::atoi(v.c_str()), 40, 480);
+        } else if (k == "--quality") {
+            std::string v;
+            ok = next(v);
+            if (ok) a.quality = std::clamp(std::atoi(v.c_str()), 10, 100);
         } else if (k == "--check") a.checkOnly = true;
         else ok = false;
         if (!ok) {
@@ -148,7 +157,7 @@ int renderAll(const Args& a) {
             now[j.relPath()] = "photo";
             continue;
         }
-        std::string h = hashText(stamp + "|" + j.recipe.fingerprint());
+        std::string h = hashText(stamp + "|" + std::to_string(a.quality) + "|" + j.recipe.fingerprint());
         now[j.relPath()] = h;
         auto it = old.find(j.relPath());
         if (it == old.end() || it->second != h || !fs::exists(dst, ec)) todo.push_back(&j);
@@ -158,9 +167,17 @@ int renderAll(const Args& a) {
     for (const auto& [rel, h] : old) {
         if (now.count(rel) || h == "photo") continue;
         std::error_code ec;
-        if (fs::remove(fs::path(a.out) / rel, ec)) ++removed;
+        if (fs::remove(fs::path(a.out) / rel, ec)) {
+            ++removed;
+            fs::remove((fs::path(a.out) / rel).parent_path(), ec); // only if now empty
+        }
     }
 
+    const auto started = std::chrono::steady_clock::now();
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    // Every emoji enlarged before the pictures are drawn, in parallel: the
+    // drawing threads then only read the glyph cache.
+    if (!todo.empty()) font.enlargeAll(n);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errMutex;
@@ -171,7 +188,7 @@ int renderAll(const Args& a) {
             std::error_code ec;
             fs::create_directories(dst.parent_path(), ec);
             Image img = renderRecipe(j.recipe, font);
-            if (!saveImage(img, dst.string(), 90)) {
+            if (!saveImage(img, dst.string(), a.quality)) {
                 std::lock_guard lock(errMutex);
                 std::fprintf(stderr, "render_photos: cannot write %s: %s\n", dst.c_str(),
                              SDL_GetError());
@@ -179,7 +196,6 @@ int renderAll(const Args& a) {
             }
         }
     };
-    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
     for (auto& t : pool) t.join();
@@ -188,8 +204,11 @@ int renderAll(const Args& a) {
         std::fprintf(stderr, "render_photos: cannot write %s\n", a.state.c_str());
         return 1;
     }
-    std::printf("render_photos: %zu pictures, %zu drawn, %d photos copied, %d removed\n",
-                parsed.jobs.size(), todo.size(), copied, removed);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("render_photos: %zu pictures, %zu drawn on %u threads in %.1f s, %d photos copied, "
+                "%d removed\n",
+                parsed.jobs.size(), todo.size(), n, seconds, copied, removed);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 
 namespace orv::photos {
 
-constexpr int kPictureSide = 240;
+constexpr int kPictureSide = 600;
 
 // The recipe drawn on a square of `side` pixels; the emoji must pass font.check().
 Image renderRecipe(const Recipe& r, EmojiFont& font, int side = kPictureSide);

@@ -1,0 +1,97 @@
+// The bonus actions of the hint menu and the paying of their hints.
+#include "content/lang.h"
+#include "game/hint_menu.h"
+#include "game/hints.h"
+#include "game/question_screen.h"
+#include "platform/analytics.h"
+#include "platform/timer.h"
+#include "platform/url.h"
+#include "social/rating.h"
+#include "social/sharing.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/options.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double kCreditDelayMs = 1000;
+
+// Actions that pay at the tap and then open one of the maker's links.
+struct LinkAction {
+    const char* action;
+    std::string Options::*link;
+};
+constexpr LinkAction kLinkActions[] = {
+    {"fblike", &Options::fbLikeLink},
+    {"twitterfollow", &Options::twitterFollowLink},
+    {"newsletter", &Options::newsLetterLink},
+    {"moreapps", &Options::moreAppsLink},
+};
+
+const LinkAction* linkAction(const std::string& action) {
+    for (const auto& a : kLinkActions)
+        if (action == a.action) return &a;
+    return nullptr;
+}
+
+void creditHints(int amount, const std::string& hint) {
+    playFX("ka_ching");
+    // The store shows the popup and updates the cached counts.
+    if (hint == "bombs")
+        db.changeBombs(amount);
+    else
+        db.changeReveals(amount);
+    refreshHintButton(hint == "bombs" ? "bomb" : "reveal");
+}
+
+} // namespace
+
+void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
+                     const std::string& hint) {
+    trackEvent("unlocked_" + action, "bonushints");
+    db.unlock("bonus_" + action);
+    // Not the timer manager's: the credit comes also when a new screen has
+    // been built in the meantime.
+    performWithDelay(kCreditDelayMs, [amount, hint] { creditHints(amount, hint); });
+    if (row && !row->isRemoved()) row->deactivate();
+}
+
+void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
+                             int amount, const std::string& hint) {
+    std::weak_ptr<BonusRow> weakRow = row;
+    // Shares pay when they are done; the row may be gone by then. A second
+    // share started before the first was answered pays nothing more: each
+    // action pays once (test builds let it pay again, for trying it out).
+    const auto grantLater = [action, weakRow, amount, hint] {
+        if (options.releaseBuild && db.isUnlocked("bonus_" + action)) return;
+        grantBonusHints(action, weakRow.lock(), amount, hint);
+    };
+    Sharing& sharing = social_.sharing;
+    if (action == "facebook") {
+        sharing.postToFacebook(sharing.replaceMessage(lang.get("share_facebook")), std::nullopt,
+                               Dir::Resources, grantLater);
+    } else if (action == "twitter") {
+        sharing.postToTwitter(sharing.replaceMessage(lang.get("share_twitter")), std::nullopt,
+                              Dir::Resources, grantLater);
+    } else if (action == "sms") {
+        // Paid as soon as the composer opens, whatever the player does there.
+        if (sharing.postSMS(sharing.replaceMessage(lang.get("share_sms_twolinks"))))
+            grantBonusHints(action, row, amount, hint);
+    } else if (const LinkAction* link = linkAction(action)) {
+        grantBonusHints(action, row, amount, hint);
+        openURL(options.*(link->link));
+    } else if (action == "instagramfollow") {
+        grantBonusHints(action, row, amount, hint);
+        // The Instagram app when it is there, its web page otherwise.
+        if (!openURL("instagram://user?username=" + options.instagramUsername))
+            openURL(options.instagramFollowLink);
+    } else if (action == "rate") {
+        grantBonusHints(action, row, amount, hint);
+        social_.rating.rateTheApp("hintmenu");
+    }
+    trackEvent(action, "bonushints");
+}
+
+} // namespace orv

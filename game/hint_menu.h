@@ -1,0 +1,88 @@
+#pragma once
+// The hint menu: free hints for social actions (sharing the game, telling a
+// friend, liking or following the maker, the newsletter, the maker's other
+// apps). Each action pays its hints once per installation; the menu is a
+// scrolling overlay in the popup layer pg, closed from the top bar.
+#include "game/hint_menu_opener.h"
+#include "game/menu_group.h"
+#include "social/social.h"
+#include "storage/options.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+class ScrollView;
+class HintShop;
+
+// The headline and text keys of an opening reason.
+struct BuyMenuTexts {
+    const char* headline;
+    const char* text;
+};
+[[nodiscard]] BuyMenuTexts buyMenuTexts(BuyMenuReason reason);
+
+// What an action pays: "bombs" or "reveals" (reveals when not configured),
+// and how many (10 when not configured).
+[[nodiscard]] BonusActionValue bonusActionValue(const std::string& action);
+
+// One action's row, tinted with the action's colour.
+struct BonusRow : Group {
+    std::string action;
+    std::string hint; // "bombs" or "reveals"
+    int amount = 0;
+    bool shouldHide = false;  // paid before the row was built: dimmed, no touch at all
+    bool canBeClicked = true; // false once paid in a release build
+    float yy = 0;             // resting height
+    std::shared_ptr<Image> plate;
+    std::shared_ptr<Image> icon;
+    std::shared_ptr<Group> amountTxt; // "+" and the amount
+    std::shared_ptr<Image> arrow;
+    std::shared_ptr<Text> label;
+    std::weak_ptr<ScrollView> scrollView; // takes the touch over on a drag
+
+    // Dimmed; in a release build it also stops reacting.
+    void deactivate();
+};
+
+struct HintMenu : MenuGroup {
+    BuyMenuReason reason = BuyMenuReason::TopBar;
+    std::shared_ptr<Rect> blocker; // swallows every touch beneath the menu
+    std::shared_ptr<Image> plateImage;
+    std::shared_ptr<Image> scrollArrow;
+    std::shared_ptr<ScrollView> scrollView;
+    std::shared_ptr<Group> headline;
+    std::shared_ptr<Group> text;
+    std::shared_ptr<Group> bonusSection;
+    std::vector<std::shared_ptr<BonusRow>> rows; // in the configured order
+};
+
+// The row of `action`; its taps run the action through `shop`.
+std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop& shop);
+
+// Opens the hint menu and runs the bonus actions. Start-up owns the one of
+// the run and hands it to every screen that opens the menu.
+class HintShop final : public HintMenuOpener {
+public:
+    explicit HintShop(SocialFeatures social) : social_(social) {}
+
+    // Nothing while any menu is open.
+    void showBuyMenu(BuyMenuReason reason) override;
+    // Runs the action; its hints are paid when the action says so (at once,
+    // or when the share is done). `row` may be null.
+    void getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
+                       int amount = 1, const std::string& hint = "reveals");
+
+private:
+    SocialFeatures social_;
+};
+
+// Sets the action's flag and, one second later, credits the hints with the
+// popup and has the hint buttons on screen redraw their counts. The credit
+// timer is an engine timer: a new screen does not cancel it.
+void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
+                     const std::string& hint);
+
+} // namespace orv

@@ -1,0 +1,273 @@
+#include "promo/carousel.h"
+
+#include "content/lang.h"
+#include "platform/analytics.h"
+#include "platform/timer.h"
+#include "platform/transition.h"
+#include "promo/promo_files.h"
+#include "storage/options.h"
+#include "ui/text_layout.h"
+#include "ui/widgets.h"
+
+#include <cmath>
+
+namespace orv {
+
+using promo::json;
+
+namespace {
+
+promo::RemoteFileSpec carouselFileSpec() {
+    promo::RemoteFileSpec s;
+    s.iosName = "mc.txt";
+    s.androidName = "mc_android.txt";
+    s.bagKey = "laststartmorecarousel";
+    s.gapSeconds = 10;
+    s.group = "morecarouseldebug";
+    s.refused = "notrechecking";
+    s.answered = "onlinefile";
+    return s;
+}
+
+promo::CachedFeedSpec carouselCache() {
+    return {"mc.cfg", "arrayerror_setUpCarousel", true};
+}
+
+constexpr const char* kFixer = "carouselFixer";
+
+// Three numbers 0..255, else the plate's own green.
+Color plateColor(const json& record) {
+    const json* c = promo::fieldOf(record, "platecolor");
+    if (c && c->is_array() && c->size() == 3) {
+        int v[3];
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+            const json& n = (*c)[static_cast<std::size_t>(i)];
+            ok = ok && n.is_number() && n.get<double>() >= 0 && n.get<double>() <= 255;
+            v[i] = ok ? static_cast<int>(n.get<double>()) : 0;
+        }
+        if (ok) return Color::rgb255(v[0], v[1], v[2]);
+    }
+    return Color::rgb255(25, 215, 115);
+}
+
+// A text over its black copy, the pair centred on (x, y) of `parent`.
+std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, const std::string& font,
+                                    float size, float dx, float dy, float shadowAlpha) {
+    auto g = newGroup(&parent);
+    auto shadow = newText(g.get(), text, dx, dy, font, size);
+    shadow->setFillColor(Color{0, 0, 0, 1});
+    shadow->alpha = shadowAlpha;
+    newText(g.get(), text, 0, 0, font, size)->name = "text";
+    g->anchorChildren = true;
+    g->anchorX = g->anchorY = 0.5f;
+    return g;
+}
+
+} // namespace
+
+Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileSpec(), carouselCache()) {}
+
+Carousel::~Carousel() {
+    languageChangeFunctions.erase(kFixer);
+}
+
+void Carousel::refresh() {
+    if (promo::switchedOff(env_.bag, "morecarousel")) return;
+    feed_.refresh([this] { build(); });
+}
+
+void Carousel::refreshOnResume() {
+    if (env_.settings.refreshOnResume) refresh();
+}
+
+std::shared_ptr<CarouselContainer> Carousel::createCarousel(const CarouselParams& params) {
+    auto c = std::make_shared<CarouselContainer>();
+    c->name = "carouselContainer";
+    c->params = params;
+    c->x = params.xPos;
+    c->y = params.yPos;
+    container_ = c;
+    options.carouselContainer = c;
+    if (!feed_.hasRefreshed())
+        refresh();
+    else if (feed_.data() && feed_.activeForThisApp(*feed_.data()))
+        build();
+    return c;
+}
+
+const json* Carousel::appList(const json& data) const {
+    const std::string& kid = env_.settings.kelmoraID;
+    for (const std::string& key :
+         {"order_" + kid + "_" + language, "order_" + kid, "order_" + language})
+        if (const json* list = promo::fieldOf(data, key); list && list->is_array()) return list;
+    return promo::fieldOf(data, "order");
+}
+
+void Carousel::build() {
+    auto container = container_.lock();
+    if (!container || container->isRemoved()) return;
+    if (container->carousel) container->carousel->removeSelf();
+    container->carousel.reset();
+    cancelTimer(options.carouselTimer);
+    const std::optional<json>& data = feed_.data();
+    if (!data) return;
+
+    auto carousel = std::make_shared<MoreCarousel>();
+    carousel->name = "moreCarousel";
+    carousel->params = container->params;
+    const json* apps = promo::fieldOf(*data, "apps");
+    for (const std::string& id : promo::safeIds(appList(*data))) {
+        const json* record = apps ? promo::fieldOf(*apps, id) : nullptr;
+        if (!record || !record->is_object()) continue;
+        carousel->plates.push_back(makePlate(*carousel, *record, id));
+    }
+    if (env_.settings.tall) carousel->yScale = 0.85f;
+
+    std::weak_ptr<int> alive = feed_.remote().life();
+    languageChangeFunctions[kFixer] = [this, alive] {
+        if (!alive.expired()) build();
+    };
+    container->insert(carousel);
+    container->carousel = carousel;
+    change(*carousel);
+}
+
+std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const json& record,
+                                                   const std::string& id) {
+    const std::string& langCode = language;
+    auto plate = std::make_shared<CarouselPlate>();
+    plate->name = "plate";
+    plate->alpha = 0;
+    carousel.insert(plate);
+    const std::string font = env_.settings.carouselFont;
+
+    if (auto bg = newImage(plate.get(), "k_morecarousel/c_btn.png", 310, 80)) {
+        bg->name = "bg";
+        bg->setFillColor(plateColor(record));
+    }
+    if (auto frame = newImage(plate.get(), "k_morecarousel/c_icon.png", 80, 80)) {
+        frame->name = "iconFrame";
+        frame->x = -111;
+        frame->y = -10;
+    }
+    const std::string name = promo::langField(record, "name_", langCode).value_or("Quiz App");
+    auto label = shadowedText(*plate, name, font, 32, 2, 4, 60.0f / 255);
+    label->name = "appName";
+    scaleToBox(label.get(), 220, std::nullopt);
+    label->x = 40;
+    label->y = -4;
+
+    // The icon: packaged or stored at once; else downloaded, with nothing meanwhile.
+    const float iconX = -111, iconY = -12;
+    const promo::IconSource src = promo::iconFor(env_, id);
+    if (src.file) {
+        if (auto icon = newImage(plate.get(), *src.file, 72, 72)) {
+            icon->name = "icon";
+            icon->x = iconX;
+            icon->y = iconY;
+        }
+    } else if (auto address = promo::textField(record, "image"); src.mustDownload && address) {
+        std::weak_ptr<CarouselPlate> weakPlate = plate;
+        std::weak_ptr<int> alive = feed_.remote().life();
+        const std::filesystem::path file = promo::iconFile(env_, id);
+        promo::downloadPicture(
+            env_, *address, file.filename().string(),
+            [alive, weakPlate, file, iconX, iconY](bool ok) {
+                if (alive.expired()) return;
+                if (!ok) trackEvent("error_couldNotGetIcon", "morecarouseldebug");
+                auto p = weakPlate.lock();
+                if (!p || p->isRemoved()) return;
+                if (auto icon =
+                        newImage(p.get(), ok ? file.string() : "k_moreapps/empty.png", 70, 70)) {
+                    icon->name = "icon";
+                    icon->x = iconX;
+                    icon->y = iconY;
+                    animateAlpha(icon, 200);
+                }
+            });
+    }
+
+    if (auto badgeText = promo::langField(record, "newtext_", langCode)) {
+        auto badge = newGroup(plate.get());
+        badge->name = "badge";
+        badge->x = 130;
+        badge->y = -15;
+        newImage(badge.get(), "k_morecarousel/c_new.png", 46, 46);
+        auto text = shadowedText(*badge, *badgeText, font, 16, 2, 2, 50.0f / 255);
+        text->name = "newText";
+        scaleToBox(text.get(), 40, std::nullopt);
+        text->x = 8;
+        text->y = -4;
+        text->rotation = 45;
+    }
+
+    const bool android = env_.settings.android;
+    std::optional<std::string> link;
+    if (android && promo::textField(record, "android_link_en"))
+        link = promo::langField(record, "android_link_", langCode);
+    else
+        link = promo::langField(record, "link_", langCode);
+    plate->link = link.value_or(env_.settings.makerLink);
+
+    std::weak_ptr<CarouselPlate> weakPlate = plate;
+    std::weak_ptr<int> alive = feed_.remote().life();
+    plate->setTouchListener([this, weakPlate, alive](const TouchEvent& e) {
+        auto p = weakPlate.lock();
+        if (!p || alive.expired()) return true;
+        if (e.phase == TouchPhase::Began) {
+            p->y = p->restY + 4;
+        } else {
+            p->y = p->restY;
+            if (e.phase == TouchPhase::Ended) env_.links.open(p->link);
+        }
+        return true;
+    });
+    return plate;
+}
+
+void Carousel::change(MoreCarousel& carousel) {
+    auto& plates = carousel.plates;
+    if (plates.empty() || carousel.isRemoved()) return;
+    const double speed = carousel.params.aniSpeed;
+    std::shared_ptr<CarouselPlate> in, out;
+    if (carousel.shown == 0) {
+        carousel.shown = 1;
+        in = plates[0];
+    } else if (plates.size() == 1) {
+        return; // one app: it simply stays
+    } else if (carousel.shown == plates.size()) {
+        out = plates.back();
+        in = plates.front();
+        carousel.shown = 1;
+    } else {
+        out = plates[carousel.shown - 1];
+        in = plates[carousel.shown];
+        ++carousel.shown;
+    }
+    in->toFront();
+    cancelTransitions(*in);
+    Tween fadeIn;
+    fadeIn.time = speed;
+    fadeIn.alpha = 1;
+    transitionTo(in, fadeIn);
+    if (out) {
+        cancelTransitions(*out);
+        Tween fadeOut;
+        fadeOut.time = speed;
+        fadeOut.delay = speed;
+        fadeOut.alpha = 0;
+        transitionTo(out, fadeOut);
+    }
+    if (plates.size() < 2) return;
+    auto self = std::static_pointer_cast<MoreCarousel>(carousel.shared_from_this());
+    std::weak_ptr<MoreCarousel> weak = self;
+    std::weak_ptr<int> alive = feed_.remote().life();
+    options.carouselTimer =
+        performWithDelay(self, carousel.params.carouselTime, [this, weak, alive] {
+            auto c = weak.lock();
+            if (c && !alive.expired()) change(*c);
+        });
+}
+
+} // namespace orv

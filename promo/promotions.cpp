@@ -1,0 +1,39 @@
+#include "promo/promotions.h"
+
+#include "platform/log.h"
+#include "storage/options.h"
+
+namespace orv {
+
+PromoSettings promoSettings(const Options& rules, bool android, bool ipad, bool tall) {
+    PromoSettings s;
+    s.contentBase = normalisedContentBase(rules.contentBase);
+    if (s.contentBase.empty() && !rules.contentBase.empty())
+        logLine("promotions: the content base must be an http:// or https:// address; nothing is "
+                "fetched");
+    s.kelmoraID = rules.kelmoraID;
+    s.android = android;
+    s.ipad = ipad;
+    s.tall = tall;
+    s.refreshOnResume = rules.doesSuspend;
+    s.makerLink = rules.makerLink;
+    s.alertLink = rules.promoAlertLink;
+    s.appFont = rules.appFont;
+    s.carouselFont = rules.carouselFont;
+    s.moreAppsFont = rules.moreAppsFont;
+    s.moreAppsHeadlineFont = rules.moreAppsHeadlineFont;
+    return s;
+}
+
+Promotions::Promotions(HttpService& http, UrlOpener& links, Adverts& adverts, PropertyBag& bag,
+                       std::filesystem::path documents, Group& layer, PromoSettings settings,
+                       Rating& rating)
+    : env_{http, links, adverts, bag, clock_, std::move(documents), layer, std::move(settings)},
+      moreApps(env_), carousel(env_), pictures(env_), alerts(env_, rating) {}
+
+void Promotions::refreshMoreApps() {
+    moreApps.refreshOnResume();
+    carousel.refreshOnResume();
+}
+
+} // namespace orv

@@ -1,0 +1,137 @@
+#include "push/push.h"
+
+#include "content/lang.h"
+#include "platform/analytics.h"
+#include "platform/http.h"
+#include "platform/services.h"
+#include "platform/url.h"
+#include "social/rating.h"
+#include "sound/sound.h"
+#include "storage/db.h"
+#include "storage/options.h"
+
+namespace orv {
+namespace {
+
+void track(const std::string& name) {
+    trackEvent(name, "push");
+}
+
+// A message tapped at a cold launch arrives within this time of the start.
+constexpr double launchFlagMs = 10'000;
+// Reveals from a message land a little after it, with the coin sound.
+constexpr double grantDelayMs = 3000;
+
+} // namespace
+
+PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& store,
+                                     PushAlerts& alerts, UrlOpener& links, Rating& rating,
+                                     PushTimers& timers, Options& rules, PushSettings settings)
+    : channel_(channel), http_(http), db_(store), alerts_(alerts), links_(links), rating_(rating),
+      timers_(timers), options_(rules), settings_(std::move(settings)) {}
+
+PushNotifications::~PushNotifications() {
+    channel_.setListener({});
+    timers_.cancel(launchFlagTimer_);
+    for (TimerHandle h : grants_)
+        timers_.cancel(h);
+}
+
+void PushNotifications::load() {
+    if (const std::optional<PushMessage> launchMessage = channel_.launchNotification()) {
+        track("launchArgs");
+        options_.pushItWasSuspended = true;
+        timers_.cancel(launchFlagTimer_);
+        launchFlagTimer_ =
+            timers_.after(launchFlagMs, [this] { options_.pushItWasSuspended = false; });
+        triggerPush(*launchMessage);
+    }
+    std::weak_ptr<bool> alive = alive_;
+    channel_.setListener([this, alive](const PushEvent& e) {
+        if (!alive.expired()) onEvent(e);
+    });
+}
+
+void PushNotifications::onEvent(const PushEvent& event) {
+    if (event.type == "remoteRegistration") {
+        registerDevice(event.token);
+    } else if (event.type == "remote") {
+        track("remoteDataReceived");
+        triggerPush(event.message);
+    }
+}
+
+void PushNotifications::registerDevice(const std::string& token) {
+    track("remoteRegistration");
+    std::weak_ptr<bool> alive = alive_;
+    // The token and the device id travel only in the body, which nothing
+    // traces or logs.
+    (void)http_.request(
+        registrationRequest(settings_, token, channel_.deviceId()), [alive](const HttpResult& r) {
+            if (alive.expired()) return;
+            track(registrationSucceeded(r) ? "succesfulRegistration" : "errorRegistration");
+        });
+}
+
+void PushNotifications::triggerPush(const PushMessage& message) {
+    const PushActions actions = pushActionsFrom(message.custom);
+    // Every message replaces the stored address; one without clears it.
+    options_.theCurrentPushUrl = actions.url;
+    if (options_.pushItWasSuspended) {
+        act(actions, "regular");
+        return;
+    }
+    playFX("pushsound");
+    track("showAlert");
+    std::weak_ptr<bool> alive = alive_;
+    alerts_.ask(
+        lang.get("title"), message.alert, {lang.get("cancel_btn"), lang.get("ok_btn")},
+        [this, alive, actions](const AlertEvent& e) {
+            if (alive.expired()) return;
+            if (e.action == "clicked" && e.index == 2)
+                act(actions, "alert");
+            else
+                track("cancelPressedAlert"); // the first button, or the alert closed without one
+        });
+}
+
+void PushNotifications::act(const PushActions& actions, const std::string& context) {
+    track("pushaction_" + context);
+    if (actions.url) {
+        track("url_" + context);
+        track("openUrl");
+        // A later message may have cleared the address: the default page then.
+        (void)links_.open(options_.theCurrentPushUrl.value_or(options_.pushUrl));
+        options_.theCurrentPushUrl.reset();
+    }
+    if (actions.rate) {
+        track("rate_" + context);
+        rating_.rateTheApp("push");
+    }
+    if (actions.coins > 0) {
+        track("coins_" + context);
+        forgetFiredTimers();
+        const int coins = actions.coins;
+        grants_.push_back(timers_.after(grantDelayMs, [this, coins] {
+            playFX("ka_ching");
+            db_.changeReveals(coins);
+        }));
+    }
+}
+
+void PushNotifications::forgetFiredTimers() {
+    std::erase_if(grants_, [this](TimerHandle h) { return !timers_.active(h); });
+}
+
+} // namespace orv
+
+namespace orv {
+
+AppPush::AppPush(Services& services, Db& store, Rating& rating, Options& rules,
+                 PushSettings settings)
+    : push_(*services.push, *services.http, store, alerts_, *services.links, rating, timers_, rules,
+            std::move(settings)) {
+    push_.load();
+}
+
+} // namespace orv

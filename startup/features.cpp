@@ -1,0 +1,10 @@
+#include "startup/features.h"
+
+namespace orv {
+
+AppFeatures::AppFeatures(Services& services, const Options& options, const Lang& lang,
+                         Group& popupLayer, const std::filesystem::path& documentsDir)
+    : sharing(services, options, lang, status),
+      rating(documentsDir, services, options, lang, popupLayer) {}
+
+} // namespace orv

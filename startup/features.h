@@ -1,0 +1,32 @@
+#pragma once
+// What lives across screens for the whole run, owned by start-up: the
+// status toast, sharing and the rating. Made once the services, options and
+// catalogue exist; screens are handed references (social()).
+#include "social/rating.h"
+#include "social/sharing.h"
+#include "social/social.h"
+
+#include <filesystem>
+
+namespace orv {
+
+class Services;
+class Group;
+struct Options;
+struct Lang;
+
+struct AppFeatures {
+    // `popupLayer` holds what shows above every layer (the rating prompt).
+    AppFeatures(Services& services, const Options& options, const Lang& lang, Group& popupLayer,
+                const std::filesystem::path& documentsDir);
+    AppFeatures(const AppFeatures&) = delete;
+    AppFeatures& operator=(const AppFeatures&) = delete;
+
+    ToastStatus status;
+    Sharing sharing;
+    Rating rating;
+
+    [[nodiscard]] SocialFeatures social() { return {sharing, rating}; }
+};
+
+} // namespace orv

@@ -1,0 +1,190 @@
+// The whole game with a content server: what the main menu shows when the
+// server serves, stalls, cuts off or talks nonsense, and when there is none.
+#include "platform/alert.h"
+#include "promo/android_text.h"
+#include "tests/game/game_fixture.h"
+#include "tests/platform/loopback_server.h"
+
+namespace orv::testing {
+namespace {
+
+class AppPromoTest : public GameTest {
+protected:
+    void TearDown() override {
+        if (server) server->release();
+        GameTest::TearDown();
+        server.reset();
+    }
+    void serveWith(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+        if (server) server->release();
+        server = std::make_unique<LoopbackServer>();
+        server->routes().set_keep_alive_max_count(1);
+        if (handler)
+            server->routes().Get(R"(/.*)", std::move(handler));
+        else
+            server->routes().set_mount_point(
+                "/", (std::filesystem::path(ORVINDA_SOURCE_DIR) / "samples/promo").string());
+        server->start();
+    }
+    // A fresh run on the same data directory, its wall clock at `epoch`.
+    void run(std::int64_t epoch) {
+        shutdownGame();
+        resetEngine();
+        useRecordingServices();
+        setEpochSeconds(epoch);
+        LaunchOptions o;
+        if (server) o.contentBase = server->url("/");
+        startGameAt(1, false, o);
+        HttpService& http = *services().http;
+        pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; },
+                  std::chrono::milliseconds(1500));
+        wait(1200); // the button's entrance
+    }
+    static std::shared_ptr<MainMenu> menu() {
+        return mg ? std::dynamic_pointer_cast<MainMenu>(mg->main) : nullptr;
+    }
+    static std::shared_ptr<MoreAppsButton> moreButton() {
+        auto m = menu();
+        return m ? std::dynamic_pointer_cast<MoreAppsButton>(m->moreBtn) : nullptr;
+    }
+    static std::shared_ptr<CarouselContainer> carousel() {
+        auto m = menu();
+        return m ? std::dynamic_pointer_cast<CarouselContainer>(m->moreCarousel) : nullptr;
+    }
+    // Nothing left half-written beside the files.
+    std::vector<std::string> strayFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(root / "docs")) {
+            const std::string n = e.path().filename().string();
+            if (n.find(".part-") != std::string::npos || n.find(".tmp") != std::string::npos)
+                out.push_back(n);
+        }
+        return out;
+    }
+    void expectMenuAsWithoutPromotions() {
+        auto m = menu();
+        ASSERT_TRUE(m);
+        auto button = moreButton();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->button->alpha, 0); // never set up: invisible, untouchable
+        ASSERT_TRUE(carousel());
+        EXPECT_FALSE(carousel()->carousel);
+        EXPECT_FALSE(find("promoPicture"));
+        EXPECT_FALSE(alertOpen());
+        EXPECT_TRUE(strayFiles().empty());
+        for (const char* name : {"m.cfg", "mc.cfg", "p.cfg", "pa.cfg"})
+            EXPECT_FALSE(std::filesystem::exists(root / "docs" / name)) << name;
+        // The game plays: play leads to the first question.
+        tapOn(*m->btns[0]);
+        wait(1200);
+        EXPECT_EQ(options.currentSlideType, "quiz");
+    }
+
+    std::unique_ptr<LoopbackServer> server;
+};
+
+TEST_F(AppPromoTest, WithoutAContentServerTheGameStartsAsBeforeAndFetchesNothing) {
+    run(1'800'000'000);
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    wait(1000);
+    EXPECT_TRUE(trace().linesOfKind("http").empty());
+    EXPECT_TRUE(trace().linesOfKind("download").empty());
+    expectMenuAsWithoutPromotions();
+}
+
+TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(const httplib::Request&, httplib::Response&)> handler;
+    };
+    const std::vector<Case> cases = {
+        {"garbage",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_content("\x01\xff{{{ not json", "text/plain");
+         }},
+        {"cut off",
+         [](const httplib::Request&, httplib::Response& res) {
+             res.set_content_provider(
+                 100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                     if (offset > 0) return false; // the connection drops after the first part
+                     const std::string part =
+                         R"({"date": "1", "order": ["a1"], "apps": {"a1": {"name_en": "A")";
+                     sink.write(part.data(), part.size());
+                     return true;
+                 });
+         }},
+        {"stall", [this](const httplib::Request&, httplib::Response& res) {
+             server->hang(std::chrono::milliseconds(5000));
+             res.set_content("{}", "application/json");
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root / "docs");
+        std::filesystem::create_directories(root / "docs");
+        serveWith(c.handler);
+        run(1'800'000'000);
+        expectMenuAsWithoutPromotions();
+    }
+}
+
+TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSecondStart) {
+    serveWith(nullptr);
+    run(1'800'000'000);
+    EXPECT_FALSE(find("promoPicture")); // the first start only notes "first"
+    EXPECT_FALSE(alertOpen());
+    ASSERT_TRUE(moreButton());
+    EXPECT_FLOAT_EQ(moreButton()->button->alpha, 1);
+    ASSERT_TRUE(carousel() && carousel()->carousel);
+    EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
+    EXPECT_FLOAT_EQ(carousel()->xScale, 0.75f);
+    EXPECT_FLOAT_EQ(carousel()->yScale, 0.9f);
+
+    run(1'800'000'100);
+    EXPECT_TRUE(find("promoPicture"));
+    EXPECT_TRUE(alertOpen());
+    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_EQ(events("promo_promo_show_id_winter_big"), 1);
+
+    // Back from the background: the campaign's next picture, and the
+    // more-apps files are looked at again.
+    pressAlertButton(1);
+    wait(3000); // the countdown
+    tapOn(*find("closeButton"));
+    EXPECT_FALSE(find("promoPicture"));
+    const long moreAppsChecks =
+        events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking");
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    HttpService& http = *services().http;
+    pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; });
+    wait(700);
+    EXPECT_TRUE(find("promoPicture"));
+    EXPECT_EQ(events("promo_promo_show_id_winter_top"), 1);
+    EXPECT_EQ(events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking"),
+              moreAppsChecks + 1);
+}
+
+TEST(AndroidTextTest, UTF8BecomesOneBytePerCharacter) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "plain"},
+        {"Bilderr\xC3\xA4tsel", "Bilderr\xE4tsel"}, // a code point below 255 is one byte
+        {"\xC3\xBF", ""},                           // 255 and above are dropped
+        {"a\xE2\x82\xAC"
+         "b",
+         "ab"},                         // the euro sign
+        {"\xF0\x9F\x98\x80!", "!"},     // an emoji
+        {"x\x80y\xFEz", "x\x80y\xFEz"}, // stray bytes pass through
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(promo::toOneBytePerChar(c.in), c.out) << c.in;
+    EXPECT_EQ(promo::moreAppsText("Bilderr\xC3\xA4tsel \xE2\x82\xAC", true),
+              "Bilderr\xC3\xA4tsel ");
+    EXPECT_EQ(promo::moreAppsText("\xE2\x82\xAC", false), "\xE2\x82\xAC");
+}
+
+} // namespace
+} // namespace orv::testing
