@@ -28,8 +28,10 @@ int readCount(const std::filesystem::path& file) {
     const char* end = text->data() + last + 1;
     auto [ptr, ec] = std::from_chars(begin, end, n);
     if (ec != std::errc{} || ptr != end) return 0;
-    // Only -1 means finished; any other negative number is damage, not a count.
-    return n < -1 ? 0 : n;
+    // Only -1 means finished; any other negative number is damage, not a
+    // count, and so is one too large to count on from.
+    constexpr int kMostCalls = 1'000'000'000;
+    return n < -1 || n > kMostCalls ? 0 : n;
 }
 
 // A text over its copy `dy` lower, as one group.
