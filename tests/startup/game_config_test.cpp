@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 namespace orv {
 namespace {
@@ -45,17 +46,25 @@ TEST(GameRules, EconomyAndBonusLevels) {
 TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
     std::ifstream in(kResources / "rules.json");
     const std::string rules((std::istreambuf_iterator<char>(in)), {});
-    const std::string field = "\"letterKeyboardAmount\": 14";
-    ASSERT_NE(rules.find(field), std::string::npos);
+    struct Case {
+        std::string from, to, named;
+    };
+    const std::string keyboard = "\"letterKeyboardAmount\": 14", colour = "\"rate\": [150, 50, 240]";
+    std::vector<Case> cases;
+    for (const char* value : {"0", "-3", "41", "10000000000", "18446744073709551615"})
+        cases.push_back({keyboard, std::string("\"letterKeyboardAmount\": ") + value, "letterKeyboardAmount"});
+    for (const char* value : {"[150, 50, 256]", "[-1, 50, 240]", "[4294967446, 50, 240]"})
+        cases.push_back({colour, std::string("\"rate\": ") + value, "rate"});
     const auto file = std::filesystem::temp_directory_path() / "orv-rules-range.json";
-    for (const char* value : {"0", "-3", "41", "10000000000", "18446744073709551615"}) {
+    for (const Case& c : cases) {
         std::string changed = rules;
-        changed.replace(changed.find(field), field.size(), std::string("\"letterKeyboardAmount\": ") + value);
+        ASSERT_NE(changed.find(c.from), std::string::npos) << c.from;
+        changed.replace(changed.find(c.from), c.from.size(), c.to);
         std::ofstream(file) << changed;
         Options o;
         const auto problem = loadGameRules(file, false, o);
-        ASSERT_TRUE(problem) << value;
-        EXPECT_NE(problem->find("letterKeyboardAmount"), std::string::npos) << *problem;
+        ASSERT_TRUE(problem) << c.to;
+        EXPECT_NE(problem->find(c.named), std::string::npos) << *problem;
     }
     std::filesystem::remove(file);
 }
