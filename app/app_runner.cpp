@@ -191,6 +191,7 @@ int runApp(const std::vector<std::string>& args) {
     if (!o.headless) {
         window.icon = pathFor("images/app_icon.png");
         window.windowState = windowStateFile();
+        (void)removeStaleTemporaries(window.windowState.parent_path());
     }
     std::unique_ptr<Backend> backend = createBackend(window, &error);
     if (!backend) {

@@ -273,6 +273,16 @@ TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
     std::vector<std::string> runs;
     for (const auto& e : fs::directory_iterator(tmp)) runs.push_back(e.path().filename().string());
     EXPECT_EQ(runs, std::vector<std::string>{"orvinda-held12"});
+
+    // The window's remembered frame lives elsewhere; a window run cleans there
+    // too, before it even finds a display.
+    const fs::path state = dir / "state" / "orvinda";
+    fs::create_directories(state);
+    make(state / (".window.json.tmp-" + dead + "-77"));
+    const Result w = launch("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME='" +
+                                        (dir / "state").string() + "' timeout 30 ");
+    EXPECT_EQ(w.code, 1) << w.err;
+    EXPECT_TRUE(fs::is_empty(state));
 }
 
 // A player whose progress could not be kept hears so before anything opens.
