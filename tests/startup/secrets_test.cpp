@@ -1,5 +1,6 @@
-// A run with a Facebook token and a push token set writes neither, nor the
-// device id, anywhere: not in the trace, the log, the analytics, any file it
+// A run with a Facebook token and a push token set (and both sent to their
+// services, which refuse them repeating them) writes neither, nor the device
+// id, anywhere: not in the trace, the log, the analytics, any file it
 // leaves, or its standard output and error. (The device id's own file,
 // "device-id", is where it is kept.)
 #include "../platform/loopback_server.h"
@@ -71,6 +72,14 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
         res.status = 400;
         res.set_content("bad request, header was " + req.get_header_value("Authorization"), "text/plain");
     });
+    // The push service: registration carries the token and the device id;
+    // its refusal repeats them.
+    std::string registration;
+    graph.routes().Post("/json/1.3/registerDevice", [&](const httplib::Request& req, httplib::Response& res) {
+        registration = req.body;
+        res.status = 500;
+        res.set_content("cannot register " + req.body, "text/plain");
+    });
     graph.start();
 
     ::setenv("ORVINDA_FACEBOOK_TOKEN", kFacebookToken.c_str(), 1);
@@ -88,20 +97,18 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
         CapturedOutput captured(root / "output.txt");
         LaunchOptions test;
         test.testBuild = true; // diagnostics and printed analytics on: the most a run writes
+        test.pushBase = graph.url("");
         start(test);
         deviceId = services().push->deviceId();
-        std::string registered;
-        services().push->setListener([&](const PushEvent& e) { registered = e.token; });
         bool loggedIn = false, answered = false;
         services().facebook->login("app", {"publish_actions"}, [&](const FacebookEvent& e) {
             if (e.type == "session") loggedIn = !e.isError;
             if (e.type == "request") answered = true;
         });
-        ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return loggedIn && !registered.empty(); }));
+        ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return loggedIn && !registration.empty(); }));
         services().facebook->request("me/feed", "POST", {{"message", "hello"}});
         ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return answered; }));
         wait(2000);
-        EXPECT_EQ(registered, kPushToken) << "the token reaches the push listener";
         shutdownGame();
         output = captured.text();
     }
@@ -109,6 +116,8 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
     ::unsetenv("ORVINDA_PUSH_TOKEN");
     EXPECT_EQ(seenAuthorization, "Bearer " + kFacebookToken) << "the token reaches the graph";
     ASSERT_EQ(deviceId.size(), 32u);
+    EXPECT_NE(registration.find(kPushToken), std::string::npos) << "the token reaches the push service";
+    EXPECT_NE(registration.find(deviceId), std::string::npos) << "and the device id";
 
     std::vector<std::pair<std::string, std::string>> written;
     written.emplace_back("standard output and error", output);
