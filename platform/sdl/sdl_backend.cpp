@@ -39,8 +39,9 @@ using namespace orv::sdl;
 template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
     static std::mt19937 rng{std::random_device{}()};
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const fs::path tmp = dir / ("." + target.filename().string() + ".part" +
-                                std::to_string(rng() % 1000000) + target.extension().string());
+    // ".OrvindaHelp.jpg.part-PID-N": the naming a later start clears up after a killed run.
+    const fs::path tmp = dir / ("." + target.filename().string() + temporaryMarker(".part") +
+                                std::to_string(rng() % 1000000000));
     if (!save(tmp)) {
         std::error_code ec;
         fs::remove(tmp, ec);

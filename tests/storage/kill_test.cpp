@@ -1,12 +1,19 @@
 // A child is killed at random moments while it rewrites a file over and over
-// (the settings file, a date or cache file, a download, the store). Each
+// (the settings file, the rating counter, a date or cache file, a download,
+// the help picture, the store). Each
 // file must hold the old or the new content, never a mix; the next start
 // finds no temporary file; and no write the child was told was done is lost.
 #include "../platform/loopback_server.h"
 
+#include "content/lang.h"
+#include "platform/backend.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/http.h"
 #include "platform/kvstore.h"
+#include "platform/services.h"
+#include "social/rating.h"
+#include "storage/options.h"
 #include "storage/property_bag.h"
 
 #include <gtest/gtest.h>
@@ -198,11 +205,62 @@ INSTANTIATE_TEST_SUITE_P(
                           const int v = versionOfPlain(pad);
                           return v == k || v == k - 1 ? v : -1;
                       }},
+        RewrittenFile{"RatingCounter", "r.cfg",
+                      [](const fs::path& dir, int) {
+                          // Each call counts one on from what the file holds.
+                          static const bool ready = (useRecordingServices(), true);
+                          static const std::shared_ptr<Group> layer = newGroup(nullptr);
+                          static Rating rating(dir, services(), options, lang, *layer);
+                          (void)ready;
+                          rating.offerRating(0);
+                      },
+                      [](const std::string& content) {
+                          const int k = std::atoi(content.c_str());
+                          return content == std::to_string(k) ? k : -1;
+                      }},
         RewrittenFile{"DateOrCacheFile", "pios.txt",
                       [](const fs::path& dir, int k) { (void)writeFileAtomic(dir / "pios.txt", version(k)); },
                       versionOfPlain},
         RewrittenFile{"DownloadedPicture", "promo_1.png", downloadVersion, versionOfPlain}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The help picture is the same screen each time: every save must leave
+// exactly the picture a whole save makes.
+TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
+    TempDir dir;
+    const fs::path picture = dir.path / "OrvindaHelp.jpg";
+    std::string error;
+    std::string whole;
+    {
+        auto backend = createBackend({true, "kill"}, &error);
+        ASSERT_TRUE(backend) << error;
+        ASSERT_TRUE(backend->saveCapture(picture, 80));
+        whole = readFile(picture).value_or("");
+    }
+    ASSERT_GT(whole.size(), 1000u);
+    fs::remove(picture);
+    std::mt19937 rng(99);
+    Tally tally;
+    int next = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        const int last = runAndKill(next, rng, [&](int) {
+            static std::unique_ptr<Backend> backend = createBackend({true, "kill"}, nullptr);
+            if (!backend || !backend->saveCapture(picture, 80)) ::_exit(4);
+        });
+        ++tally.kills;
+        tally.acknowledged += last - next + 1;
+        const auto content = readFile(picture);
+        if (content && *content != whole) ADD_FAILURE() << "round " << round << ": a part of a picture";
+        if (!content && (last >= next || next > 1)) ++tally.lost;
+        EXPECT_EQ(leftoversAfterNextStart(dir.path, {"OrvindaHelp.jpg"}), std::vector<std::string>{})
+            << "round " << round;
+        next = last + 1;
+    }
+    EXPECT_EQ(tally.lost, 0);
+    EXPECT_GT(tally.acknowledged, 0);
+    std::cout << "[ kills ] help picture: " << tally.kills << " kills survived, " << tally.acknowledged
+              << " acknowledged writes, " << tally.lost << " lost\n";
+}
 
 TEST(KilledDuringPlay, TheStoreKeepsEveryAcknowledgedWrite) {
     TempDir dir;
