@@ -65,7 +65,7 @@ void MoreApps::placeIcon(Group& parent, const json& record, const std::string& i
     std::weak_ptr<int> alive = feed_.remote().life();
     const std::filesystem::path file = promo::iconFile(env_, id);
     promo::downloadPicture(env_, *address, file.filename().string(),
-                           [this, alive, weakParent, file, x, y, size, failEvent](bool ok) {
+                           [alive, weakParent, file, x, y, size, failEvent](bool ok) {
                                if (alive.expired()) return;
                                if (!ok) trackEvent(failEvent, "moreappsdebug");
                                auto p = std::dynamic_pointer_cast<Group>(weakParent.lock());
