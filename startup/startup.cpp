@@ -106,7 +106,7 @@ bool startGame() {
     applyDeviceProfile();
 
     // 5. The settings bag. (JSON is a library every module links.)
-    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
+    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &state().progressNotice);
 
     // 6. The text catalogue and the current language.
     if (auto problem = loadTextCatalogue()) logLine(*problem);
