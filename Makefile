@@ -13,13 +13,14 @@ CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# One known allocation fontconfig keeps for the process's life; nothing else.
-# The window tests draw with SDL's software renderer here: a GL driver that
-# SDL loads and unloads leaves its own allocations behind.
+# Leaks: only what fontconfig and D-Bus keep for the process's life (see
+# tests/sanitizer/lsan.supp). The window tests use SDL's dummy video driver
+# and software renderer here: the offscreen driver loads a GL driver (EGL,
+# swrast) that SDL unloads again, leaving allocations no stack can name.
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
           LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
           UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-          SDL_RENDER_DRIVER=software
+          SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
 
 # pipefail, so a failed build is not hidden behind the progress filter.
 SHELL := /bin/bash
@@ -56,10 +57,12 @@ run: game
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The build-time tools run sanitized too; their leaks at exit do not matter.
-test-asan: deps
+# The pictures, sounds and photos are made once, by the plain build, and
+# copied: drawing them again under the sanitizers would only cost time.
+test-asan: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target resources -- --no-print-directory 2>&1 | $(QUIET_PROGRESS)
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVINDA_SANITIZE=ON \
-	  -DORVINDA_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DORVINDA_BUILD_BENCH=OFF -DORVINDA_RESOURCES_FROM=$(CURDIR)/$(BUILD)/resources $(CMAKE_FLAGS) >/dev/null
 	@ASAN_OPTIONS=detect_leaks=0 cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
 
