@@ -1,8 +1,16 @@
 #include "app/app_dirs.h"
 
+#include "platform/quote.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +31,11 @@ fs::path executableDir() {
     return ec ? fs::current_path(ec) : exe.parent_path();
 }
 
+fs::path temporaryBase() {
+    std::string base = env("TMPDIR");
+    return base.empty() ? fs::path("/tmp") : fs::path(base);
+}
+
 // The XDG base directory in `variable` (only an absolute one counts), else
 // `fallback` under the home directory.
 fs::path xdgDir(const char* variable, const fs::path& fallback) {
@@ -34,18 +47,42 @@ fs::path xdgDir(const char* variable, const fs::path& fallback) {
 } // namespace
 
 TemporaryDirectory::TemporaryDirectory() {
-    std::string base = env("TMPDIR");
-    if (base.empty()) base = "/tmp";
-    std::string pattern = (fs::path(base) / "orvinda-XXXXXX").string();
+    std::string pattern = (temporaryBase() / "orvinda-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    if (::mkdtemp(buf.data())) path_ = buf.data();
+    if (!::mkdtemp(buf.data())) return;
+    path_ = buf.data();
+    lock_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX | LOCK_NB);
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
     if (path_.empty()) return;
     std::error_code ec;
     fs::remove_all(path_, ec);
+    if (lock_ >= 0) ::close(lock_);
+}
+
+int removeStaleRunDirectories() {
+    static const std::regex runName("orvinda-[A-Za-z0-9]{6}");
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(temporaryBase(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!std::regex_match(it->path().filename().string(), runName)) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        // A run locks its directory a moment after making it: leave the newest alone.
+        std::error_code e2;
+        if (now - fs::last_write_time(it->path(), e2) < std::chrono::seconds(2) || e2) continue;
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        const bool orphan = ::flock(fd, LOCK_EX | LOCK_NB) == 0; // its run holds it while it lives
+        if (orphan && fs::remove_all(it->path(), e2) > 0 && !e2) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 Directories chooseDirectories(const LaunchOptions& options, const fs::path& temporary) {
@@ -81,10 +118,12 @@ std::string prepareDataDirectory(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return {};
     if (fs::exists(fs::symlink_status(dir, ec)))
-        return "the data directory " + dir.string() + " is not a directory";
-    fs::create_directories(dir, ec);
+        return "the data directory " + quoteInput(dir.string()) + " is not a directory";
+    // Private to this user: the game's data is nobody else's business.
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+    if (!ec && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = {errno, std::generic_category()};
     if (ec || !fs::is_directory(dir))
-        return "cannot create the data directory " + dir.string() + ": " +
+        return "cannot create the data directory " + quoteInput(dir.string()) + ": " +
                (ec ? ec.message() : std::string("it did not appear"));
     return {};
 }

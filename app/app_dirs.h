@@ -10,7 +10,8 @@
 namespace orv {
 
 // A fresh private directory under $TMPDIR, removed with everything in it
-// when the object goes.
+// when the object goes. It is held locked while the run lives, so a later
+// start can remove the ones killed runs left (removeStaleRunDirectories).
 class TemporaryDirectory {
 public:
     TemporaryDirectory();
@@ -21,7 +22,12 @@ public:
 
 private:
     std::filesystem::path path_;
+    int lock_ = -1;
 };
+
+// Removes the "orvinda-XXXXXX" directories under $TMPDIR whose run is gone
+// (nobody holds their lock); the number removed.
+int removeStaleRunDirectories();
 
 // Resources: --resources, else $ORVINDA_RESOURCES, else resources/ beside
 // the executable (or ../share/orvinda when installed). Documents:

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/launch.h"
+#include "platform/quote.h"
 #include "platform/services.h"
 #include "platform/trace.h"
 #include "startup/startup.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -40,24 +42,34 @@ DeviceProfile chooseDevice(const LaunchOptions& o) {
 }
 
 // Trace lines go to the file as they happen, so a reader can follow along.
+// A write that fails (a full disk, /dev/full) is reported once, and the run
+// ends with a failure code rather than with a trace that silently stops.
 class TraceFile {
 public:
     bool open(const std::string& path) {
         out_ = std::make_shared<std::ofstream>(path, std::ios::trunc);
         if (!*out_) return false;
         auto out = out_;
-        trace().setSink([out](const nlohmann::json& line) {
-            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
-                 << std::flush;
+        auto failed = failed_;
+        trace().setSink([out, failed, path](const nlohmann::json& line) {
+            if (*failed) return;
+            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+            if (!*out) {
+                *failed = true;
+                std::cerr << "orvinda: cannot write the trace file " << quoteInput(path) << std::endl;
+            }
         });
         return true;
     }
+    // Whether every line so far reached the file.
+    [[nodiscard]] bool ok() const { return !out_ || !*failed_; }
     ~TraceFile() {
         if (out_) trace().setSink({});
     }
 
 private:
     std::shared_ptr<std::ofstream> out_;
+    std::shared_ptr<bool> failed_ = std::make_shared<bool>(false);
 };
 
 // How long the window may sleep after a frame that changed nothing: until a
@@ -112,12 +124,19 @@ void runWindow(Backend& backend) {
 int runScript(Backend& backend, const std::string& script) {
     ScriptDriver driver(&backend, std::cout, std::cerr);
     if (script == "-") return driver.run(std::cin);
+    std::error_code ec;
     std::ifstream in(script);
-    if (!in) {
-        std::cerr << "orvinda: cannot read the script " << script << std::endl;
+    // A directory opens as a stream that reads nothing: refuse it by name.
+    if (!in || std::filesystem::is_directory(script, ec)) {
+        std::cerr << "orvinda: cannot read the script " << quoteInput(script) << std::endl;
         return 2;
     }
-    return driver.run(in);
+    const int code = driver.run(in);
+    if (in.bad()) {
+        std::cerr << "orvinda: reading the script " << quoteInput(script) << " failed" << std::endl;
+        return code == 0 ? 2 : code;
+    }
+    return code;
 }
 
 } // namespace
@@ -125,7 +144,7 @@ int runScript(Backend& backend, const std::string& script) {
 int runApp(const std::vector<std::string>& args) {
     const CommandLine cl = parseCommandLine(args);
     if (!cl.error.empty()) {
-        std::cerr << "orvinda: " << cl.error << std::endl;
+        std::cerr << "orvinda: " << cl.error << std::endl; // input in it is quoted
         return 2;
     }
     if (cl.help) {
@@ -152,6 +171,10 @@ int runApp(const std::vector<std::string>& args) {
         return 1;
     }
     setDirectories(dirs);
+    // What killed runs left behind: their temporary directories and half
+    // written files of the game's own naming.
+    (void)removeStaleRunDirectories();
+    (void)removeStaleTemporaries(directories().documents);
     setDeviceProfile(chooseDevice(o));
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
@@ -159,7 +182,7 @@ int runApp(const std::vector<std::string>& args) {
     TraceLinesNotKept notKept;
     TraceFile traceFile;
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
-        std::cerr << "orvinda: cannot write the trace file " << *o.tracePath << std::endl;
+        std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath) << std::endl;
         return 1;
     }
 
@@ -168,6 +191,7 @@ int runApp(const std::vector<std::string>& args) {
     if (!o.headless) {
         window.icon = pathFor("images/app_icon.png");
         window.windowState = windowStateFile();
+        (void)removeStaleTemporaries(window.windowState.parent_path());
     }
     std::unique_ptr<Backend> backend = createBackend(window, &error);
     if (!backend) {
@@ -201,6 +225,7 @@ int runApp(const std::vector<std::string>& args) {
         code = runScript(*backend, *o.script);
     }
     shutdownGame();
+    if (code == 0 && !traceFile.ok()) code = 1;
     stopSound();
     shutdownServices();
     resetEngine();

@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "platform/http.h"
 #include "platform/push.h"
+#include "platform/quote.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -49,11 +50,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         auto value = [&]() -> std::optional<std::string> {
             if (inlineValue) return inlineValue;
             if (i + 1 < args.size()) return args[++i];
-            cl.error = "option " + arg + " needs a value";
+            cl.error = "option " + quoteInput(arg) + " needs a value";
             return std::nullopt;
         };
         auto flag = [&](bool& target) {
-            if (inlineValue) cl.error = "option " + arg + " takes no value";
+            if (inlineValue) cl.error = "option " + quoteInput(arg) + " takes no value";
             target = true;
         };
 
@@ -81,7 +82,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--platform") {
             if (auto v = value()) {
                 if (*v != "ios" && *v != "android")
-                    cl.error = "option --platform takes ios or android, not " + *v;
+                    cl.error = "option --platform takes ios or android, not " + quoteInput(*v);
                 else
                     o.platform = *v;
             }
@@ -90,7 +91,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 DeviceProfile probe;
                 if (!deviceProfileByName(*v, probe))
                     cl.error =
-                        "unknown device: " + *v + " (known: " + joined(deviceProfileNames()) + ")";
+                        "unknown device: " + quoteInput(*v) + " (known: " + joined(deviceProfileNames()) + ")";
                 else
                     o.device = *v;
             }
@@ -101,7 +102,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 if (auto n = parseInteger(*v))
                     o.epoch = *n;
                 else
-                    cl.error = "option --epoch takes whole seconds, not " + *v;
+                    cl.error = "option --epoch takes whole seconds, not " + quoteInput(*v);
             }
         } else if (arg == "--trace") {
             if (auto v = value()) o.tracePath = *v;
@@ -110,7 +111,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--push-base") {
             if (auto v = value()) {
                 if (!isHttpUrl(*v))
-                    cl.error = "option --push-base takes an http or https address, not " + *v;
+                    cl.error = "option --push-base takes an http or https address, not " + quoteInput(*v);
                 else
                     o.pushBase = *v;
             }
@@ -119,8 +120,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             // read must not start a game that silently ignores it.
             if (auto v = value()) {
                 if (!pushMessageJson(*v))
-                    cl.error =
-                        "option --notification takes a JSON object (as notify does), not " + *v;
+                    cl.error = "option --notification takes a JSON object (as notify does), not " + quoteInput(*v);
                 else
                     o.notification = *v;
             }
@@ -133,9 +133,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
         } else if (arg.rfind("-", 0) == 0) {
-            cl.error = "unknown option: " + args[i];
+            cl.error = "unknown option: " + quoteInput(args[i]);
         } else {
-            cl.error = "unexpected argument: " + args[i];
+            cl.error = "unexpected argument: " + quoteInput(args[i]);
         }
     }
     // A script needs no window, nor does a content tool that ends the run.

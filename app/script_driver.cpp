@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/launch.h"
 #include "platform/push.h"
+#include "platform/quote.h"
 #include "platform/services.h"
 #include "platform/utf8.h"
 
@@ -24,11 +25,22 @@ namespace orv {
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 60.0;
+// Bounds for numbers from a script, so every conversion stays in range and a
+// typo cannot stall a run: an hour of virtual time per wait (216 000 frames),
+// coordinates well past any screen, a thousand steps per drag.
+constexpr double kMaxWaitMs = 3'600'000;
+constexpr double kMaxCoordinate = 100'000;
+constexpr double kMaxDragSteps = 1000;
+constexpr double kMaxAlertButton = 100;
+
+// The blanks the word splitter (operator>>) skips, so a line the trimmer
+// keeps always has a first word.
+constexpr const char* kBlanks = " \t\r\n\v\f";
 
 std::string trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
+    const auto b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
+    const auto e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -48,7 +60,7 @@ std::optional<std::vector<float>> numbers(const std::vector<std::string>& words,
     std::vector<float> out;
     for (size_t i = from; i < from + count; ++i) {
         auto v = number(words[i]);
-        if (!v) return std::nullopt;
+        if (!v || std::fabs(*v) > kMaxCoordinate) return std::nullopt;
         out.push_back(static_cast<float>(*v));
     }
     return out;
@@ -100,11 +112,12 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(w);
+    if (words.empty()) return std::nullopt;
     const std::string& cmd = words[0];
     // Everything after the command word, as typed.
     const std::string rest = trim(line.substr(cmd.size()));
     auto bad = [&](const std::string& usage) {
-        return fail(2, "bad arguments: " + line + " (usage: " + usage + ")");
+        return fail(2, "bad arguments: " + quoteInput(line) + " (usage: " + usage + ")");
     };
 
     std::optional<int> result;
@@ -124,7 +137,8 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
         int steps = 10;
         if (words.size() == 6) {
             auto n = number(words[5]);
-            if (!n || *n < 1 || *n != std::floor(*n)) return bad("drag X1 Y1 X2 Y2 [N]");
+            if (!n || *n < 1 || *n > kMaxDragSteps || *n != std::floor(*n))
+                return bad("drag X1 Y1 X2 Y2 [N] (N up to 1000)");
             steps = static_cast<int>(*n);
         }
         const float x1 = (*p)[0], y1 = (*p)[1], x2 = (*p)[2], y2 = (*p)[3];
@@ -139,7 +153,7 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
         injectTouch(TouchPhase::Ended, x2, y2);
     } else if (cmd == "wait") {
         auto ms = words.size() == 2 ? number(words[1]) : std::nullopt;
-        if (!ms || *ms < 0) return bad("wait MS");
+        if (!ms || *ms < 0 || *ms > kMaxWaitMs) return bad("wait MS (up to 3600000)");
         advance(*ms);
     } else if (cmd == "key") {
         if (rest.empty()) return bad("key TEXT");
@@ -159,9 +173,10 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
             if (!cancelOpenAlert()) err_ << "orvinda: alert cancel: no alert is open" << std::endl;
         } else {
             auto n = number(words[1]);
-            if (!n || *n < 1 || *n != std::floor(*n)) return bad("alert N | alert cancel");
+            if (!n || *n < 1 || *n > kMaxAlertButton || *n != std::floor(*n))
+                return bad("alert N | alert cancel");
             if (!pressAlertButton(static_cast<int>(*n)))
-                err_ << "orvinda: alert " << words[1] << ": no such button on an open alert"
+                err_ << "orvinda: alert " << quoteInput(words[1]) << ": no such button on an open alert"
                      << std::endl;
         }
     } else if (cmd == "notify") {
@@ -172,19 +187,19 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
     } else if (cmd == "shot") {
         if (words.size() != 2) return bad("shot FILE.png");
         if (!backend_ || !backend_->saveShot(words[1]))
-            return fail(1, "cannot write the shot " + words[1]);
+            return fail(1, "cannot write the shot " + quoteInput(words[1]));
     } else if (cmd == "dump") {
         if (words.size() > 2) return bad("dump [FILE]");
         const std::string text = dumpScene(stage()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (words.size() == 1) {
             out_ << text << '\n';
         } else if (!writeFileAtomic(words[1], text + "\n")) {
-            return fail(1, "cannot write the dump " + words[1]);
+            return fail(1, "cannot write the dump " + quoteInput(words[1]));
         }
     } else if (cmd == "quit") {
         result = 0;
     } else {
-        return fail(2, "unknown script command: " + cmd);
+        return fail(2, "unknown script command: " + quoteInput(cmd));
     }
     out_.flush();
     return result;

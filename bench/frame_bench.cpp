@@ -85,15 +85,15 @@ Scene buildScene(const std::string& tile) {
     Group* levels[3] = {g1.get(), g2.get(), g3.get()};
     for (int i = 0; i < kImages; ++i) {
         auto img = newImage(levels[i % 3], tile, 44, 44);
-        img->x = 22.0f + (i % 10) * 30.0f;
-        img->y = 30.0f + (i / 10) * 34.0f;
+        img->x = 22.0f + static_cast<float>(i % 10) * 30.0f;
+        img->y = 30.0f + static_cast<float>(i / 10) * 34.0f;
         img->rotation = static_cast<float>(i * 7 % 360);
-        img->alpha = 0.6f + (i % 4) * 0.1f;
+        img->alpha = 0.6f + static_cast<float>(i % 4) * 0.1f;
         scene.images.push_back(img);
     }
     for (int i = 0; i < kTexts; ++i) {
-        auto t = newText(levels[i % 3], "Word " + std::to_string(i), 60.0f + (i % 4) * 70.0f,
-                         40.0f + (i / 4) * 50.0f, "Curse Casual JVE", 16);
+        auto t = newText(levels[i % 3], "Word " + std::to_string(i), 60.0f + static_cast<float>(i % 4) * 70.0f,
+                         40.0f + static_cast<float>(i / 4) * 50.0f, "Curse Casual JVE", 16);
         t->setFillColor({0.1f, 0.1f, 0.1f, 1});
         scene.texts.push_back(t);
     }

@@ -120,13 +120,13 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->insert(g->resetButton);
     CompletedGroup* self = g.get();
     g->resetButton->setTouchListener([self](const TouchEvent& e) {
-        CompletedButton& reset = *self->resetButton;
-        return pressCompleted(e, reset, [self, &reset] {
+        CompletedButton& button = *self->resetButton;
+        return pressCompleted(e, button, [self, &button] {
             // Keep this screen alive: the next question may slide it out.
             auto keep = self->shared_from_this();
             self->resetCategory();
             if (auto flow = self->opt.parentG.lock()) flow->nextQuestion();
-            reset.canClick = false;
+            button.canClick = false;
         });
     });
     return g;

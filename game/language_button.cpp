@@ -70,8 +70,8 @@ void LanguageButton::openMenu() {
     const int rows = (n + perRow - 1) / perRow;
     const int cols = std::min(n, perRow);
     const float fw = settings.flagWidth, fh = settings.flagHeight;
-    const float blockW = cols * fw + (cols - 1) * kGap;
-    const float blockH = rows * fh + (rows - 1) * kGap;
+    const float blockW = static_cast<float>(cols) * fw + static_cast<float>(cols - 1) * kGap;
+    const float blockH = static_cast<float>(rows) * fh + static_cast<float>(rows - 1) * kGap;
 
     auto m = std::make_shared<LanguageMenu>();
     m->name = "languageMenu";
@@ -103,31 +103,31 @@ void LanguageButton::openMenu() {
     for (int i = 0; i < n; ++i) {
         const int row = i / perRow, col = i % perRow;
         const int inRow = row == rows - 1 ? n - row * perRow : perRow;
-        const float rowW = inRow * fw + (inRow - 1) * kGap;
-        const float x = (blockW - rowW) / 2 + col * (fw + kGap) + fw / 2;
-        const float y = row * (fh + kGap) + fh / 2;
+        const float rowW = static_cast<float>(inRow) * fw + static_cast<float>(inRow - 1) * kGap;
+        const float fx = (blockW - rowW) / 2 + static_cast<float>(col) * (fw + kGap) + fw / 2;
+        const float fy = static_cast<float>(row) * (fh + kGap) + fh / 2;
         const std::string code = codes[static_cast<size_t>(i)];
 
         std::shared_ptr<DisplayObject> highlight;
         if (code == language) {
             highlight = newImage(m->block.get(), "k_language/highlight.png", fw, fh);
             if (highlight) {
-                highlight->x = x;
-                highlight->y = y;
+                highlight->x = fx;
+                highlight->y = fy;
                 m->highlight = highlight;
             }
         }
         auto f = flagPicture(m->block.get(), code, fw, fh);
         f->name = code;
         f->anchorX = f->anchorY = 0.5f;
-        f->x = x;
-        f->y = y;
+        f->x = fx;
+        f->y = fy;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
         f->setTouchListener([weakSelf, weakFlag, weakHighlight, code](const TouchEvent& e) {
-            auto flag = weakFlag.lock();
-            if (!flag) return true;
-            const bool chosen = pressGrowPhase(e, *flag, 1.1f);
-            if (auto h = weakHighlight.lock()) h->xScale = h->yScale = flag->xScale;
+            auto pressed = weakFlag.lock();
+            if (!pressed) return true;
+            const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
+            if (auto h = weakHighlight.lock()) h->xScale = h->yScale = pressed->xScale;
             if (chosen) {
                 playFX("buttonpress");
                 if (auto b = weakSelf.lock()) b->choose(code);

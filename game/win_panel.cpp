@@ -202,9 +202,9 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
         if (!pressPhase(e, *self, self->yy, 4)) return true;
         self->canClick = false;
         auto keep = self->shared_from_this();
-        auto q = weakQ.lock();
+        auto question = weakQ.lock();
         if (auto f = flow.lock()) f->nextQuestion();
-        if (q) q->animateOut();
+        if (question) question->animateOut();
         return true;
     });
 }

@@ -1,10 +1,15 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace orv {
@@ -29,21 +34,67 @@ bool renameDurably(const fs::path& from, const fs::path& target) {
     return true;
 }
 
+// Private to this user: the game's data is nobody else's business.
+void createPrivateDirectory(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::exists(dir, ec)) return;
+    if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+    ::mkdir(dir.c_str(), 0700);
+}
+
+bool processLives(long pid) {
+    if (pid <= 0 || pid > INT32_MAX) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 } // namespace
 
-TempFile createTempSibling(const fs::path& target, const std::string& tag) {
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + tag + "XXXXXX")).string();
+std::string temporaryMarker(const std::string& kind) {
+    return kind + "-" + std::to_string(::getpid()) + "-";
+}
+
+TempFile createTempSibling(const fs::path& target, const std::string& kind) {
+    // ".s.cfg.tmp-1234-Ab3xYz": the writer's process id, so a later start can
+    // tell a file left by a killed run from one a running copy is writing.
+    std::string pattern = (target.parent_path() /
+                           ("." + target.filename().string() + temporaryMarker(kind) + "XXXXXX"))
+                              .string();
     TempFile out;
     out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out.fd >= 0) out.path = pattern;
     return out;
 }
 
-void setDirectories(Directories dirs) {
+int removeStaleTemporaries(const fs::path& dir) {
+    // ".NAME.tmp-PID-N" and ".NAME.part-PID-XXXXXX" of a process that is gone;
+    // the older forms without a process id (".NAME.tmpN", ".NAME.part-XXXXXX")
+    // once they are an hour old.
+    static const std::regex withPid(R"(\..+\.(tmp|part)-(\d{1,10})-[A-Za-z0-9]+)");
+    static const std::regex legacy(R"(\..+\.(tmp\d+|part-[A-Za-z0-9]{6}))");
+    int removed = 0;
     std::error_code ec;
-    if (!dirs.documents.empty()) fs::create_directories(dirs.documents, ec);
-    if (!dirs.temporary.empty()) fs::create_directories(dirs.temporary, ec);
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::smatch m;
+        bool stale = false;
+        if (std::regex_match(name, m, withPid)) {
+            const long pid = std::stol(m[2].str());
+            stale = pid != ::getpid() && !processLives(pid);
+        } else if (std::regex_match(name, legacy)) {
+            std::error_code e2;
+            const auto age = now - fs::last_write_time(it->path(), e2);
+            stale = !e2 && age > std::chrono::hours(1);
+        }
+        std::error_code e3;
+        if (stale && it->symlink_status(e3).type() == fs::file_type::regular && fs::remove(it->path(), e3))
+            ++removed;
+    }
+    return removed;
+}
+
+void setDirectories(Directories dirs) {
+    if (!dirs.documents.empty()) createPrivateDirectory(dirs.documents);
+    if (!dirs.temporary.empty()) createPrivateDirectory(dirs.temporary);
     g_dirs = std::move(dirs);
 }
 

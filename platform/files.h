@@ -16,7 +16,7 @@ struct Directories {
 };
 
 // Set once by the app at start (from --resources / --data-dir / defaults);
-// documents and temporary are created when missing.
+// documents and temporary are created when missing, readable by this user only.
 void setDirectories(Directories dirs);
 [[nodiscard]] const Directories& directories();
 
@@ -42,14 +42,23 @@ struct TempFile {
     int fd = -1;
     std::filesystem::path path;
 };
+// Named ".NAME" + temporaryMarker(kind) + six random characters
+// (".s.cfg.tmp-1234-Ab3xYz"), so a later start can clear what a killed run left.
 [[nodiscard]] TempFile createTempSibling(const std::filesystem::path& target,
-                                         const std::string& tag);
+                                         const std::string& kind);
 
 // Moves a finished temporary file (beside the target) over the target the
 // same way: flushed first, then renamed, then the directory flushed. Used
 // by downloads and saved pictures. False when the flush or rename fails.
 [[nodiscard]] bool replaceFileAtomic(const std::filesystem::path& from,
                                      const std::filesystem::path& target);
+
+// The middle of a temporary file's name, "KIND-PID-" (".tmp-1234-"), so a
+// later start can tell one left by a killed run.
+[[nodiscard]] std::string temporaryMarker(const std::string& kind);
+// Removes the temporary files that runs killed half way left in `dir` (of
+// the game's own naming only); the number removed.
+int removeStaleTemporaries(const std::filesystem::path& dir);
 
 // True for names that may become a file name when they come from outside
 // (an id in a remote file): [A-Za-z0-9_-]{1,64}.

@@ -52,6 +52,8 @@ struct HttpLimits {
     std::size_t maxResponseBytes = 4u << 20;         // requests
     std::size_t maxDownloadBytes = 32u << 20;        // downloads
     long maxRedirects = 5;
+    long requestDeadlineMs = 60'000;   // a whole request, however it trickles in
+    long downloadDeadlineMs = 120'000; // a whole download
 };
 
 class HttpService {

@@ -24,11 +24,23 @@ public:
     // Opens the named box, creating it when absent. The box lives as long
     // as the store.
     virtual KeyValueBox& open(const std::string& boxName) = 0;
+    // False while writes are only kept in memory (the file cannot be written):
+    // they read back for the rest of the run but are gone after it.
+    [[nodiscard]] virtual bool keepsWrites() const { return true; }
+};
+
+// Told, once per store, when progress stops being kept on disk, so the player
+// can be told.
+class StoreNotice {
+public:
+    virtual ~StoreNotice() = default;
+    virtual void progressNotKept() = 0;
 };
 
 // The store in the documents directory (SQLite), and one kept in memory
-// for tests.
-std::unique_ptr<KeyValueStore> makeSqliteStore(const std::string& databasePath);
+// for tests. `notice` (not owned, may be null) must outlive the store.
+std::unique_ptr<KeyValueStore> makeSqliteStore(const std::string& databasePath,
+                                               StoreNotice* notice = nullptr);
 std::unique_ptr<KeyValueStore> makeMemoryStore();
 
 } // namespace orv

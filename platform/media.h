@@ -33,6 +33,16 @@ public:
 // The pixel size a PNG or JPEG file's first bytes give; nothing for other data.
 [[nodiscard]] std::optional<PixelSize> pictureSizeFromHeader(const std::vector<unsigned char>& head);
 
+// Pictures larger than this are refused as if damaged, before any decoding:
+// a small file can claim a huge size, and its pixels would not fit in memory
+// or in a texture. 4096 x 4096 pixels, no side over 8192.
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
+inline constexpr int kMaxPictureSide = 8192;
+[[nodiscard]] constexpr bool withinPixelBudget(PixelSize s) {
+    return s.w > 0 && s.h > 0 && s.w <= kMaxPictureSide && s.h <= kMaxPictureSide &&
+           static_cast<long long>(s.w) * s.h <= kMaxPicturePixels;
+}
+
 void setMediaProbe(MediaProbe* probe); // not owned; null restores the estimate
 [[nodiscard]] MediaProbe& mediaProbe();
 

@@ -22,8 +22,9 @@ long randomInt(long a, long b) {
     if (b <= a) return a;
     // Our own mapping, not a library distribution, so a seed gives the same
     // sequence on every standard library.
-    const auto span = static_cast<unsigned __int128>(std::uint64_t(b - a) + 1);
-    const auto r = static_cast<unsigned __int128>(generator()());
+    __extension__ typedef unsigned __int128 Wide; // a GCC and Clang extension, on purpose
+    const auto span = static_cast<Wide>(std::uint64_t(b - a) + 1);
+    const auto r = static_cast<Wide>(generator()());
     return a + long((r * span) >> 64);
 }
 

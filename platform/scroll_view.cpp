@@ -54,9 +54,9 @@ float ScrollView::minScrollY() const {
     return std::min(0.0f, h_ - contentH);
 }
 
-void ScrollView::scrollToY(float y) {
+void ScrollView::scrollToY(float target) {
     stopCoasting();
-    content_->y = std::clamp(y, minScrollY(), 0.0f);
+    content_->y = std::clamp(target, minScrollY(), 0.0f);
 }
 
 void ScrollView::beginDrag(const TouchEvent& ev) {

@@ -36,7 +36,7 @@ public:
 
     // Content offset: 0 at the top, negative when scrolled down.
     [[nodiscard]] float scrollY() const { return content_->y; }
-    void scrollToY(float y); // clamped to the bounds; stops any momentum
+    void scrollToY(float target); // clamped to the bounds; stops any momentum
     [[nodiscard]] float minScrollY() const;
     void setScrollHeight(float h) { scrollHeight_ = h; }
     [[nodiscard]] float viewWidth() const { return w_; }

@@ -18,10 +18,10 @@ Services::~Services() {
     if (analyticsService() == analytics.get()) setAnalyticsService(nullptr);
 }
 
-KeyValueStore& Services::keyValueStore() {
+KeyValueStore& Services::keyValueStore(StoreNotice* notice) {
     if (!store_) {
         const auto& docs = directories().documents;
-        store_ = docs.empty() ? makeMemoryStore() : makeSqliteStore((docs / "orvinda.db").string());
+        store_ = docs.empty() ? makeMemoryStore() : makeSqliteStore((docs / "orvinda.db").string(), notice);
     }
     return *store_;
 }

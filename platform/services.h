@@ -38,8 +38,9 @@ public:
     std::unique_ptr<SystemPreferences> preferences;
 
     // The key-value store: "orvinda.db" in the documents directory, opened on
-    // first use (in memory when no documents directory is set).
-    KeyValueStore& keyValueStore();
+    // first use (in memory when no documents directory is set). `notice`,
+    // given on first use, hears when progress stops being kept.
+    KeyValueStore& keyValueStore(StoreNotice* notice = nullptr);
 
     // The recording services' scripting handles; null for the desktop ones.
     [[nodiscard]] Recorders* recorders() const { return recorders_.get(); }

@@ -101,14 +101,14 @@ void AlertPromotions::repeatStep() {
 }
 
 void AlertPromotions::showAlertFor(const json& entry) {
-    const std::string& lang = language;
-    const std::string title = promo::langField(entry, "headline_", lang).value_or("Check it out!");
-    const std::string message = promo::langField(entry, "textcontent_", lang)
+    const std::string& langCode = language;
+    const std::string title = promo::langField(entry, "headline_", langCode).value_or("Check it out!");
+    const std::string message = promo::langField(entry, "textcontent_", langCode)
                                     .value_or("Check out more cool apps by Kelmora!");
-    const std::string action = promo::langField(entry, "button1_", lang).value_or("OK");
-    const std::string dismiss = promo::langField(entry, "button2_", lang).value_or("Cancel");
+    const std::string action = promo::langField(entry, "button1_", langCode).value_or("OK");
+    const std::string dismiss = promo::langField(entry, "button2_", langCode).value_or("Cancel");
     const std::string link =
-        promo::promoLink(entry, env_.settings.android, lang).value_or(env_.settings.alertLink);
+        promo::promoLink(entry, env_.settings.android, langCode).value_or(env_.settings.alertLink);
 
     trackEvent("show", "alertpromo");
     if (link == kAdvertLink && env_.adverts.showPopup()) return;

@@ -131,7 +131,7 @@ void Carousel::build() {
 
 std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const json& record,
                                                    const std::string& id) {
-    const std::string& lang = language;
+    const std::string& langCode = language;
     auto plate = std::make_shared<CarouselPlate>();
     plate->name = "plate";
     plate->alpha = 0;
@@ -147,7 +147,7 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
         frame->x = -111;
         frame->y = -10;
     }
-    const std::string name = promo::langField(record, "name_", lang).value_or("Quiz App");
+    const std::string name = promo::langField(record, "name_", langCode).value_or("Quiz App");
     auto label = shadowedText(*plate, name, font, 32, 2, 4, 60.0f / 255);
     label->name = "appName";
     scaleToBox(label.get(), 220, std::nullopt);
@@ -184,7 +184,7 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
             });
     }
 
-    if (auto badgeText = promo::langField(record, "newtext_", lang)) {
+    if (auto badgeText = promo::langField(record, "newtext_", langCode)) {
         auto badge = newGroup(plate.get());
         badge->name = "badge";
         badge->x = 130;
@@ -201,9 +201,9 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
     const bool android = env_.settings.android;
     std::optional<std::string> link;
     if (android && promo::textField(record, "android_link_en"))
-        link = promo::langField(record, "android_link_", lang);
+        link = promo::langField(record, "android_link_", langCode);
     else
-        link = promo::langField(record, "link_", lang);
+        link = promo::langField(record, "link_", langCode);
     plate->link = link.value_or(env_.settings.makerLink);
 
     std::weak_ptr<CarouselPlate> weakPlate = plate;

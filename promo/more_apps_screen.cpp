@@ -66,7 +66,7 @@ void MoreApps::placeIcon(Group& parent, const json& record, const std::string& i
     std::weak_ptr<int> alive = feed_.remote().life();
     const std::filesystem::path file = promo::iconFile(env_, id);
     promo::downloadPicture(env_, *address, file.filename().string(),
-                           [this, alive, weakParent, file, x, y, size, failEvent](bool ok) {
+                           [alive, weakParent, file, x, y, size, failEvent](bool ok) {
                                if (alive.expired()) return;
                                if (!ok) trackEvent(failEvent, "moreappsdebug");
                                auto p = std::dynamic_pointer_cast<Group>(weakParent.lock());
@@ -162,32 +162,32 @@ void MoreApps::openScreen() {
 }
 
 float MoreApps::addBanner(MoreAppsScreen& s, const json& data, float top, float noBanner) {
-    const std::string& lang = language;
+    const std::string& langCode = language;
     const bool android = env_.settings.android;
     const std::string platformKey = android ? "banner_android_" : "banner_";
     if (!promo::textField(data, platformKey + "en")) return noBanner;
     const bool featured = promo::textField(data, "bannerfeatured") == env_.settings.kelmoraID;
     std::optional<std::string> address, link;
     if (!android) {
-        address = featured ? firstText(data, {"extrabanner_" + lang, "extrabanner_en",
-                                              "banner_" + lang, "banner_en"})
-                           : firstText(data, {"banner_" + lang, "banner_en"});
-        link = featured ? firstText(data, {"extrabannerlink_" + lang, "extrabannerlink_en",
-                                           "bannerlink_" + lang, "bannerlink_en"})
-                        : firstText(data, {"bannerlink_" + lang, "bannerlink_en"});
+        address = featured ? firstText(data, {"extrabanner_" + langCode, "extrabanner_en",
+                                              "banner_" + langCode, "banner_en"})
+                           : firstText(data, {"banner_" + langCode, "banner_en"});
+        link = featured ? firstText(data, {"extrabannerlink_" + langCode, "extrabannerlink_en",
+                                           "bannerlink_" + langCode, "bannerlink_en"})
+                        : firstText(data, {"bannerlink_" + langCode, "bannerlink_en"});
     } else {
-        address = featured ? firstText(data, {"extrabanner_" + lang, "extrabanner_android_en",
-                                              "banner_android_" + lang, "banner_android_en"})
-                           : firstText(data, {"banner_android_" + lang, "banner_android_en"});
+        address = featured ? firstText(data, {"extrabanner_" + langCode, "extrabanner_android_en",
+                                              "banner_android_" + langCode, "banner_android_en"})
+                           : firstText(data, {"banner_android_" + langCode, "banner_android_en"});
         link =
             featured
-                ? firstText(data, {"extrabannerlink_android_" + lang, "extrabannerlink_android_en",
-                                   "bannerlink_android_" + lang, "bannerlink_android_en"})
-                : firstText(data, {"bannerlink_android_" + lang, "bannerlink_android_en"});
+                ? firstText(data, {"extrabannerlink_android_" + langCode, "extrabannerlink_android_en",
+                                   "bannerlink_android_" + langCode, "bannerlink_android_en"})
+                : firstText(data, {"bannerlink_android_" + langCode, "bannerlink_android_en"});
     }
     const double height = promo::numberField(data, "bannerheight").value_or(200);
     const float h = static_cast<float>(std::floor(std::clamp(height, 1.0, 4.0 * sh) * 0.75));
-    const std::string code = promo::textField(data, platformKey + lang) ? lang : "en";
+    const std::string code = promo::textField(data, platformKey + langCode) ? langCode : "en";
     const std::string fileName = *promo::textField(data, "bannerid") + "_" + code + ".jpg";
     const std::filesystem::path file = env_.documents / fileName;
 

@@ -5,23 +5,23 @@
 
 namespace orv {
 
-PromoSettings promoSettings(const Options& options, bool android, bool ipad, bool tall) {
+PromoSettings promoSettings(const Options& rules, bool android, bool ipad, bool tall) {
     PromoSettings s;
-    s.contentBase = normalisedContentBase(options.contentBase);
-    if (s.contentBase.empty() && !options.contentBase.empty())
+    s.contentBase = normalisedContentBase(rules.contentBase);
+    if (s.contentBase.empty() && !rules.contentBase.empty())
         logLine("promotions: the content base must be an http:// or https:// address; nothing is "
                 "fetched");
-    s.kelmoraID = options.kelmoraID;
+    s.kelmoraID = rules.kelmoraID;
     s.android = android;
     s.ipad = ipad;
     s.tall = tall;
-    s.refreshOnResume = options.doesSuspend;
-    s.makerLink = options.makerLink;
-    s.alertLink = options.promoAlertLink;
-    s.appFont = options.appFont;
-    s.carouselFont = options.carouselFont;
-    s.moreAppsFont = options.moreAppsFont;
-    s.moreAppsHeadlineFont = options.moreAppsHeadlineFont;
+    s.refreshOnResume = rules.doesSuspend;
+    s.makerLink = rules.makerLink;
+    s.alertLink = rules.promoAlertLink;
+    s.appFont = rules.appFont;
+    s.carouselFont = rules.carouselFont;
+    s.moreAppsFont = rules.moreAppsFont;
+    s.moreAppsHeadlineFont = rules.moreAppsHeadlineFont;
     return s;
 }
 

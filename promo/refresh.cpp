@@ -32,6 +32,9 @@ std::optional<std::int64_t> secondsFrom(const std::string& text) {
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (errno != 0 || end == text.c_str()) return std::nullopt;
+    // A time no clock shows is damage: far beyond it the gap check would overflow.
+    constexpr long long kLatest = 100'000'000'000LL; // some 3000 years on
+    if (v < 0 || v > kLatest) return std::nullopt;
     return v;
 }
 } // namespace

@@ -24,11 +24,11 @@ constexpr double grantDelayMs = 3000;
 
 } // namespace
 
-PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& db,
+PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& store,
                                      PushAlerts& alerts, UrlOpener& links, Rating& rating,
-                                     PushTimers& timers, Options& options, PushSettings settings)
-    : channel_(channel), http_(http), db_(db), alerts_(alerts), links_(links), rating_(rating),
-      timers_(timers), options_(options), settings_(std::move(settings)) {}
+                                     PushTimers& timers, Options& rules, PushSettings settings)
+    : channel_(channel), http_(http), db_(store), alerts_(alerts), links_(links), rating_(rating),
+      timers_(timers), options_(rules), settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
     channel_.setListener({});
@@ -127,9 +127,9 @@ void PushNotifications::forgetFiredTimers() {
 
 namespace orv {
 
-AppPush::AppPush(Services& services, Db& db, Rating& rating, Options& options,
+AppPush::AppPush(Services& services, Db& store, Rating& rating, Options& rules,
                  PushSettings settings)
-    : push_(*services.push, *services.http, db, alerts_, *services.links, rating, timers_, options,
+    : push_(*services.push, *services.http, store, alerts_, *services.links, rating, timers_, rules,
             std::move(settings)) {
     push_.load();
 }

@@ -29,8 +29,10 @@ int readCount(const std::filesystem::path& file) {
     const char* end = text->data() + last + 1;
     auto [ptr, ec] = std::from_chars(begin, end, n);
     if (ec != std::errc{} || ptr != end) return 0;
-    // Only -1 means finished; any other negative number is damage, not a count.
-    return n < -1 ? 0 : n;
+    // Only -1 means finished; any other negative number is damage, not a
+    // count, and so is one too large to count on from.
+    constexpr int kMostCalls = 1'000'000'000;
+    return n < -1 || n > kMostCalls ? 0 : n;
 }
 
 // A text over its copy `dy` lower, as one group.
@@ -189,10 +191,10 @@ void Rating::State::show(const std::shared_ptr<State>& self) {
     prompt = p;
 }
 
-Rating::Rating(std::filesystem::path documentsDir, Services& services, const Options& options,
-               const Lang& lang, Group& layer)
+Rating::Rating(std::filesystem::path documentsDir, Services& services, const Options& rules,
+               const Lang& texts, Group& layer)
     : state_(std::make_shared<State>(
-          State{documentsDir / "r.cfg", services, options, lang, layer, nullptr, 0})) {}
+          State{documentsDir / "r.cfg", services, rules, texts, layer, nullptr, 0})) {}
 
 Rating::~Rating() {
     if (state_->open()) state_->prompt->removeSelf();

@@ -49,9 +49,9 @@ void ToastStatus::showStatus(const std::string& text) {
     orv::showStatus(text);
 }
 
-Sharing::Sharing(Services& services, const Options& options, const Lang& lang,
+Sharing::Sharing(Services& services, const Options& rules, const Lang& texts,
                  StatusDisplay& status)
-    : services_(services), options_(options), lang_(lang), status_(status),
+    : services_(services), options_(rules), lang_(texts), status_(status),
       alive_(std::make_shared<bool>(true)) {}
 
 Sharing::~Sharing() = default;

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
+
 namespace orv {
 namespace {
 
@@ -29,9 +32,20 @@ const json& field(const json& obj, const char* name) {
     if (!obj.is_object() || !obj.contains(name)) throw Missing{std::string("missing \"") + name + "\""};
     return obj.at(name);
 }
+// Checked before it is narrowed: 1e10 must not wrap round to a small number.
+bool wholeIn(const json& v, std::int64_t lo, std::int64_t hi) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        const std::uint64_t u = v.get<std::uint64_t>();
+        return hi >= 0 && u <= static_cast<std::uint64_t>(hi) && static_cast<std::int64_t>(u) >= lo;
+    }
+    return v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+}
+
 int intField(const json& obj, const char* name) {
     const json& v = field(obj, name);
     if (!v.is_number_integer()) throw Missing{std::string("\"") + name + "\" must be a whole number"};
+    if (!wholeIn(v, INT_MIN, INT_MAX)) throw Missing{std::string("\"") + name + "\" is out of range"};
     return v.get<int>();
 }
 double numberField(const json& obj, const char* name) {
@@ -113,9 +127,9 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         const json& colors = field(j, "bonusActionsColors");
         if (!colors.is_object()) throw Missing{"\"bonusActionsColors\" must be an object"};
         for (const auto& [action, c] : colors.items()) {
-            if (!c.is_array() || c.size() != 3 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
-                !c[2].is_number_integer())
-                throw Missing{"colour of \"" + action + "\" must be three whole numbers"};
+            if (!c.is_array() || c.size() != 3 || !wholeIn(c[0], 0, 255) || !wholeIn(c[1], 0, 255) ||
+                !wholeIn(c[2], 0, 255))
+                throw Missing{"colour of \"" + action + "\" must be three whole numbers 0 to 255"};
             out.bonusActionsColors[action] = {c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
         }
         for (const std::string& action : out.shopItems.bonus)
@@ -130,6 +144,9 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         for (const json& b : bonuses) out.levelBonuses.push_back(levelBonus(b));
         out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
         out.letterKeyboardAmount = intField(j, "letterKeyboardAmount");
+        // No tiles (or more than a screen holds) and no word can be spelled.
+        if (out.letterKeyboardAmount < 1 || out.letterKeyboardAmount > 40)
+            throw Missing{"\"letterKeyboardAmount\" must be 1 to 40"};
         out.regularIphoneScale = numberField(j, "regularIphoneScale");
     });
 }

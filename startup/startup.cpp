@@ -19,6 +19,8 @@
 #include "startup/device_profile.h"
 #include "startup/features.h"
 #include "startup/game_config.h"
+#include "startup/progress_notice.h"
+#include "startup/resource_check.h"
 #include "startup/shell.h"
 #include "startup/splash.h"
 #include "startup/subsystems.h"
@@ -78,6 +80,7 @@ struct StartupState {
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
+    ProgressNotice progressNotice; // outlives every store opened with it
 };
 StartupState& state() {
     static StartupState s;
@@ -139,7 +142,7 @@ bool startGame() {
     applyDeviceProfile();
 
     // 5. The settings bag. (JSON is a library every module links.)
-    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
+    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &state().progressNotice);
 
     // 6. The text catalogue and the current language.
     if (auto problem = loadTextCatalogue()) logLine(*problem);
@@ -154,6 +157,7 @@ bool startGame() {
     if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
         return fail(*problem);
     options.testDb = !options.releaseBuild;
+    if (auto problem = missingResourceFolder()) return fail(*problem);
     if (launch.contentBase) options.contentBase = *launch.contentBase;
 
     // 9. Our sounds mix with other apps' audio.
@@ -185,7 +189,7 @@ bool startGame() {
     st.hintShop = std::make_unique<HintShop>(st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
         st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(), [] { return language; }, &st.hintGains);
+    db.open(services().keyValueStore(&st.progressNotice), [] { return language; }, &st.hintGains);
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -198,6 +202,11 @@ bool startGame() {
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
     calls::callSetupLevels();
+    // Named on every start, release or not: each leaves a dead end in play.
+    const std::vector<std::string> problems = resourceProblems();
+    for (size_t i = 0; i < problems.size() && i < 20; ++i)
+        std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
+    if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell.
     st.shell.screens = st.screens.get();
@@ -218,6 +227,9 @@ bool startGame() {
 
     // 21. The test build's label.
     if (!options.releaseBuild) st.testLabel = showTestVersionLabel();
+
+    // 22. A store that cannot keep progress says so once the splash is gone.
+    st.progressNotice.started();
     return true;
 }
 
@@ -227,6 +239,7 @@ void shutdownGame() {
     cancelSystemEventTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};
+    st.progressNotice.reset();
 
     for (auto* layer :
          {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),

@@ -28,10 +28,13 @@ std::optional<std::int64_t> parseInt(std::string_view s) {
 
 } // namespace
 
+// The largest magnitude the encoder writes: numbers this large never occur in
+// play, and the scrambled form of anything up to it stays in range.
+constexpr std::int64_t kLimit = INT64_MAX / 16;
+
 std::string encode(std::int64_t n, const DigitSource& draw) {
     const int m = draw(1, 9), a = draw(1, 9), s = draw(1, 9);
-    // Keep the product in range: numbers this large never occur in play.
-    const std::int64_t limit = INT64_MAX / 16;
+    const std::int64_t limit = kLimit;
     if (n > limit) n = limit;
     if (n < -limit) n = -limit;
     const std::int64_t v = n * m + A * a - B * s;
@@ -89,11 +92,15 @@ std::optional<std::int64_t> decode(std::string_view text) {
     const bool negative = Ttext.front() == '-';
     if (!allDigits(negative ? Ttext.substr(1) : Ttext)) return std::nullopt;
     const auto T = parseInt(Ttext);
-    if (!T) return std::nullopt;
+    // Beyond what the encoder writes for its largest number: tampered, and
+    // unscrambling it would overflow.
+    if (!T || *T > 9 * kLimit + B * 9 || *T < -9 * kLimit - A * 9) return std::nullopt;
 
     const std::int64_t mixed = *T + B * *s - A * *a;
     if (mixed % *m != 0) return std::nullopt; // never produced by the encoder
-    return mixed / *m;
+    const std::int64_t n = mixed / *m;
+    if (n > kLimit || n < -kLimit) return std::nullopt;
+    return n;
 }
 
 } // namespace orv::numcode

@@ -1,6 +1,8 @@
 #include "storage/property_bag.h"
 
 #include "platform/files.h"
+#include "platform/log.h"
+#include "platform/quote.h"
 
 #include <sstream>
 
@@ -27,11 +29,14 @@ std::string PropertyValue::str() const {
 void PropertyBag::reset() {
     file_.clear();
     values_.clear();
+    notice_ = nullptr;
+    told_ = false;
 }
 
-void PropertyBag::load(const std::filesystem::path& file) {
+void PropertyBag::load(const std::filesystem::path& file, StoreNotice* notice) {
     reset();
     file_ = file;
+    notice_ = notice;
     std::optional<std::string> content = readFile(file);
     if (!content) return; // no file yet: an empty bag, nothing written
 
@@ -69,10 +74,11 @@ PropertyValue PropertyBag::getProperty(const std::string& key, const PropertyVal
 }
 
 void PropertyBag::setProperty(const std::string& key, const PropertyValue& value) {
-    // A line break or "=" in the key, or a line break in the value, would
-    // make the file read back as different entries.
+    // A line break or "=" in the key, or in the value, would make the file
+    // read back as something else ("a=b=c" loads as "a=b"): refused, so what
+    // the run sees is what the next run reads.
     if (key.find_first_of("=\n") != std::string::npos) return;
-    if (value.str().find('\n') != std::string::npos) return;
+    if (value.str().find_first_of("=\n") != std::string::npos) return;
     if (value.isNothing())
         values_.erase(key);
     else
@@ -89,7 +95,12 @@ void PropertyBag::SaveToFile() {
         out += value.str();
         out += '\n';
     }
-    (void)writeFileAtomic(file_, out); // a failed write leaves the old file; nothing is shown
+    // A failed write leaves the old file; the values stay in memory and the
+    // next write tries again.
+    if (writeFileAtomic(file_, out) || told_) return;
+    told_ = true;
+    logLine("settings: cannot write " + quoteInput(file_.string()) + "; changes are kept for this run only");
+    if (notice_) notice_->progressNotKept();
 }
 
 } // namespace orv

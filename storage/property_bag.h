@@ -2,6 +2,8 @@
 // The settings bag: small device-side settings (language, sound switch, the
 // promotion features' last fetch times) kept in memory and mirrored in
 // "s.cfg" in the documents directory, one "key=value" line per entry.
+#include "platform/kvstore.h"
+
 #include <concepts>
 #include <filesystem>
 #include <map>
@@ -41,8 +43,10 @@ private:
 class PropertyBag {
 public:
     // Opens the bag on a file: loads it when present and rewrites it once in
-    // the bag's own form. Without a file the bag is empty.
-    void load(const std::filesystem::path& file);
+    // the bag's own form. Without a file the bag is empty. `notice` (when
+    // given; it must outlive the bag's use) hears once per load that a write
+    // failed: the values stay in memory and every later write tries again.
+    void load(const std::filesystem::path& file, StoreNotice* notice = nullptr);
     // Forgets everything (a fresh app in the same process); writes nothing.
     void reset();
 
@@ -56,7 +60,7 @@ public:
     // cannot be written to the file and are refused.
     void setProperty(const std::string& key, const PropertyValue& value);
     // Writes the whole file from the bag. A file that cannot be written
-    // stays as it was.
+    // stays as it was (and the notice is told, once).
     void SaveToFile();
 
     [[nodiscard]] bool has(const std::string& key) const { return values_.contains(key); }
@@ -65,6 +69,8 @@ public:
 private:
     std::filesystem::path file_;
     std::map<std::string, PropertyValue> values_;
+    StoreNotice* notice_ = nullptr;
+    bool told_ = false;
 };
 
 // The app's one bag, opened by start-up on "s.cfg" in the documents directory.

@@ -81,10 +81,11 @@ std::string noProxyList() {
     return list;
 }
 
-// Refuses every connection that does not go to a loopback address.
+// Every connection a loopback-only transfer makes, the first and each one a
+// redirect leads to, is refused unless it goes to this machine.
 curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
-    if (!isLoopbackAddress(&address->addr, address->addrlen)) return CURL_SOCKET_BAD;
-    return ::socket(address->family, address->socktype, address->protocol);
+    if (!address || !isLoopbackAddress(&address->addr, address->addrlen)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 class CurlHttp final : public HttpService {
@@ -119,8 +120,8 @@ public:
             }
         }
         // Callbacks last: they may start new transfers.
-        for (auto& [done, result] : ended)
-            if (done) runGuarded("http", [&] { done(result); });
+        for (auto& entry : ended) // (a structured binding cannot be captured before C++20 in clang 14)
+            if (entry.first) runGuarded("http", [&entry] { entry.first(entry.second); });
     }
 
     std::size_t pending() const override { return transfers_.size() + failed_.size(); }
@@ -151,16 +152,18 @@ protected:
             t->headers.release();
             t->headers.reset(grown);
         }
-        if (t->headers) lib_->easySetopt(e, CURLOPT_HTTPHEADER, t->headers.get());
+        constexpr const char* kSetupFailed = "transfer could not be set up";
+        if (t->headers && !option(e, CURLOPT_HTTPHEADER, t->headers.get())) return fail(*t, kSetupFailed);
         if (req.method == "POST") {
             if (!req.form.empty()) {
                 if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
-                lib_->easySetopt(e, CURLOPT_MIMEPOST, t->mime.get());
+                if (!option(e, CURLOPT_MIMEPOST, t->mime.get())) return fail(*t, kSetupFailed);
             } else {
                 t->body = std::move(req.body);
-                lib_->easySetopt(e, CURLOPT_POST, 1L);
-                lib_->easySetopt(e, CURLOPT_POSTFIELDS, t->body.data());
-                lib_->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
+                if (!option(e, CURLOPT_POST, 1L) ||
+                    !option(e, CURLOPT_POSTFIELDS, static_cast<const char*>(t->body.data())) ||
+                    !option(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())))
+                    return fail(*t, kSetupFailed);
             }
         }
         add(std::move(t));
@@ -175,7 +178,7 @@ protected:
         if (target.empty()) return fail(*t, "not a plain file name");
         if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
-        TempFile temp = createTempSibling(target, ".part-");
+        TempFile temp = createTempSibling(target, ".part");
         if (temp.fd < 0) return fail(*t, "cannot write beside " + target.string());
         t->fd = curl::Fd(temp.fd);
         t->temp = std::move(temp.path);
@@ -197,33 +200,45 @@ private:
         return multi_ != nullptr;
     }
 
+    // Every option is checked: a library that ignored one (an older libcurl
+    // without the protocol list) must not run the transfer without it.
     bool setup(Transfer& t, const std::string& url) {
         t.easy.reset(lib_->easyInit());
         CURL* e = t.easy.get();
         if (!e) return false;
-        lib_->easySetopt(e, CURLOPT_URL, url.c_str());
-        lib_->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        lib_->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        lib_->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        lib_->easySetopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        lib_->easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        lib_->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        lib_->easySetopt(e, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
-        lib_->easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
-        lib_->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-        lib_->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-        lib_->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
-        lib_->easySetopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        bool ok = true;
+        auto set = [&](CURLoption o, auto value) { ok = ok && option(e, o, value); };
+        set(CURLOPT_URL, url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        set(CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        set(CURLOPT_TIMEOUT_MS, t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_NOPROXY, noProxy_.c_str());
+        set(CURLOPT_USERAGENT, "Orvinda/1.0");
+        set(CURLOPT_WRITEFUNCTION, onData);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+        set(CURLOPT_ERRORBUFFER, static_cast<char*>(t.errbuf));
+        set(CURLOPT_PRIVATE, static_cast<void*>(&t));
         if (loopbackOnly_) {
-            lib_->easySetopt(e, CURLOPT_PROXY, "");
-            lib_->easySetopt(e, CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
+            set(CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
+            set(CURLOPT_PROXY, ""); // a proxy is not loopback either
         }
-        lib_->easySetopt(e, CURLOPT_USERAGENT, "Orvinda/1.0");
-        lib_->easySetopt(e, CURLOPT_WRITEFUNCTION, onData);
-        lib_->easySetopt(e, CURLOPT_WRITEDATA, &t);
-        lib_->easySetopt(e, CURLOPT_ERRORBUFFER, t.errbuf);
-        lib_->easySetopt(e, CURLOPT_PRIVATE, &t);
-        return true;
+        return ok;
+    }
+
+    template <class T>
+    bool option(CURL* e, CURLoption o, T value) {
+        if (lib_->easySetopt(e, o, value) == CURLE_OK) return true;
+        logLine("http: libcurl refused option " + std::to_string(static_cast<int>(o)));
+        return false;
     }
 
     bool buildForm(Transfer& t, const std::vector<FormPart>& parts) {

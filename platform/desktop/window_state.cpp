@@ -16,6 +16,9 @@ constexpr int kLimit = 1 << 16;
 std::optional<int> field(const nlohmann::json& j, const char* name, int lo, int hi) {
     const auto it = j.find(name);
     if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    // Checked unsigned first: 2^64-1 read as signed would be -1.
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+        return std::nullopt;
     const auto v = it->get<std::int64_t>();
     if (v < lo || v > hi) return std::nullopt;
     return static_cast<int>(v);

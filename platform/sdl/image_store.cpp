@@ -20,14 +20,26 @@ std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
 }
 
+std::vector<unsigned char> fileHead(std::ifstream& in) {
+    std::vector<unsigned char> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+// The size a PNG or JPEG header claims; nothing when the header says nothing.
+std::optional<PixelSize> headerSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return pictureSizeFromHeader(fileHead(in));
+}
+
 // The size in a PNG or JPEG header, when the file also ends the way a whole
 // file of its kind ends (a cut-off download is left to the decoder to refuse).
 std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::vector<unsigned char> head(64 * 1024);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::vector<unsigned char> head = fileHead(in);
     const std::optional<PixelSize> size = pictureSizeFromHeader(head);
     if (!size || bytes < 16) return std::nullopt;
     unsigned char tail[12] = {};
@@ -67,7 +79,11 @@ fs::path ImageStore::resolve(const std::string& file) {
 
 SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
-    return SurfacePtr(IMG_Load(path.c_str()));
+    // The header's claim is checked before a byte of pixels is allocated.
+    if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
+    return loaded;
 }
 
 SurfacePtr ImageStore::inOneLayout(SurfacePtr loaded) {
@@ -94,6 +110,10 @@ std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
         return it->second.info;
 
     std::optional<PixelSize> size = wholeFileSize(path, bytes);
+    if (size && !withinPixelBudget(*size)) {
+        forget(file); // refused like a damaged picture
+        return std::nullopt;
+    }
     SurfacePtr surface;
     if (!size) {
         // Not a plain whole PNG or JPEG: only decoding tells.

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool decodes(const std::string& file) const {
         return load(resolve(file)) != nullptr;
     }
+    // The file's pixels in the one layout every picture has; null for a
+    // damaged file or one over the pixel budget (checked on the header first).
+    [[nodiscard]] static SurfacePtr decode(const std::filesystem::path& path);
     // What the last probe found, without touching the disk.
     [[nodiscard]] std::optional<Info> known(const std::string& file) const;
     // Decoded pixels for a known file (decoded again when they were dropped);
@@ -68,7 +71,6 @@ private:
     [[nodiscard]] static SurfacePtr load(const std::filesystem::path& path);
     // The pixels in the one layout every picture is kept in (ARGB8888).
     [[nodiscard]] static SurfacePtr inOneLayout(SurfacePtr loaded);
-    [[nodiscard]] static SurfacePtr decode(const std::filesystem::path& path);
     void keep(const std::string& file, Entry& e, SurfacePtr surface);
     void forget(const std::string& file);
 

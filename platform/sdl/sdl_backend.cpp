@@ -25,7 +25,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <random>
+#include <unistd.h>
 #include <utility>
 
 namespace orv {
@@ -37,10 +37,12 @@ using namespace orv::sdl;
 
 // Writes through a temporary sibling so the target is replaced whole or not at all.
 template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
-    static std::mt19937 rng{std::random_device{}()};
-    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const fs::path tmp = dir / ("." + target.filename().string() + ".part" +
-                                std::to_string(rng() % 1000000) + target.extension().string());
+    // ".OrvindaHelp.jpg.part-PID-XXXXXX", made new with mkostemp: the naming a
+    // later start clears up after a killed run. The saver writes over it by name.
+    const TempFile temp = createTempSibling(target.parent_path().empty() ? fs::path(".") / target : target, ".part");
+    if (temp.fd < 0) return false;
+    ::close(temp.fd);
+    const fs::path& tmp = temp.path;
     if (!save(tmp)) {
         std::error_code ec;
         fs::remove(tmp, ec);

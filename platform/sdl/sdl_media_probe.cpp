@@ -10,7 +10,7 @@ namespace orv::sdl {
 
 float deviceTextScale() {
     const DeviceProfile& d = deviceProfile();
-    return std::max(d.pixelWidth / screenWidth, d.pixelHeight / screenHeight);
+    return std::max(static_cast<float>(d.pixelWidth) / screenWidth, static_cast<float>(d.pixelHeight) / screenHeight);
 }
 
 std::optional<PixelSize> SdlMediaProbe::imageSize(const std::string& file) {
@@ -26,7 +26,7 @@ bool SdlMediaProbe::decodes(const std::string& file) {
 TextSize SdlMediaProbe::measureText(const std::string& text, const std::string& font, float size) {
     const float scale = deviceTextScale();
     const PixelExtent px = measureTextPixels(text, font, fontPixelSize(size, scale));
-    return {px.w / scale, px.h / scale};
+    return {static_cast<float>(px.w) / scale, static_cast<float>(px.h) / scale};
 }
 
 } // namespace orv::sdl

@@ -195,8 +195,8 @@ void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
     if (!tex.texture) return;
     // The texture covers the measured box; it was measured with the same
     // fonts, so this is at most a fraction of a pixel of stretch.
-    const float w = text.width() > 0 ? text.width() : tex.w / textScale_;
-    const float h = text.height() > 0 ? text.height() : tex.h / textScale_;
+    const float w = text.width() > 0 ? text.width() : static_cast<float>(tex.w) / textScale_;
+    const float h = text.height() > 0 ? text.height() : static_cast<float>(tex.h) / textScale_;
     quad(tex.texture, m, w, h, toSdl(text.fillColor(), alpha));
 }
 

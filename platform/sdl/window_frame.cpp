@@ -1,8 +1,8 @@
 #include "platform/sdl/window_frame.h"
 
+#include "platform/sdl/image_store.h"
 #include "platform/sdl/sdl_runtime.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,7 +76,8 @@ WindowState firstFrame(const WindowFrameOptions& o, const std::vector<ScreenArea
 
 void setIcon(SDL_Window* window, const std::filesystem::path& icon) {
     if (icon.empty()) return;
-    SurfacePtr picture(IMG_Load(icon.c_str()));
+    // Through the same size check as every picture: a damaged icon is none.
+    SurfacePtr picture = ImageStore::decode(icon);
     if (picture) SDL_SetWindowIcon(window, picture.get());
 }
 

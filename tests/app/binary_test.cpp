@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -134,6 +140,8 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         {"--script", "", "--script"},
         {"--data-dir ''", "", "--data-dir"},
         {"--headless --script -", "wait 10\nteleport 1 2\n", "teleport"},
+        {"--headless --script /", "", "cannot read the script /"},
+        {"--headless --script -", "\v\nwait 1e12\n", "wait 1e12"},
         // A push message that cannot be read is refused alike at launch and in a script.
         {"--headless --notification '{bad' --script -", "", "--notification takes a JSON object"},
         {"--headless --script -", "notify {bad\n", "notify {bad"},
@@ -145,6 +153,136 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+TEST_F(BinaryTest, ATraceThatCannotBeWrittenFailsTheRunOnce) {
+    const Result r = launch("--headless --trace /dev/full --script -", "wait 800\ntap 160 145\nwait 500\nquit\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot write the trace file /dev/full"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// A copy of the resources (links to every file) with one change made to it.
+fs::path resourcesWith(const fs::path& dir, const std::function<void(const fs::path&)>& change) {
+    const fs::path res = dir / "res";
+    // Folders a change may reach are made anew; everything else is a link.
+    const std::function<void(const fs::path&, const fs::path&)> mirror = [&](const fs::path& from,
+                                                                             const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& e : fs::directory_iterator(from)) {
+            const std::string rel = fs::relative(e.path(), ORVINDA_TEST_RESOURCES).string();
+            if (e.is_directory() && (rel == "content" || rel == "content/names" || rel == "images"))
+                mirror(e.path(), to / e.path().filename());
+            else
+                fs::create_symlink(e.path(), to / e.path().filename());
+        }
+    };
+    mirror(ORVINDA_TEST_RESOURCES, res);
+    change(res);
+    return res;
+}
+
+void replaceText(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    fs::remove(file);
+    std::ofstream(file) << text;
+}
+
+TEST_F(BinaryTest, BrokenResourcesAreNamedAtStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        int code;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"WordMissing",
+         [](const fs::path& r) { replaceText(r / "content/names/de.json", "\"apple\"", "\"apfel-gone\""); }, 0,
+         "word \"apple\" is missing in language de"},
+        {"NoKeyboard",
+         [](const fs::path& r) {
+             replaceText(r / "rules.json", "\"letterKeyboardAmount\": 14", "\"letterKeyboardAmount\": 0");
+         },
+         1, "letterKeyboardAmount"},
+        {"DamagedButton",
+         [](const fs::path& r) {
+             fs::remove(r / "images/main_btn_play.png");
+             std::ofstream(r / "images/main_btn_play.png") << "not a picture";
+         },
+         0, "picture images/main_btn_play.png cannot be read"},
+        {"NoPictures", [](const fs::path& r) { fs::remove_all(r / "images"); }, 1, "pictures folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "res");
+        fs::remove_all(dir / "data");
+        const fs::path res = resourcesWith(dir, c.change);
+        const Result r = launch("--headless --resources '" + res.string() + "' --script -", "wait 100\nquit\n");
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+    // The untouched resources start without a word, in a private data folder.
+    fs::remove_all(dir / "data");
+    const Result fine = launch("--headless --script -", "wait 100\nquit\n");
+    EXPECT_EQ(fine.code, 0);
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(fs::status(dir / "data").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
+    // A process id that no longer runs.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+    const fs::path data = dir / "data", tmp = dir / "tmp";
+    fs::create_directories(data);
+    fs::create_directories(tmp);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    auto make = [](const fs::path& p, std::optional<fs::file_time_type> when = std::nullopt) {
+        std::ofstream(p) << "half";
+        if (when) fs::last_write_time(p, *when);
+    };
+    make(data / (".s.cfg.tmp-" + dead + "-123"));
+    make(data / (".pios.txt.part-" + dead + "-Ab12Cd"));
+    make(data / ".s.cfg.tmp4711", old);       // the older naming, an hour old
+    make(data / ".s.cfg.tmp4712");            // the older naming, new: perhaps being written
+    make(data / (".s.cfg.tmp-" + alive + "-9")); // a live writer's
+    make(data / "keep.tmp-1-2");              // not of the game's naming
+    fs::create_directory(tmp / "orvinda-Zz9Yy8");
+    make(tmp / "orvinda-Zz9Yy8" / "OrvindaHelp.jpg");
+    fs::last_write_time(tmp / "orvinda-Zz9Yy8", old);
+    fs::create_directory(tmp / "orvinda-held12");
+    fs::last_write_time(tmp / "orvinda-held12", old);
+    const int held = ::open((tmp / "orvinda-held12").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0); // a run that still lives holds its directory
+
+    const Result r = launch("--headless --script -", "quit\n", "TMPDIR='" + tmp.string() + "' ");
+    ::close(held);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename().string().front() == '.' || e.path().filename() == "keep.tmp-1-2")
+            left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".s.cfg.tmp-" + alive + "-9", ".s.cfg.tmp4712", "keep.tmp-1-2"}));
+    std::vector<std::string> runs;
+    for (const auto& e : fs::directory_iterator(tmp)) runs.push_back(e.path().filename().string());
+    EXPECT_EQ(runs, std::vector<std::string>{"orvinda-held12"});
+
+    // The window's remembered frame lives elsewhere; a window run cleans there
+    // too, before it even finds a display.
+    const fs::path state = dir / "state" / "orvinda";
+    fs::create_directories(state);
+    make(state / (".window.json.tmp-" + dead + "-77"));
+    const Result w = launch("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME='" +
+                                        (dir / "state").string() + "' timeout 30 ");
+    EXPECT_EQ(w.code, 1) << w.err;
+    EXPECT_TRUE(fs::is_empty(state));
 }
 
 // A player whose progress could not be kept hears so before anything opens.

@@ -140,6 +140,15 @@ TEST_F(DriverTest, BadInputStopsWithCodeAndOneLineNamingIt) {
         {"notify [1,2]\n", 2, "notify [1,2]"},
         {"shot /no/such/dir/x.png\n", 1, "/no/such/dir/x.png"},
         {"dump /no/such/dir/x.json\n", 1, "/no/such/dir/x.json"},
+        // Numbers past any sensible range are refused before they are converted.
+        {"wait 1e12\n", 2, "wait 1e12"},
+        {"drag 1 2 3 4 1e12\n", 2, "drag 1 2 3 4 1e12"},
+        {"drag 1 2 3 1e12\n", 2, "drag 1 2 3 1e12"},
+        {"tap 1e12 5\n", 2, "tap 1e12 5"},
+        {"alert 1e12\n", 2, "alert 1e12"},
+        {"alert 4294967297\n", 2, "alert 4294967297"},
+        // Control characters reach the terminal escaped.
+        {"tap \x1b[2J 1\n", 2, "tap \\x1b[2J 1"},
     };
     for (const auto& c : cases) {
         err.str("");
@@ -148,6 +157,21 @@ TEST_F(DriverTest, BadInputStopsWithCodeAndOneLineNamingIt) {
         EXPECT_NE(message.find(c.named), std::string::npos) << message;
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
     }
+}
+
+TEST_F(DriverTest, LinesOfOnlyBlanksAreSkipped) {
+    for (const char* blank : {"\v", "\f", " \v\f\t ", "\r", "\f# still a comment"}) {
+        err.str("");
+        EXPECT_EQ(run(std::string(blank) + "\nwait 1\n"), 0) << static_cast<int>(blank[0]);
+        EXPECT_EQ(err.str(), "");
+    }
+}
+
+TEST_F(DriverTest, AHugeBadLineIsQuotedShortly) {
+    err.str("");
+    EXPECT_EQ(run("tap " + std::string(10'000'000, '7') + "\n"), 2);
+    EXPECT_LT(err.str().size(), 400u);
+    EXPECT_NE(err.str().find("..."), std::string::npos);
 }
 
 TEST_F(DriverTest, DumpDescribesEveryObject) {

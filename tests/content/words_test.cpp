@@ -113,7 +113,7 @@ TEST_P(WordTable, EveryKeyHasAFittingAnswerAndFullFillers) {
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, WordTable,
                          ::testing::Values("en", "de", "fr", "nl", "no", "da", "sv"),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& p) { return p.param; });
 
 // The test build's generator keeps its own Danish weights.
 TEST(RandomLetters, DanishDrawsNeverHoldQWXYZ) {

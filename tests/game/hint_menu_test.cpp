@@ -114,7 +114,7 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
             SCOPED_TRACE(r->action);
             EXPECT_GT(r->y, lastY); // top to bottom in the configured order
             lastY = r->y;
-            EXPECT_EQ(r->plate->fillColor().r, options.bonusActionsColors.at(r->action).r / 255.0f);
+            EXPECT_EQ(r->plate->fillColor().r, static_cast<float>(options.bonusActionsColors.at(r->action).r) / 255.0f);
             EXPECT_EQ(r->icon->file(),
                       std::string("images/shop_icon_") + hintCountName(r->hint) + ".png");
             EXPECT_EQ(texts(*r->amountTxt).back(), std::to_string(r->amount));

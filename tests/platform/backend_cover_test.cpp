@@ -44,8 +44,8 @@ protected:
     }
     Rgba at(float x, float y) {
         SDL_Surface* s = canvas->surface();
-        return pixelAt(s, static_cast<int>(x * s->w / screenWidth),
-                       static_cast<int>(y * s->h / screenHeight));
+        return pixelAt(s, static_cast<int>(x * static_cast<float>(s->w) / screenWidth),
+                       static_cast<int>(y * static_cast<float>(s->h) / screenHeight));
     }
     std::uint64_t imagesMade() const { return canvas->stats().imageTexturesMade; }
 
@@ -86,7 +86,7 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
         {"tinted opaque picture", true,
          [this] { fullScreen(nullptr, picture("c.png", 255, 255, 255))->setFillColor({0, 1, 0, 1}); }},
         {"square opaque rectangle in a group", true,
-         [this] {
+         [] {
              auto g = newGroup(nullptr);
              newRect(g.get(), 160, 284, 320, 568)->setFillColor({0, 0, 1, 1});
          }},
@@ -115,13 +115,13 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
         {"a pixel short", false,
          [this] { fullScreen(nullptr, picture("c.png", 0, 0, 255))->x += 0.5f; }},
         {"rounded rectangle", false,
-         [this] {
+         [] {
              auto r = newRect(nullptr, 160, 284, 320, 568);
              r->setFillColor({0, 0, 1, 1});
              r->cornerRadius = 4;
          }},
         {"half-transparent rectangle", false,
-         [this] { newRect(nullptr, 160, 284, 320, 568)->setFillColor({0, 0, 1, 0.5f}); }},
+         [] { newRect(nullptr, 160, 284, 320, 568)->setFillColor({0, 0, 1, 0.5f}); }},
     };
     for (const Case& c : cases) {
         resetEngine();

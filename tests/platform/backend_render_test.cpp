@@ -29,8 +29,8 @@ protected:
     // Pixel at a logical stage point.
     Rgba at(float x, float y) {
         SDL_Surface* s = canvas->surface();
-        const int px = static_cast<int>(x * s->w / screenWidth);
-        const int py = static_cast<int>(y * s->h / screenHeight);
+        const int px = static_cast<int>(x * static_cast<float>(s->w) / screenWidth);
+        const int py = static_cast<int>(y * static_cast<float>(s->h) / screenHeight);
         return pixelAt(s, px, py);
     }
     void draw() { canvas->draw(stage()); }
@@ -173,7 +173,7 @@ TEST_F(RenderTest, MissingPictureGivesNoObjectAndOneTraceLine) {
 TEST_F(RenderTest, TextTexturesAreMadeOncePerStringFontAndSize) {
     std::vector<std::shared_ptr<Text>> texts;
     for (int i = 0; i < 40; ++i) {
-        auto t = newText(nullptr, "Word " + std::to_string(i), 160, 10.0f + i * 13,
+        auto t = newText(nullptr, "Word " + std::to_string(i), 160, 10.0f + static_cast<float>(i * 13),
                          "Curse Casual JVE", 14);
         texts.push_back(t);
     }
@@ -204,7 +204,7 @@ TEST_F(RenderTest, TextDrawsInsideItsMeasuredBox) {
     for (int y = 0; y < s->h; y += 2)
         for (int x = 0; x < s->w; x += 2) {
             if (pixelAt(s, x, y).r < 128) continue;
-            const float lx = x * screenWidth / s->w, ly = y * screenHeight / s->h;
+            const float lx = static_cast<float>(x) * screenWidth / static_cast<float>(s->w), ly = static_cast<float>(y) * screenHeight / static_cast<float>(s->h);
             (b.contains(lx, ly) ? lit : outside)++;
         }
     EXPECT_GT(lit, 100);

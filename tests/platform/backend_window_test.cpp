@@ -36,7 +36,7 @@ protected:
     void mouse(Uint32 type, float fx, float fy, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
-        const int x = static_cast<int>(fx * w), y = static_cast<int>(fy * h);
+        const int x = static_cast<int>(fx * static_cast<float>(w)), y = static_cast<int>(fy * static_cast<float>(h));
         if (type == SDL_MOUSEMOTION) {
             e.motion.which = which;
             e.motion.x = x;

@@ -33,7 +33,7 @@ protected:
 std::shared_ptr<ScrollView> listView() {
     auto view = newScrollView(nullptr, {.left = 0, .top = 100, .width = 320, .height = 200});
     for (int i = 0; i < 10; ++i)
-        view->insertContent(newRect(nullptr, 160, 50 + 100 * i, 300, 100));
+        view->insertContent(newRect(nullptr, 160, static_cast<float>(50 + 100 * i), 300, 100));
     return view;
 }
 

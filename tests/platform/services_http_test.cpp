@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/http.h"
+#include "platform/recording.h"
 #include "platform/trace.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -23,7 +25,8 @@ using orv::testing::pollUntil;
 namespace {
 
 constexpr std::size_t kLimit = 64 * 1024;
-const std::string kGarbage("\xff\xfe\x00\x01not utf-8 \xc3\x28 {\"half\":", 33);
+constexpr char kGarbageBytes[] = "\xff\xfe\x00\x01not utf-8 \xc3\x28 {\"half\":";
+const std::string kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
 
 HttpRequest getOf(const std::string& url);
 
@@ -77,6 +80,23 @@ protected:
         r.Get("/toftp", [](const auto&, auto& res) { res.set_redirect("ftp://127.0.0.1:21/x"); });
         r.Get("/loop", [](const auto&, auto& res) { res.set_redirect("/loop"); });
         r.Get("/hop", [](const auto&, auto& res) { res.set_redirect("/text"); });
+        // 0.0.0.0 reaches this machine's servers but is not a loopback address:
+        // a headless run must not follow a redirect there (nor anywhere else).
+        r.Get("/escape", [s](const auto&, auto& res) {
+            res.set_redirect("http://0.0.0.0:" + std::to_string(s->port()) + "/text");
+        });
+        r.Get("/escapefar", [](const auto&, auto& res) { res.set_redirect("http://localhost.invalid/x"); });
+        // A byte every 300 ms: never a stall, never an end.
+        r.Get("/drip", [](const auto&, auto& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset > 60) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return sink.write("d", 1);
+            });
+        });
         r.Post("/echo", [](const httplib::Request& req, auto& res) {
             nlohmann::json j = {{"body", req.body},
                                 {"type", req.get_header_value("Content-Type")},
@@ -334,6 +354,45 @@ TEST_F(Http, CompletionsArriveFromTheFrameAndAreTraced) {
     ASSERT_EQ(downloads.size(), 1u);
     EXPECT_EQ(downloads[0]["file"], "t.txt");
     EXPECT_EQ(downloads[0]["status"], 200);
+}
+
+TEST_F(Http, ATransferThatTricklesEndsAtItsDeadline) {
+    HttpLimits limits = http_->limits();
+    limits.requestDeadlineMs = 1500;
+    limits.downloadDeadlineMs = 1500;
+    http_->setLimits(limits);
+    const auto started = std::chrono::steady_clock::now();
+    const HttpResult r = get(server_->url("/drip"));
+    const HttpResult d = download(server_->url("/drip"), "drip.txt");
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(r.isError);
+    EXPECT_TRUE(d.isError);
+    EXPECT_LT(took, std::chrono::seconds(6)) << "both cut at 1.5 s, not after the whole drip";
+    EXPECT_TRUE(dirEntries().empty()) << "no target and no part file";
+}
+
+TEST_F(Http, HeadlessTransfersStayOnLoopbackThroughRedirects) {
+    RecordingHttp recording;
+    struct Hop {
+        const char* path;
+        bool reaches;
+    };
+    for (const Hop& c : {Hop{"/hop", true}, Hop{"/escape", false}, Hop{"/escapefar", false}}) {
+        SCOPED_TRACE(c.path);
+        for (bool asDownload : {false, true}) {
+            std::optional<HttpResult> got;
+            auto done = [&](const HttpResult& res) { got = res; };
+            if (asDownload)
+                recording.download(server_->url(c.path), "hop.txt", dir_, done);
+            else
+                recording.request(getOf(server_->url(c.path)), done);
+            ASSERT_TRUE(pollUntil([&] { recording.poll(); }, [&] { return got.has_value(); }));
+            EXPECT_EQ(!got->isError && got->status == 200, c.reaches) << got->errorMessage;
+            if (!asDownload) {
+                EXPECT_EQ(got->response == "hello", c.reaches);
+            }
+        }
+    }
 }
 
 } // namespace

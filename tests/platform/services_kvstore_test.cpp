@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,7 +94,7 @@ TEST_P(BoxBehaviour, BoxesAreSeparateAndEveryOperationWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoxBehaviour, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Sqlite" : "Memory"; });
+                         [](const auto& p) { return p.param ? "Sqlite" : "Memory"; });
 
 TEST(SqliteStore, WritesOutliveTheStoreAndHostileNamesStayData) {
     TempDir dir;
@@ -168,15 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
                     io.seekp(4096 + 100);
                     io << std::string(3000, '\x5a');
-                }},
-        BadFile{"DirectoryInTheWay",
-                [](const fs::path& f) {
-                    fs::remove(f);
-                    fs::remove(f.string() + "-wal");
-                    fs::remove(f.string() + "-shm");
-                    fs::create_directory(f);
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
     TempDir dir;
@@ -214,6 +209,178 @@ TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
     ASSERT_TRUE(box.get("counter"));
     EXPECT_GE(std::stoi(*box.get("counter")), last);
     EXPECT_TRUE(asideFiles(dir.path).empty()) << "the file opened cleanly";
+}
+
+// A store that cannot be opened or written for a reason other than damage:
+// the file is never moved aside, what it holds is still read where it can be,
+// the run's writes read back, and the player is told once.
+struct Trouble {
+    const char* name;
+    // Runs in the parent before the child opens the store (a lock another
+    // program holds); returns what undoes it.
+    std::function<std::function<void()>(const fs::path& dir, const fs::path& file)> prepare;
+    // Runs in the child, after dropping root, before opening the store.
+    std::function<void()> inChild;
+    bool oldValuesRead; // the file's own rows are still seen
+};
+
+void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
+
+class CountingNotice final : public StoreNotice {
+public:
+    int told = 0;
+    void progressNotKept() override { ++told; }
+};
+
+// Runs `body` in a child process as an ordinary user (so file permissions
+// hold even when the tests run as root); gives back what it wrote.
+std::string inChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        const std::string out = body();
+        if (::write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child ended " + std::to_string(status) + "]";
+    return out;
+}
+
+// The child runs as another user: the directory and its files become theirs to write.
+void openToEveryone(const fs::path& dir) {
+    fs::permissions(dir, fs::perms::all);
+    for (const auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::all);
+}
+
+// The disk fills up: files may not grow past what they are now.
+void fullDisk() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{};
+    ::getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 0; // the hard limit stays, so room can come back
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+}
+
+class StoreInTrouble : public ::testing::TestWithParam<Trouble> {};
+
+TEST_P(StoreInTrouble, IsNeverMovedAsideAndKeepsTheRunsWritesInMemory) {
+    TempDir dir;
+    const fs::path file = dir.path / "orvinda.db";
+    {
+        auto store = makeSqliteStore(file.string());
+        store->open("snd").set("level", "12");
+    }
+    openToEveryone(dir.path);
+    std::function<void()> undo = GetParam().prepare(dir.path, file);
+
+    const Trouble trouble = GetParam();
+    const std::string seen = inChild([&] {
+        trouble.inChild();
+        CountingNotice notice;
+        auto store = makeSqliteStore(file.string(), &notice);
+        KeyValueBox& box = store->open("snd");
+        std::string out = "level=" + box.get("level").value_or("none");
+        // Enough writes that the store tries for the writable file again on the way.
+        for (int level = 0; level < 40; ++level) box.set("level", std::to_string(level));
+        box.set("level", "13");
+        box.set("coins", "5");
+        box.remove("gone");
+        out += " then=" + box.get("level").value_or("none") + "," + box.get("coins").value_or("none");
+        out += " keys=" + std::to_string(box.keys().size());
+        out += " keeps=" + std::to_string(store->keepsWrites());
+        out += " told=" + std::to_string(notice.told);
+        return out;
+    });
+    undo();
+    const std::string level = trouble.oldValuesRead ? "12" : "none";
+    EXPECT_EQ(seen, "level=" + level + " then=13,5 keys=2 keeps=0 told=1");
+    EXPECT_TRUE(asideFiles(dir.path).empty()) << "an intact store is never moved aside";
+    EXPECT_TRUE(fs::is_regular_file(file));
+    auto store = makeSqliteStore(file.string());
+    EXPECT_EQ(store->open("snd").get("level"), "12") << "the file is as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreInTrouble,
+    ::testing::Values(
+        Trouble{"ReadOnlyFile",
+                [](const fs::path&, const fs::path& f) {
+                    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                    return std::function<void()>([] {});
+                },
+                [] {}, true},
+        Trouble{"ReadOnlyDirectory",
+                [](const fs::path& d, const fs::path&) {
+                    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                           fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+                    return std::function<void()>([] {});
+                },
+                [] {}, true},
+        Trouble{"DiskFullAtStart", [](const fs::path&, const fs::path&) { return std::function<void()>([] {}); },
+                fullDisk, true},
+        Trouble{"LockedByAnotherProgram",
+                [](const fs::path&, const fs::path& f) {
+                    // Another program holds the file in exclusive mode.
+                    sqlite3* raw = nullptr;
+                    sqlite3_open(f.c_str(), &raw);
+                    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
+                                      " BEGIN EXCLUSIVE; UPDATE kv SET value = value;",
+                                 nullptr, nullptr, nullptr);
+                    return std::function<void()>([raw] {
+                        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+                        sqlite3_close(raw);
+                    });
+                },
+                [] {}, false},
+        Trouble{"DirectoryInTheWay",
+                [](const fs::path&, const fs::path& f) {
+                    fs::rename(f, f.string() + ".kept");
+                    fs::create_directory(f);
+                    return std::function<void()>([f] {
+                        fs::remove(f);
+                        fs::rename(f.string() + ".kept", f);
+                    });
+                },
+                [] {}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SqliteStore, AWriteTheDiskRefusesIsKeptToldOnceAndSavedWhenTheDiskHasRoom) {
+    TempDir dir;
+    const fs::path file = dir.path / "orvinda.db";
+    {
+        auto store = makeSqliteStore(file.string());
+        store->open("snd").set("level", "12");
+    }
+    openToEveryone(dir.path);
+    const std::string seen = inChild([&] {
+        CountingNotice notice;
+        auto store = makeSqliteStore(file.string(), &notice);
+        KeyValueBox& box = store->open("snd");
+        rlimit room{};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        fullDisk();
+        for (int level = 13; level <= 15; ++level) box.set("level", std::to_string(level));
+        std::string out = "full:" + box.get("level").value_or("none") + "," +
+                          std::to_string(store->keepsWrites()) + "," + std::to_string(notice.told);
+        ::setrlimit(RLIMIT_FSIZE, &room); // room again: the next write saves what was kept
+        box.set("coins", "7");
+        out += " room:" + std::to_string(store->keepsWrites()) + "," + std::to_string(notice.told);
+        return out;
+    });
+    EXPECT_EQ(seen, "full:15,0,1 room:1,1");
+    auto store = makeSqliteStore(file.string());
+    EXPECT_EQ(store->open("snd").get("level"), "15");
+    EXPECT_EQ(store->open("snd").get("coins"), "7");
 }
 
 } // namespace

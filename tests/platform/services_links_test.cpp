@@ -75,6 +75,12 @@ TEST(Links, OnlyPlainWebAndMailLinksAreOpenable) {
         {"http://example.test", true},
         {"HTTPS://EXAMPLE.TEST/", true},
         {"mailto:someone@example.test?subject=Hi", true},
+        {"mailto:?to=a@b.test&cc=c@d.test&bcc=e@f.test&subject=S&body=x%3Dy&", true},
+        // Mail programs take these as files to send along.
+        {"mailto:a@b.test?subject=Hi&attach=/home/me/.ssh/id_rsa", false},
+        {"mailto:a@b.test?ATTACHMENT=file:///etc/passwd", false},
+        {"mailto:a@b.test?%61ttach=/etc/passwd", false},
+        {"mailto:a@b.test?body=hi&x-attach=1", false},
         {"https://x.test/a;b$(touch${IFS}pwned)", true}, // odd but harmless: it is only ever one argument
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},

@@ -92,7 +92,9 @@ TEST(WindowState, TheFrameRoundTripsAndDamageMeansStartingAfresh) {
     for (const char* damaged :
          {"", "{", "[1,2]", "{\"x\":1,\"y\":2,\"width\":0,\"height\":5}",
           "{\"x\":1,\"y\":2,\"width\":\"wide\",\"height\":5}", "{\"x\":1,\"y\":2,\"height\":5}",
-          "{\"x\":1e12,\"y\":2,\"width\":10,\"height\":5}"}) {
+          "{\"x\":1e12,\"y\":2,\"width\":10,\"height\":5}",
+          "{\"x\":18446744073709551615,\"y\":2,\"width\":10,\"height\":5}",
+          "{\"x\":-9223372036854775808,\"y\":2,\"width\":10,\"height\":5}"}) {
         std::ofstream(file, std::ios::trunc) << damaged;
         EXPECT_FALSE(loadWindowState(file)) << damaged;
     }

@@ -94,6 +94,13 @@ TEST_F(PicturesTest, ChecksInTheSameOrTheNextSecondAreRefused) {
     bag.setProperty("laststartpromo", clock.now + 100);
     check(5);
     EXPECT_EQ(events("promodebug_stoppedBecauseLastStartWasToSoon"), 3);
+
+    // A time no clock shows is damage: the one in memory counts.
+    for (const char* damaged : {"9223372036854775807", "-9223372036854775807"}) {
+        bag.setProperty("laststartpromo", std::string(damaged));
+        check(200);
+    }
+    EXPECT_EQ(events("promodebug_rechecking"), 4);
 }
 
 TEST_F(PicturesTest, ANumberDateIsTakenUpAtEveryAnsweredCheck) {

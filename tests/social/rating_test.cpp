@@ -91,7 +91,8 @@ TEST_F(RatingTest, ACounterThatIsNotANumberCountsAsNothing) {
         std::string text, after;
     };
     for (const auto& c : {Case{"abc", "1"}, Case{"", "1"}, Case{"4x", "1"}, Case{" 5\n", "6"},
-                          Case{"-7", "1"}, Case{"99999999999999999999", "1"}}) {
+                          Case{"-7", "1"}, Case{"99999999999999999999", "1"},
+                          Case{"2147483647", "1"}}) {
         setCounter(c.text);
         rating->offerRating(7);
         EXPECT_EQ(counter(), c.after) << "'" << c.text << "'";

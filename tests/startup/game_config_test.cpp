@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -65,6 +66,32 @@ TEST(GameRules, HintNamesAreReadAsKinds) {
     const auto error = load(o);
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("\"coin\""), std::string::npos) << *error;
+    std::filesystem::remove(file);
+}
+
+TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
+    std::ifstream in(kResources / "rules.json");
+    const std::string rules((std::istreambuf_iterator<char>(in)), {});
+    struct Case {
+        std::string from, to, named;
+    };
+    const std::string keyboard = "\"letterKeyboardAmount\": 14", colour = "\"rate\": [150, 50, 240]";
+    std::vector<Case> cases;
+    for (const char* value : {"0", "-3", "41", "10000000000", "18446744073709551615"})
+        cases.push_back({keyboard, std::string("\"letterKeyboardAmount\": ") + value, "letterKeyboardAmount"});
+    for (const char* value : {"[150, 50, 256]", "[-1, 50, 240]", "[4294967446, 50, 240]"})
+        cases.push_back({colour, std::string("\"rate\": ") + value, "rate"});
+    const auto file = std::filesystem::temp_directory_path() / "orv-rules-range.json";
+    for (const Case& c : cases) {
+        std::string changed = rules;
+        ASSERT_NE(changed.find(c.from), std::string::npos) << c.from;
+        changed.replace(changed.find(c.from), c.from.size(), c.to);
+        std::ofstream(file) << changed;
+        Options o;
+        const auto problem = loadGameRules(file, false, o);
+        ASSERT_TRUE(problem) << c.to;
+        EXPECT_NE(problem->find(c.named), std::string::npos) << *problem;
+    }
     std::filesystem::remove(file);
 }
 

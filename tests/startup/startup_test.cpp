@@ -93,6 +93,36 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     }
 }
 
+TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
+    auto statuses = [] {
+        std::vector<std::string> out;
+        for (const auto& l : trace().linesOfKind("status")) out.push_back(l.value("text", ""));
+        return out;
+    };
+    for (bool healthy : {true, false}) {
+        SCOPED_TRACE(healthy);
+        shutdownGame();
+        resetEngine();
+        useRecordingServices(); // a store opened anew
+        std::filesystem::remove_all(root / "docs" / "orvinda.db");
+        if (!healthy) std::filesystem::create_directories(root / "docs" / "orvinda.db"); // cannot be a store
+        trace().clear();
+        start();
+        EXPECT_TRUE(statuses().empty()) << "not under the splash";
+        wait(1000);
+        db.updateScore("arcade", 12);
+        db.changeBombs(-1);
+        wait(500);
+        EXPECT_EQ(db.getScore("arcade"), 12) << "kept for the rest of the run";
+        if (healthy) {
+            EXPECT_TRUE(statuses().empty());
+        } else {
+            EXPECT_EQ(statuses(), std::vector<std::string>{lang.get("status_progress_not_kept")});
+            EXPECT_TRUE(std::filesystem::is_directory(root / "docs" / "orvinda.db")) << "never moved aside";
+        }
+    }
+}
+
 TEST_F(AppTest, TestBuildShowsItsLabelAndReleaseDoesNot) {
     auto findLabel = [] {
         for (const auto& k : stage().children())

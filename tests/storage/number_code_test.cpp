@@ -75,5 +75,27 @@ TEST(NumberCode, GarbageIsRejectedNotCrashed) {
     EXPECT_EQ(numcode::decode(t), std::nullopt);
 }
 
+// A stored text laid out as the encoder lays it out, with a scrambled value
+// of our choosing and a length field that matches.
+std::string laidOut(const std::string& T, int m, int a, int s) {
+    auto fill = [](int n) { return std::string(static_cast<size_t>(n), '3'); };
+    const std::string L = std::to_string(T.size());
+    std::string body = fill(numcode::R1) + T + fill(numcode::R2) + L + std::to_string(L.size()) +
+                       fill(numcode::R3) + std::to_string(m) + fill(numcode::R4) + std::to_string(a) +
+                       fill(numcode::R5) + std::to_string(s) + fill(numcode::R6);
+    return body + std::to_string(body.size());
+}
+
+TEST(NumberCode, ExtremeValuesWithAConsistentLengthAreRejected) {
+    // Values the encoder never writes; unscrambling them used to overflow.
+    for (const char* T : {"9223372036854775807", "-9223372036854775808", "9223372036854775000",
+                          "-9223372036854775000", "5188146770730811000"}) {
+        EXPECT_EQ(numcode::decode(laidOut(T, 1, 1, 9)), std::nullopt) << T;
+        EXPECT_EQ(numcode::decode(laidOut(T, 1, 9, 1)), std::nullopt) << T;
+    }
+    // The layout itself is sound: a small value decodes.
+    EXPECT_EQ(numcode::decode(laidOut("100", 1, 5, 7)), 100 + numcode::B * 7 - numcode::A * 5);
+}
+
 } // namespace
 } // namespace orv

@@ -79,6 +79,9 @@ TEST_F(PropertyBagTest, ValuesThatWouldBreakTheFileAreRefused) {
     bag.setProperty("language", "de\nsound=false");
     bag.setProperty("a=b", "c");
     bag.setProperty("ok", "fine");
+    // It would read back cut at the "=" after a restart.
+    bag.setProperty("link", "https://x.test/?a=1");
+    EXPECT_EQ(bag.getProperty("link"), PropertyValue());
     EXPECT_EQ(readCfg(), "ok=fine\n");
 }
 
@@ -94,13 +97,26 @@ TEST_F(PropertyBagTest, UnwritableFileChangesNothingOnDisk) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
 }
 
-TEST_F(PropertyBagTest, FileThatCannotBeCreatedLeavesNothingBehind) {
+TEST_F(PropertyBagTest, FileThatCannotBeCreatedLeavesNothingBehindAndIsToldOnce) {
+    struct Counting final : StoreNotice {
+        int told = 0;
+        void progressNotKept() override { ++told; }
+    } notice;
     std::ofstream(dir / "plainfile") << "x";
     const fs::path impossible = dir / "plainfile" / "s.cfg"; // its folder is a file
-    bag.load(impossible);
+    bag.load(impossible, &notice);
     bag.setProperty("sound", false);
-    EXPECT_EQ(bag.getProperty("sound"), PropertyValue(false));
+    bag.setProperty("language", "de");
+    EXPECT_EQ(bag.getProperty("sound"), PropertyValue(false)); // kept for the run
+    EXPECT_EQ(bag.getProperty("language"), PropertyValue("de"));
+    EXPECT_EQ(notice.told, 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    // The folder becomes possible: the next write saves everything kept.
+    fs::remove(dir / "plainfile");
+    fs::create_directory(dir / "plainfile");
+    bag.setProperty("coins", "3");
+    EXPECT_EQ(readFile(impossible), "coins=3\nlanguage=de\nsound=false\n");
+    EXPECT_EQ(notice.told, 1);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST_P(FillerDrawing, ShippedFillersHoldEveryAnswerLetter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FillerDrawing, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return info.param.code; });
+                         [](const auto& p) { return p.param.code; });
 
 TEST(FillerDrawing, UnknownLanguageHasNoTable) {
     EXPECT_EQ(fillerFrequencies("pt"), nullptr);

@@ -137,7 +137,7 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
                     drawText(img, font.get(), "missing", left + 20, top + 40, {200, 0, 0, 255});
                     continue;
                 }
-                Placement p{left + kCell / 2.0f, top + kCell / 2.0f, float(kCell), 0, false};
+                Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f, float(kCell), 0, false};
                 paste(img, pic, p);
             }
             float tx = left0 + float(4 * (kCell + kGap) + 4);

@@ -1,0 +1,54 @@
+#include "startup/resource_check.h"
+
+#include "content/content.h"
+#include "platform/files.h"
+#include "platform/media.h"
+#include "platform/quote.h"
+#include "platform/utf8.h"
+#include "storage/options.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> missingResourceFolder() {
+    std::error_code ec;
+    if (!fs::is_directory(pathFor("images"), ec)) return "the pictures folder " + pathFor("images").string() + " is missing";
+    return std::nullopt;
+}
+
+std::vector<std::string> resourceProblems() {
+    std::vector<std::string> out;
+    const int keyboard = options.letterKeyboardAmount;
+    for (const auto& [category, keys] : contentMaster) {
+        for (const auto& code : contentLoadOrder) {
+            const auto table = contentNames.find(code);
+            for (const auto& key : keys) {
+                const WordRecord* rec = nullptr;
+                if (table != contentNames.end())
+                    if (auto it = table->second.find(key); it != table->second.end()) rec = &it->second;
+                const std::string word = rec ? withoutBlanks(rec->word) : std::string();
+                if (word.empty()) {
+                    out.push_back("word \"" + quoteInput(key) + "\" is missing in language " + code);
+                } else if (static_cast<int>(utf8Length(word)) > keyboard) {
+                    out.push_back("word \"" + quoteInput(key) + "\" in language " + code + " has more letters than the " +
+                                  std::to_string(keyboard) + " keyboard tiles");
+                }
+            }
+        }
+    }
+    std::error_code ec;
+    std::vector<std::string> pictures;
+    for (fs::directory_iterator it(pathFor("images"), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".png" || it->path().extension() == ".jpg")
+            pictures.push_back("images/" + it->path().filename().string());
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& file : pictures)
+        if (!mediaProbe().imageSize(file)) out.push_back("picture " + quoteInput(file) + " cannot be read");
+    return out;
+}
+
+} // namespace orv
