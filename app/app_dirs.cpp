@@ -1,6 +1,6 @@
 #include "app/app_dirs.h"
 
-#include "platform/quote.h"
+#include "platform/base/quote.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Where the game's files live: resources (read only), documents (the
 // player's data) and a private temporary directory removed at exit.
-#include "platform/files.h"
-#include "platform/launch.h"
+#include "platform/base/files.h"
+#include "platform/system/launch.h"
 
 #include <filesystem>
 #include <string>

@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 
 #include "app/content_tool_command.h"
-#include "platform/engine.h"
-#include "platform/http.h"
-#include "platform/push.h"
-#include "platform/quote.h"
+#include "platform/base/quote.h"
+#include "platform/engine/engine.h"
+#include "platform/net/http.h"
+#include "platform/push/push.h"
 
 #include <cerrno>
 #include <cstdlib>

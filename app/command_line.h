@@ -1,7 +1,7 @@
 #pragma once
 // The command line: every option of both backends, parsed into the launch
 // options the rest of the game reads.
-#include "platform/launch.h"
+#include "platform/system/launch.h"
 
 #include <string>
 #include <vector>

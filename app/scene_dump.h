@@ -3,7 +3,7 @@
 // per display object with its type, name, text or file, its box on the stage
 // (logical units), effective opacity and visibility, whether a touch there
 // reaches its listener, and its children.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <nlohmann/json.hpp>
 

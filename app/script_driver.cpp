@@ -1,16 +1,16 @@
 #include "app/script_driver.h"
 
 #include "app/scene_dump.h"
-#include "platform/alert.h"
-#include "platform/backend.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/launch.h"
-#include "platform/push.h"
-#include "platform/quote.h"
-#include "platform/services.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/quote.h"
+#include "platform/base/utf8.h"
+#include "platform/engine/engine.h"
+#include "platform/push/push.h"
+#include "platform/services/services.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/keys.h"
+#include "platform/system/launch.h"
+#include "platform/window/backend.h"
 
 #include <cerrno>
 #include <cmath>

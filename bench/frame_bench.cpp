@@ -11,15 +11,15 @@
 // every five seconds). ORVINDA_BENCH_SHOTS=DIR saves each screen as
 // DIR/<screen>.png.
 #include "bench/game_player.h"
-#include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/redraw_gate.h"
-#include "platform/sdl/font_library.h"
-#include "platform/sdl/offscreen_canvas.h"
-#include "platform/sdl/sdl_handles.h"
-#include "platform/services.h"
+#include "platform/base/files.h"
+#include "platform/base/sdl/sdl_handles.h"
+#include "platform/engine/engine.h"
+#include "platform/services/services.h"
+#include "platform/stage/display.h"
+#include "platform/stage/redraw_gate.h"
+#include "platform/stage/sdl/font_library.h"
+#include "platform/stage/sdl/offscreen_canvas.h"
+#include "platform/window/backend.h"
 #include "startup/startup.h"
 
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // writes one solved word causes (two score records, up to two counters)
 // measured against the 16.7 ms of one frame. The database lives in the
 // current directory (not /tmp, which may be in memory and make fsync free).
-#include "platform/kvstore.h"
+#include "platform/store/kvstore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // photos and a caption, written with the game's own PNG writer settings.
 // Runs alternate in rounds; prints both times, the ratio and its spread
 // (goal: at most 2).
-#include "platform/sdl/png_writer.h"
+#include "platform/stage/sdl/png_writer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -21,10 +21,10 @@ function(orvinda_module name)
 endfunction()
 
 # orvinda_test_dir(NAME DIR DEPS ...): one GoogleTest executable from the .cpp
-# files of tests/DIR, every test case registered with CTest.
+# files of tests/DIR and its subfolders, every test case registered with CTest.
 function(orvinda_test_dir name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()

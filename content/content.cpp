@@ -1,7 +1,7 @@
 #include "content/content.h"
 
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
 
 #include <nlohmann/json.hpp>
 

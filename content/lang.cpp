@@ -1,9 +1,9 @@
 #include "content/lang.h"
 
-#include "platform/analytics.h"
-#include "platform/files.h"
-#include "platform/launch.h"
-#include "platform/system_language.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/files.h"
+#include "platform/system/launch.h"
+#include "platform/system/system_language.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

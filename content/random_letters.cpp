@@ -1,7 +1,7 @@
 #include "content/random_letters.h"
 
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/engine/engine.h"
+#include "platform/time/random.h"
 
 #include <cstdint>
 #include <map>

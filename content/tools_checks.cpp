@@ -5,9 +5,9 @@
 #include "content/content_tools.h"
 #include "content/lang.h"
 #include "content/tools_report.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
+#include "platform/stage/display.h"
 #include "storage/options.h"
 
 #include <cctype>

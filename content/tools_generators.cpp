@@ -4,8 +4,8 @@
 #include "content/content_tools.h"
 #include "content/random_letters.h"
 #include "content/tools_report.h"
-#include "platform/files.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/utf8.h"
 #include "storage/options.h"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 #include "content/tools_report.h"
 #include "content/content_tools.h"
 #include "content/random_letters.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <cstdio>
 #include <fstream>

@@ -2,9 +2,9 @@
 // the screen as it stands, for store pictures and bug reports. The desktop
 // has no photo library, so the pictures land in the documents directory.
 #include "content/content_tools.h"
-#include "platform/capture.h"
-#include "platform/display.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/capture.h"
+#include "platform/stage/display.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: the input as text, and a private scratch
 // folder (made once per process) to put it in where a loader reads files.
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <unistd.h>
 

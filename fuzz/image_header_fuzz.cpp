@@ -1,7 +1,7 @@
 // PNG and JPEG headers as the picture store reads them before decoding: any
 // bytes give a size or nothing, and the pixel budget holds for any size.
 #include "fuzz_support.h"
-#include "platform/media.h"
+#include "platform/stage/media.h"
 
 #include <cstdlib>
 #include <vector>

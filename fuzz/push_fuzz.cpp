@@ -1,7 +1,7 @@
 // A push message as it arrives (a launch argument, a script's notify, the
 // push service): read as JSON, taken apart into what it asks for.
 #include "fuzz_support.h"
-#include "platform/push.h"
+#include "platform/push/push.h"
 #include "push/push_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 // parsing, are what they would test.
 #include "app/script_driver.h"
 #include "fuzz_support.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 #include <cstdlib>
 #include <sstream>

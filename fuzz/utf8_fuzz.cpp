@@ -1,8 +1,8 @@
 // The UTF-8 helpers on any bytes: lengths, cuts and upper-casing agree with
 // each other and never read outside the text.
 #include "fuzz_support.h"
-#include "platform/quote.h"
-#include "platform/utf8.h"
+#include "platform/base/quote.h"
+#include "platform/base/utf8.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 #include "game/question_parts.h"
-#include "platform/transition.h"
+#include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"

@@ -2,7 +2,7 @@
 // The category flow: the bonus-level catalogue, the category screen that
 // picks the word to play from the stored progress, and the slide with which
 // every screen change of the game is animated.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include "game/question_flow.h"
 #include "game/screen_features.h"

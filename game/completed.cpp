@@ -2,8 +2,8 @@
 
 #include "content/lang.h"
 #include "game/picture_button.h"
-#include "platform/analytics.h"
-#include "platform/url.h"
+#include "platform/analytics/analytics.h"
+#include "platform/net/url.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"

@@ -6,9 +6,9 @@
 #include "game/letter_stand_ins.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"
-#include "platform/alert.h"
-#include "platform/keys.h"
-#include "platform/utf8.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/keys.h"
+#include "platform/base/utf8.h"
 #include "sound/sound.h"
 #include "storage/options.h"
 

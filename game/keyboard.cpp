@@ -1,6 +1,6 @@
 #include "game/question_parts.h"
-#include "platform/random.h"
-#include "platform/transition.h"
+#include "platform/stage/transition.h"
+#include "platform/time/random.h"
 #include "sound/sound.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"

@@ -1,7 +1,7 @@
 #include "game/language_button.h"
 
 #include "content/lang.h"
-#include "platform/transition.h"
+#include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/options.h"
 #include "ui/widgets.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The flag button that opens the language menu, and the menu of flags.
 #include "content/lang.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <functional>
 #include <memory>

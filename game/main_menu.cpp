@@ -4,7 +4,7 @@
 #include "game/category.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 #include "social/rating.h"
 #include "sound/sound.h"
 #include "storage/db.h"

@@ -3,7 +3,7 @@
 // hints, settings and, until used once, rate).
 #include "ui/key_actions.h"
 #include "game/screen_features.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // button reaches it through options.infoGroup or options.coinsAlert and
 // calls its close operation.
 #include "ui/key_actions.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // The game's picture buttons (next word, restart, more games): a button
 // picture with a caption over its black copy. The caption is squeezed to its
 // widest, so long translations never spill over the picture's edges.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <memory>
 #include <string>

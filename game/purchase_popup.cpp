@@ -1,7 +1,7 @@
 #include "game/purchase_popup.h"
 
 #include "content/lang.h"
-#include "platform/transition.h"
+#include "platform/stage/transition.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"

@@ -2,7 +2,7 @@
 // The short popup that tells the player hints were credited: the hint's
 // picture, "X" and the amount, over a plate at the screen centre. The game
 // store shows it for every gain that is not silent.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "storage/options.h"
 
 #include <memory>

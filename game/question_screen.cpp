@@ -2,9 +2,9 @@
 
 #include "content/lang.h"
 #include "game/question_parts.h"
-#include "platform/analytics.h"
-#include "platform/transition.h"
-#include "platform/utf8.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/utf8.h"
+#include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"

@@ -8,9 +8,9 @@
 #include "content/content.h"
 #include "game/question_flow.h"
 #include "ui/key_actions.h"
-#include "platform/display.h"
-#include "platform/files.h"
-#include "platform/transition.h"
+#include "platform/stage/display.h"
+#include "platform/base/files.h"
+#include "platform/stage/transition.h"
 #include "ui/widgets.h"
 
 #include <array>

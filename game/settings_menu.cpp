@@ -3,7 +3,7 @@
 #include "content/lang.h"
 #include "game/picture_button.h"
 #include "game/question_screen.h"
-#include "platform/alert.h"
+#include "platform/stage/alert.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/layers.h"

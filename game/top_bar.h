@@ -3,7 +3,7 @@
 // language, the back button (question screens), the info button (main
 // menu), the hints icon, and the close button while a menu is open.
 #include "game/screen_features.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "ui/widgets.h"
 
 #include <functional>

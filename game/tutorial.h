@@ -2,7 +2,7 @@
 // The five-slide tutorial laid over the very first question of an
 // installation: each tap on it shows the next slide, the fifth closes it.
 #include "ui/key_actions.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <array>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "promo/alert_promotions.h"
 
 #include "content/lang.h"
-#include "platform/alert.h"
-#include "platform/analytics.h"
-#include "platform/files.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/files.h"
+#include "platform/stage/alert.h"
 #include "social/rating.h"
 
 namespace orv {

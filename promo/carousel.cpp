@@ -1,9 +1,9 @@
 #include "promo/carousel.h"
 
 #include "content/lang.h"
-#include "platform/analytics.h"
-#include "platform/timer.h"
-#include "platform/transition.h"
+#include "platform/analytics/analytics.h"
+#include "platform/stage/transition.h"
+#include "platform/time/timer.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"

@@ -2,7 +2,7 @@
 // The more-apps screen and its button: the maker's other apps with icon,
 // name and store link, under an optional banner, from the more-apps file on
 // the content server (cached for offline starts).
-#include "platform/scroll_view.h"
+#include "platform/stage/scroll_view.h"
 #include "promo/refresh.h"
 #include "ui/key_actions.h"
 

@@ -1,10 +1,10 @@
 // The more-apps screen: the bar with headline and close button, the banner,
 // the grid of app tiles in a scroll view, and the touch handling of links.
 #include "content/lang.h"
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/transition.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/files.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/transition.h"
 #include "promo/android_text.h"
 #include "promo/more_apps.h"
 #include "promo/promo_files.h"

@@ -3,10 +3,10 @@
 // talk to, where their files live, the clock, the layer they draw on and the
 // settings they read. Nothing here is global; start-up builds one and keeps
 // it for the run.
-#include "platform/adverts.h"
-#include "platform/display.h"
-#include "platform/http.h"
-#include "platform/url.h"
+#include "platform/ads/adverts.h"
+#include "platform/net/http.h"
+#include "platform/net/url.h"
+#include "platform/stage/display.h"
 #include "storage/property_bag.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "promo/promo_files.h"
 
-#include "platform/files.h"
-#include "platform/media.h"
+#include "platform/base/files.h"
+#include "platform/stage/media.h"
 
 #include <system_error>
 

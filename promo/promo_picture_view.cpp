@@ -1,9 +1,9 @@
 // Showing a promotion picture: its layout by style, the close button with
 // its countdown, and what a tap on it does.
 #include "content/lang.h"
-#include "platform/analytics.h"
-#include "platform/timer.h"
-#include "platform/transition.h"
+#include "platform/analytics/analytics.h"
+#include "platform/stage/transition.h"
+#include "platform/time/timer.h"
 #include "promo/promo_files.h"
 #include "promo/promo_pictures.h"
 #include "storage/options.h"

@@ -1,9 +1,9 @@
 #include "promo/promo_pictures.h"
 
 #include "content/lang.h"
-#include "platform/analytics.h"
-#include "platform/files.h"
-#include "platform/timer.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/files.h"
+#include "platform/time/timer.h"
 #include "promo/promo_files.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "promo/promotions.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "storage/options.h"
 
 namespace orv {

@@ -1,9 +1,9 @@
 #include "promo/refresh.h"
 
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/http.h"
+#include "platform/analytics/analytics.h"
+#include "platform/base/files.h"
+#include "platform/engine/engine.h"
+#include "platform/net/http.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // is in use asks first; one that opened the app (launch or the two seconds
 // after a return) acts at once. Start-up owns the one instance; it is never
 // started on Android.
-#include "platform/push.h"
+#include "platform/push/push.h"
 #include "push/push_message.h"
 #include "push/push_ports.h"
 #include "push/registration.h"

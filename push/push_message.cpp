@@ -1,6 +1,6 @@
 #include "push/push_message.h"
 
-#include "platform/url.h"
+#include "platform/net/url.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // delays that outlive screen changes (a new main menu cancels the timer
 // manager's timers, and a pending grant or the launch flag must not be lost
 // with them), and the system alert that asks the player.
-#include "platform/alert.h"
-#include "platform/timer.h"
+#include "platform/stage/alert.h"
+#include "platform/time/timer.h"
 
 #include <functional>
 #include <string>

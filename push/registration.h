@@ -1,7 +1,7 @@
 #pragma once
 // The device registration with the push service: one JSON POST to its API
 // host. The answer's body is not read.
-#include "platform/http.h"
+#include "platform/net/http.h"
 
 #include <string>
 

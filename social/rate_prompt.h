@@ -1,7 +1,7 @@
 #pragma once
 // The rating prompt: a dimming plate over everything and the panel with the
 // headline, the message and the three answers.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "ui/key_actions.h"
 #include "ui/widgets.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The share icon made by Sharing::createShareImage: a picture that mails or
 // posts on release. Its fields may be set after creation.
-#include "platform/display.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/stage/display.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "social/sharing.h"
 
 #include "content/lang.h"
-#include "platform/analytics.h"
-#include "platform/json.h"
-#include "platform/services.h"
+#include "platform/analytics/analytics.h"
+#include "platform/services/services.h"
+#include "platform/store/json.h"
 #include "social/placeholders.h"
 #include "social/share_icon.h"
 #include "storage/options.h"

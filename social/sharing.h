@@ -3,7 +3,7 @@
 // and handing a text (and a picture) to the mail composer, Facebook, the
 // Twitter composer or the SMS composer, with a short status for the player.
 // Completion callbacks are where the callers grant what a share earns.
-#include "platform/files.h"
+#include "platform/base/files.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "sound/sound.h"
 
-#include "platform/audio.h"
-#include "platform/timer.h"
+#include "platform/audio/audio.h"
+#include "platform/time/timer.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Works out the device flags from what the system reports.
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "startup/game_config.h"
 
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "storage/options.h"
 
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // Tells the player, once, that progress is not being saved (the store's file
 // cannot be written). Said at once during play; during start-up it waits
 // until the splash has gone, so it is seen.
-#include "platform/kvstore.h"
-#include "platform/timer.h"
+#include "platform/store/kvstore.h"
+#include "platform/time/timer.h"
 
 namespace orv {
 

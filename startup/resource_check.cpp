@@ -1,10 +1,10 @@
 #include "startup/resource_check.h"
 
 #include "content/content.h"
-#include "platform/files.h"
-#include "platform/media.h"
-#include "platform/quote.h"
-#include "platform/utf8.h"
+#include "platform/base/files.h"
+#include "platform/base/quote.h"
+#include "platform/base/utf8.h"
+#include "platform/stage/media.h"
 #include "storage/options.h"
 
 #include <algorithm>

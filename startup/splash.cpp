@@ -1,6 +1,6 @@
 #include "startup/splash.h"
 
-#include "platform/transition.h"
+#include "platform/stage/transition.h"
 #include "storage/options.h"
 #include "ui/widgets.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The launch picture that dissolves into the main menu (touches reach
 // nothing for its 600 ms), and the label that marks a test build.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // a module that has not been written yet leaves its function empty, marked
 // "not yet built", and its work fills it in.
 #include "game/screen_features.h"
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "promo/promotions.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "startup/system_events.h"
 
-#include "platform/engine.h"
-#include "platform/timer.h"
+#include "platform/engine/engine.h"
+#include "platform/time/timer.h"
 #include "social/rating.h"
 #include "startup/subsystems.h"
 #include "storage/options.h"

@@ -1,8 +1,8 @@
 #include "storage/db.h"
 
-#include "platform/analytics.h"
-#include "platform/kvstore.h"
-#include "platform/random.h"
+#include "platform/analytics/analytics.h"
+#include "platform/store/kvstore.h"
+#include "platform/time/random.h"
 #include "storage/db_keys.h"
 #include "storage/number_code.h"
 #include "storage/options.h"

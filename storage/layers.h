@@ -4,7 +4,7 @@
 // category screen; the settings and info menus), pg (the hint menu), tg (the
 // top bar). Popups created without a parent lie above all of them.
 // Start-up creates them; shutdown drops them.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 #include <memory>
 

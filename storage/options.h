@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/timer.h"
+#include "platform/stage/display.h"
+#include "platform/time/timer.h"
 
 namespace orv {
 

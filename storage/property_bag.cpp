@@ -1,8 +1,8 @@
 #include "storage/property_bag.h"
 
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/quote.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/quote.h"
 
 #include <sstream>
 

@@ -2,7 +2,7 @@
 // The settings bag: small device-side settings (language, sound switch, the
 // promotion features' last fetch times) kept in memory and mirrored in
 // "s.cfg" in the documents directory, one "key=value" line per entry.
-#include "platform/kvstore.h"
+#include "platform/store/kvstore.h"
 
 #include <concepts>
 #include <filesystem>

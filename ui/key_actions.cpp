@@ -1,6 +1,6 @@
 #include "ui/key_actions.h"
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 // that has a default button or something to close derives from KeyActions
 // beside the display group; the desktop keys ask the topmost shown one
 // first, so a new menu plugs in by deriving, with no list to extend.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 
 namespace orv {
 

@@ -2,7 +2,7 @@
 // Captions with depth: a text over a copy of itself a few units lower, black
 // (or any colour) and faded, so it reads on any background. Every screen builds
 // its shaded captions here, single lines and wrapped texts alike.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "ui/text_layout.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "ui/text_layout.h"
 
-#include "platform/media.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
+#include "platform/stage/media.h"
 
 #include <cmath>
 

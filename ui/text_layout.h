@@ -2,7 +2,7 @@
 // Text layout helpers: wrapped texts, boxed captions, squeezing to a box and
 // upper-casing in all seven languages. They keep no state; each call builds
 // new display objects that the caller owns from then on.
-#include "platform/display.h"
+#include "platform/stage/display.h"
 #include "storage/options.h"
 
 #include <memory>

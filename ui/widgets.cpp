@@ -1,7 +1,7 @@
 #include "ui/widgets.h"
 
-#include "platform/timer.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
+#include "platform/time/timer.h"
 #include "sound/sound.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 // Buttons, overlays and effects shared by every screen: the press feel, the
 // pop-in, the fade-in, the menu plate, the status message, the plate that
 // blocks touches beneath an overlay, and centring.
-#include "platform/display.h"
-#include "platform/transition.h"
+#include "platform/stage/display.h"
+#include "platform/stage/transition.h"
 #include "ui/text_layout.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // it stands for (weighted by their opacity, so see-through pixels lend no
 // colour to an edge). A picture drawn at half its size or less looks smoother
 // this way than sampled from the whole one, in a quarter of the memory.
-#include "platform/sdl/sdl_handles.h"
+#include "platform/base/sdl/sdl_handles.h"
 
 namespace orv::sdl {
 

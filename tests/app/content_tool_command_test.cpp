@@ -2,7 +2,7 @@
 // a tool's report printed and kept in the report file, usage errors.
 #include "app/content_tool_command.h"
 #include "content/content_tools.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 #include "tests/content/tools_fixture.h"
 #include "tests/startup/app_fixture.h"
 

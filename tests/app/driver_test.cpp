@@ -2,14 +2,14 @@
 // player's input would, on the virtual clock.
 #include "app/scene_dump.h"
 #include "app/script_driver.h"
-#include "platform/alert.h"
-#include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/launch.h"
-#include "platform/timer.h"
+#include "platform/base/files.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/display.h"
+#include "platform/stage/keys.h"
+#include "platform/system/launch.h"
+#include "platform/time/timer.h"
+#include "platform/window/backend.h"
 
 #include <gtest/gtest.h>
 

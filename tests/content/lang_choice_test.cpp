@@ -1,7 +1,7 @@
 #include "content/lang.h"
-#include "platform/files.h"
-#include "platform/launch.h"
-#include "platform/trace.h"
+#include "platform/base/files.h"
+#include "platform/base/trace.h"
+#include "platform/system/launch.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

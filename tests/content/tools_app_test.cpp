@@ -3,7 +3,7 @@
 // check and the hidden screenshot button.
 #include "content/content.h"
 #include "content/content_tools.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
 #include "tests/content/tools_fixture.h"
 #include "tests/startup/app_fixture.h"
 

@@ -5,8 +5,8 @@
 #include "content/content.h"
 #include "content/content_tools.h"
 #include "content/lang.h"
-#include "platform/engine.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/engine/engine.h"
 #include "storage/options.h"
 
 #include <gtest/gtest.h>

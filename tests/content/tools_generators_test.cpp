@@ -1,7 +1,7 @@
 // The generators' text: word-table entries with fresh filler letters and
 // credits entries, ready to paste into the tables.
 #include "content/random_letters.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 #include "tests/content/tools_fixture.h"
 
 #include <regex>

@@ -3,8 +3,8 @@
 // letters of their language, and filler letters drawn from its letter
 // frequencies.
 #include "content/random_letters.h"
-#include "platform/engine.h"
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
+#include "platform/engine/engine.h"
 #include "tools/letters/filler_letters.h"
 
 #include <gtest/gtest.h>

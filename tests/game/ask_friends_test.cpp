@@ -3,9 +3,9 @@
 // a one-time explanation, to Facebook.
 #include "tests/game/game_fixture.h"
 
-#include "platform/alert.h"
-#include "platform/capture.h"
-#include "platform/recording.h"
+#include "platform/services/recording.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/capture.h"
 
 #include <fstream>
 

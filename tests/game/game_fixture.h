@@ -10,7 +10,7 @@
 #include "game/main_menu.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
 #include "startup/shell.h"
 #include "storage/db.h"
 #include "storage/layers.h"

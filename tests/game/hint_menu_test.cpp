@@ -5,11 +5,11 @@
 
 #include "game/hint_menu.h"
 #include "game/purchase_popup.h"
-#include "platform/alert.h"
-#include "platform/engine.h"
-#include "platform/launch.h"
-#include "platform/recording.h"
-#include "platform/scroll_view.h"
+#include "platform/engine/engine.h"
+#include "platform/services/recording.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/scroll_view.h"
+#include "platform/system/launch.h"
 
 #include <fstream>
 #include <functional>

@@ -3,7 +3,7 @@
 // while its hint buttons pop (every five seconds, to catch the eye).
 #include "tests/game/game_fixture.h"
 
-#include "platform/redraw_gate.h"
+#include "platform/stage/redraw_gate.h"
 
 namespace orv::testing {
 namespace {

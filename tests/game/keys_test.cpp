@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "game/letter_stand_ins.h"
-#include "platform/alert.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "platform/trace.h"
+#include "platform/base/files.h"
+#include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/alert.h"
+#include "platform/stage/keys.h"
 
 namespace orv {
 namespace {

@@ -1,9 +1,9 @@
 #include "content/lang.h"
 #include "game/language_button.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/launch.h"
-#include "platform/trace.h"
+#include "platform/base/files.h"
+#include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/system/launch.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

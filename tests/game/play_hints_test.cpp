@@ -5,7 +5,7 @@
 #include "game/category.h"
 #include "game/hint_menu.h"
 #include "game/hints.h"
-#include "platform/timer.h"
+#include "platform/time/timer.h"
 
 #include <algorithm>
 

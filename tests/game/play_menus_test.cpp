@@ -6,7 +6,7 @@
 #include "game/info_menu.h"
 #include "game/settings_menu.h"
 #include "game/top_bar.h"
-#include "platform/alert.h"
+#include "platform/stage/alert.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
 #include "game_fixture.h"
 
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 #include "storage/db.h"
 
 #include <map>

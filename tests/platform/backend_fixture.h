@@ -1,11 +1,11 @@
 #pragma once
 // A fresh engine on the test resources with the headless SDL backend, and
 // helpers to look at the pixels it draws.
-#include "platform/backend.h"
-#include "platform/display.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/sdl/offscreen_canvas.h"
+#include "platform/base/files.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/display.h"
+#include "platform/stage/sdl/offscreen_canvas.h"
+#include "platform/window/backend.h"
 
 #include <gtest/gtest.h>
 

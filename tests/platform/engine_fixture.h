@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine for each test, on the virtual clock, stepped a frame at a
 // time as the run loop steps it.
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Alert promotions against a loopback content server: repeats, the two
 // buttons and what the action button does.
-#include "platform/alert.h"
+#include "platform/stage/alert.h"
 #include "promo/alert_promotions.h"
 #include "tests/promo/promo_fixture.h"
 

@@ -1,6 +1,6 @@
 // The whole game with a content server: what the main menu shows when the
 // server serves, stalls, cuts off or talks nonsense, and when there is none.
-#include "platform/alert.h"
+#include "platform/stage/alert.h"
 #include "promo/android_text.h"
 #include "tests/game/game_fixture.h"
 #include "tests/platform/loopback_server.h"

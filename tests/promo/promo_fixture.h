@@ -3,11 +3,11 @@
 // runs on 127.0.0.1: files are served from a map the test fills, the clock
 // is the test's, and the documents directory is fresh.
 #include "content/lang.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/recording.h"
-#include "platform/services.h"
-#include "platform/trace.h"
+#include "platform/base/files.h"
+#include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/services/recording.h"
+#include "platform/services/services.h"
 #include "promo/promo_env.h"
 #include "social/rating.h"
 #include "storage/options.h"

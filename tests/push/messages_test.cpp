@@ -1,7 +1,7 @@
 // Push messages as a player meets them: asked with an alert while playing,
 // acted on at once when they opened the app, and what each action does.
-#include "platform/alert.h"
-#include "platform/recording.h"
+#include "platform/services/recording.h"
+#include "platform/stage/alert.h"
 #include "tests/game/game_fixture.h"
 
 namespace orv::testing {

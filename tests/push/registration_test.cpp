@@ -1,7 +1,7 @@
 // The device registration against a loopback push service: the exact body
 // and headers, the outcome events, and that the token and device id stay out
 // of the trace.
-#include "platform/recording.h"
+#include "platform/services/recording.h"
 #include "tests/game/game_fixture.h"
 #include "tests/platform/loopback_server.h"
 

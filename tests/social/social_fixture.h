@@ -4,7 +4,7 @@
 // counter lives in a directory of the test's.
 #include "tests/game/game_fixture.h"
 
-#include "platform/recording.h"
+#include "platform/services/recording.h"
 #include "social/rate_prompt.h"
 #include "social/rating.h"
 #include "social/share_icon.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh app on a fresh data directory, started and shut down in-process.
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/launch.h"
-#include "platform/services.h"
-#include "platform/trace.h"
+#include "platform/base/files.h"
+#include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/services/services.h"
+#include "platform/system/launch.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>

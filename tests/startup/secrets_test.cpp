@@ -6,8 +6,8 @@
 #include "../platform/loopback_server.h"
 #include "app_fixture.h"
 
-#include "platform/facebook.h"
-#include "platform/push.h"
+#include "platform/push/push.h"
+#include "platform/social/facebook.h"
 
 #include <fcntl.h>
 #include <unistd.h>

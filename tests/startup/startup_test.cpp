@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 
 #include "content/lang.h"
-#include "platform/kvstore.h"
+#include "platform/store/kvstore.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"

@@ -1,5 +1,5 @@
-#include "platform/kvstore.h"
-#include "platform/trace.h"
+#include "platform/base/trace.h"
+#include "platform/store/kvstore.h"
 #include "storage/db.h"
 #include "storage/options.h"
 

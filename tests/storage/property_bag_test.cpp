@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/base/files.h"
 #include "storage/property_bag.h"
 
 #include <gtest/gtest.h>

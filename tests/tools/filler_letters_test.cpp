@@ -1,6 +1,6 @@
 // The filler letters of the shipped word tables: drawn by the letter
 // frequencies of everyday text, with every letter the answers use among them.
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 #include "tools/letters/filler_letters.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // A draw in which some letter of the answers never turns up among the
 // filler tiles of the keyboards is thrown away and the next seed tried: such
 // a letter would mark its tile as part of the answer.
-#include "platform/utf8.h"
+#include "platform/base/utf8.h"
 #include "tools/letters/filler_letters.h"
 
 #include <nlohmann/json.hpp>

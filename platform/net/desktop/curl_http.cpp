@@ -1,0 +1,332 @@
+// HTTP over libcurl's multi interface, advanced by one non-blocking
+// curl_multi_perform per frame.
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/engine/engine.h"
+#include "platform/net/desktop/curl_handles.h"
+#include "platform/net/http.h"
+#include "platform/time/frame_queue.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace orv {
+
+void curl::Fd::reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Transfer {
+    curl::Easy easy;
+    curl::Slist headers;
+    curl::Mime mime;
+    std::string body; // must outlive the transfer (POSTFIELDS points into it)
+    std::string response;
+    std::size_t received = 0;
+    std::size_t limit = 0;
+    bool overLimit = false;
+    bool writeFailed = false;
+    // Downloads.
+    bool isDownload = false;
+    fs::path target, temp;
+    curl::Fd fd;
+    HttpCallback done;
+    char errbuf[CURL_ERROR_SIZE] = {};
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->received + n > t->limit) {
+        t->overLimit = true;
+        return 0; // ends the transfer with a write error
+    }
+    t->received += n;
+    if (!t->isDownload) {
+        t->response.append(data, n);
+        return n;
+    }
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::write(t->fd.get(), data + done, n - done);
+        if (w <= 0) {
+            t->writeFailed = true;
+            return 0;
+        }
+        done += static_cast<size_t>(w);
+    }
+    return n;
+}
+
+// Loopback never goes through a proxy, whatever the environment says;
+// everything else honours the user's proxy settings.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* var : {"NO_PROXY", "no_proxy"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            list += ",";
+            list += v;
+            break;
+        }
+    }
+    return list;
+}
+
+// Every connection a loopback-only transfer makes, the first and each one a
+// redirect leads to, is refused unless it goes to this machine.
+curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+    if (!address || !isLoopbackAddress(&address->addr, address->addrlen)) return CURL_SOCKET_BAD;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+class CurlHttp final : public HttpService {
+public:
+    explicit CurlHttp(bool loopbackOnly) : noProxy_(noProxyList()), loopbackOnly_(loopbackOnly) {}
+    ~CurlHttp() override {
+        for (auto& [easy, t] : transfers_) {
+            lib_->multiRemoveHandle(multi_.get(), easy);
+            if (t->isDownload && !t->temp.empty()) ::unlink(t->temp.c_str());
+        }
+        transfers_.clear();
+    }
+
+    void poll() override {
+        std::vector<std::pair<HttpCallback, HttpResult>> ended;
+        ended.swap(failed_);
+        if (!transfers_.empty()) {
+            int running = 0;
+            lib_->multiPerform(multi_.get(), &running);
+            int left = 0;
+            while (CURLMsg* msg = lib_->multiInfoRead(multi_.get(), &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                CURL* easy = msg->easy_handle;
+                CURLcode code = msg->data.result;
+                lib_->multiRemoveHandle(multi_.get(), easy);
+                auto it = transfers_.find(easy);
+                if (it == transfers_.end()) continue;
+                std::unique_ptr<Transfer> t = std::move(it->second);
+                transfers_.erase(it);
+                HttpResult r = finish(*t, code);
+                ended.emplace_back(std::move(t->done), std::move(r));
+            }
+        }
+        // Callbacks last: they may start new transfers.
+        for (auto& entry : ended) // (a structured binding cannot be captured before C++20 in clang 14)
+            if (entry.first) runGuarded("http", [&entry] { entry.first(entry.second); });
+    }
+
+    std::size_t pending() const override { return transfers_.size() + failed_.size(); }
+    void waitForActivity(int maxMs) override {
+        if (transfers_.empty() || !failed_.empty() || maxMs <= 0) return;
+        int fds = 0;
+        lib_->multiWait(multi_.get(), nullptr, 0, maxMs, &fds);
+    }
+    void setLimits(const HttpLimits& limits) override { limits_ = limits; }
+    HttpLimits limits() const override { return limits_; }
+
+protected:
+    void startRequest(int, HttpRequest req, HttpCallback done) override {
+        auto t = std::make_unique<Transfer>();
+        t->done = std::move(done);
+        t->limit = limits_.maxResponseBytes;
+        if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
+        if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
+        if (!ready()) return fail(*t, kNoLibrary);
+        if (!setup(*t, req.url)) return fail(*t, "transfer could not be set up");
+        CURL* e = t->easy.get();
+        for (const auto& h : req.headers) {
+            if (h.name.find_first_of(":\r\n") != std::string::npos ||
+                h.value.find_first_of("\r\n") != std::string::npos)
+                return fail(*t, "bad header " + h.name);
+            curl_slist* grown = lib_->slistAppend(t->headers.get(), (h.name + ": " + h.value).c_str());
+            if (!grown) return fail(*t, "out of memory");
+            t->headers.release();
+            t->headers.reset(grown);
+        }
+        constexpr const char* kSetupFailed = "transfer could not be set up";
+        if (t->headers && !option(e, CURLOPT_HTTPHEADER, t->headers.get())) return fail(*t, kSetupFailed);
+        if (req.method == "POST") {
+            if (!req.form.empty()) {
+                if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
+                if (!option(e, CURLOPT_MIMEPOST, t->mime.get())) return fail(*t, kSetupFailed);
+            } else {
+                t->body = std::move(req.body);
+                if (!option(e, CURLOPT_POST, 1L) ||
+                    !option(e, CURLOPT_POSTFIELDS, static_cast<const char*>(t->body.data())) ||
+                    !option(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())))
+                    return fail(*t, kSetupFailed);
+            }
+        }
+        add(std::move(t));
+    }
+
+    void startDownload(int, const std::string& url, const fs::path& target, HttpCallback done) override {
+        auto t = std::make_unique<Transfer>();
+        t->done = std::move(done);
+        t->isDownload = true;
+        t->target = target;
+        t->limit = limits_.maxDownloadBytes;
+        if (target.empty()) return fail(*t, "not a plain file name");
+        if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
+        if (!ready()) return fail(*t, kNoLibrary);
+        TempFile temp = createTempSibling(target, ".part");
+        if (temp.fd < 0) return fail(*t, "cannot write beside " + target.string());
+        t->fd = curl::Fd(temp.fd);
+        t->temp = std::move(temp.path);
+        if (!setup(*t, url)) {
+            ::unlink(t->temp.c_str());
+            return fail(*t, "transfer could not be set up");
+        }
+        add(std::move(t));
+    }
+
+private:
+    static constexpr const char* kNoLibrary = "the network library cannot be loaded";
+
+    // The library and the multi handle come with the first transfer.
+    bool ready() {
+        if (multi_) return true;
+        lib_ = curl::curlLibrary();
+        if (lib_) multi_.reset(lib_->multiInit());
+        return multi_ != nullptr;
+    }
+
+    // Every option is checked: a library that ignored one (an older libcurl
+    // without the protocol list) must not run the transfer without it.
+    bool setup(Transfer& t, const std::string& url) {
+        t.easy.reset(lib_->easyInit());
+        CURL* e = t.easy.get();
+        if (!e) return false;
+        bool ok = true;
+        auto set = [&](CURLoption o, auto value) { ok = ok && option(e, o, value); };
+        set(CURLOPT_URL, url.c_str());
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        set(CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        set(CURLOPT_TIMEOUT_MS, t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
+        set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_NOPROXY, noProxy_.c_str());
+        set(CURLOPT_USERAGENT, "Orvinda/1.0");
+        set(CURLOPT_WRITEFUNCTION, onData);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+        set(CURLOPT_ERRORBUFFER, static_cast<char*>(t.errbuf));
+        set(CURLOPT_PRIVATE, static_cast<void*>(&t));
+        if (loopbackOnly_) {
+            set(CURLOPT_OPENSOCKETFUNCTION, openLoopbackSocket);
+            set(CURLOPT_PROXY, ""); // a proxy is not loopback either
+        }
+        return ok;
+    }
+
+    template <class T>
+    bool option(CURL* e, CURLoption o, T value) {
+        if (lib_->easySetopt(e, o, value) == CURLE_OK) return true;
+        logLine("http: libcurl refused option " + std::to_string(static_cast<int>(o)));
+        return false;
+    }
+
+    bool buildForm(Transfer& t, const std::vector<FormPart>& parts) {
+        t.mime.reset(lib_->mimeInit(t.easy.get()));
+        for (const auto& p : parts) {
+            curl_mimepart* part = lib_->mimeAddpart(t.mime.get());
+            lib_->mimeName(part, p.name.c_str());
+            if (p.file.empty()) {
+                lib_->mimeData(part, p.value.data(), p.value.size());
+                continue;
+            }
+            if (lib_->mimeFiledata(part, p.file.c_str()) != CURLE_OK) return false;
+            if (!p.contentType.empty()) lib_->mimeType(part, p.contentType.c_str());
+        }
+        return true;
+    }
+
+    void add(std::unique_ptr<Transfer> t) {
+        hook_.arm([this] { poll(); });
+        CURL* e = t->easy.get();
+        if (lib_->multiAddHandle(multi_.get(), e) != CURLM_OK) {
+            if (!t->temp.empty()) ::unlink(t->temp.c_str());
+            return fail(*t, "transfer could not be started");
+        }
+        transfers_.emplace(e, std::move(t));
+    }
+
+    // A failure found before any transfer started: reported from the next
+    // poll like every other outcome.
+    void fail(Transfer& t, const std::string& why) {
+        hook_.arm([this] { poll(); });
+        HttpResult r;
+        r.isError = true;
+        r.errorMessage = why;
+        r.file = t.target;
+        logLine("http: " + why);
+        failed_.emplace_back(std::move(t.done), std::move(r));
+    }
+
+    HttpResult finish(Transfer& t, CURLcode code) {
+        HttpResult r;
+        r.file = t.target;
+        long status = 0;
+        lib_->easyGetinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
+        r.status = status;
+        if (code != CURLE_OK) {
+            r.isError = true;
+            if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+                r.errorMessage = "response larger than " + std::to_string(t.limit) + " bytes";
+            else if (t.writeFailed)
+                r.errorMessage = "cannot write the download";
+            else
+                r.errorMessage = t.errbuf[0] ? t.errbuf : lib_->easyStrerror(code);
+        } else if (!t.isDownload) {
+            r.response = std::move(t.response);
+        }
+        if (t.isDownload) {
+            bool keep = !r.isError && status >= 200 && status < 300;
+            if (keep && ::fsync(t.fd.get()) != 0) keep = false;
+            if (::close(t.fd.release()) != 0) keep = false;
+            if (keep && !replaceFileAtomic(t.temp, t.target)) {
+                r.isError = true;
+                r.errorMessage = "cannot replace " + t.target.string();
+                keep = false;
+            }
+            if (!keep) ::unlink(t.temp.c_str());
+        }
+        if (r.isError) logLine("http: " + r.errorMessage);
+        return r;
+    }
+
+    const curl::CurlLibrary* lib_ = nullptr;
+    curl::Multi multi_;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<HttpCallback, HttpResult>> failed_;
+    HttpLimits limits_;
+    std::string noProxy_;
+    bool loopbackOnly_ = false;
+    FrameHookSlot hook_;
+};
+
+} // namespace
+
+std::unique_ptr<HttpService> makeNetworkHttpService() {
+    return std::make_unique<CurlHttp>(false);
+}
+std::unique_ptr<HttpService> makeLoopbackHttpService() {
+    return std::make_unique<CurlHttp>(true);
+}
+
+} // namespace orv

@@ -1,0 +1,78 @@
+#include "platform/services/services.h"
+
+#include "platform/analytics/desktop/analytics_file.h"
+#include "platform/base/files.h"
+#include "platform/services/recording.h"
+
+namespace orv {
+namespace {
+std::unique_ptr<Services>& current() {
+    static std::unique_ptr<Services> s;
+    return s;
+}
+} // namespace
+
+Services::Services() = default;
+
+Services::~Services() {
+    if (analyticsService() == analytics.get()) setAnalyticsService(nullptr);
+}
+
+KeyValueStore& Services::keyValueStore(StoreNotice* notice) {
+    if (!store_) {
+        const auto& docs = directories().documents;
+        store_ = docs.empty() ? makeMemoryStore() : makeSqliteStore((docs / "orvinda.db").string(), notice);
+    }
+    return *store_;
+}
+
+Services& services() {
+    if (!current()) useRecordingServices();
+    return *current();
+}
+
+void useDesktopServices(const DesktopServiceOptions& options) {
+    current().reset();
+    auto s = std::make_unique<Services>();
+    s->http = makeNetworkHttpService();
+    s->links = makeDesktopUrlOpener(options.urlProgram);
+    s->composers = makeDesktopComposers(options.mailProgram);
+    s->facebook = makeGraphFacebook(*s->http, options.facebook);
+    s->push = makeDesktopPush();
+    s->adverts = makeDesktopAdverts();
+    s->analytics = makeFileAnalytics();
+    s->preferences = makeDesktopPreferences();
+    setAnalyticsService(s->analytics.get());
+    current() = std::move(s);
+}
+
+void useRecordingServices() {
+    current().reset();
+    auto s = std::make_unique<Services>();
+    auto rec = std::make_unique<Recorders>();
+    auto http = std::make_unique<RecordingHttp>();
+    auto links = std::make_unique<RecordingUrlOpener>();
+    auto composers = std::make_unique<RecordingComposers>();
+    auto facebook = std::make_unique<RecordingFacebook>();
+    auto push = std::make_unique<PushChannel>(std::nullopt, "recording-device");
+    auto adverts = std::make_unique<RecordingAdverts>();
+    auto analytics = std::make_unique<RecordingAnalytics>();
+    auto preferences = std::make_unique<RecordingPreferences>();
+    *rec = {http.get(), links.get(), composers.get(), facebook.get(), push.get(),
+            adverts.get(), analytics.get(), preferences.get()};
+    s->http = std::move(http);
+    s->links = std::move(links);
+    s->composers = std::move(composers);
+    s->facebook = std::move(facebook);
+    s->push = std::move(push);
+    s->adverts = std::move(adverts);
+    s->analytics = std::move(analytics);
+    s->preferences = std::move(preferences);
+    s->recorders_ = std::move(rec);
+    setAnalyticsService(s->analytics.get());
+    current() = std::move(s);
+}
+
+void shutdownServices() { current().reset(); }
+
+} // namespace orv

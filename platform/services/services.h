@@ -1,0 +1,71 @@
+#pragma once
+// The platform services the game talks to, in one registry. The app installs
+// the desktop ones; tests install the recording ones, which record every call
+// and let a test script each outcome (see recording.h).
+#include "platform/ads/adverts.h"
+#include "platform/analytics/analytics.h"
+#include "platform/net/http.h"
+#include "platform/net/url.h"
+#include "platform/push/push.h"
+#include "platform/social/composers.h"
+#include "platform/social/facebook.h"
+#include "platform/store/kvstore.h"
+#include "platform/system/system_language.h"
+
+#include <memory>
+
+namespace orv {
+
+struct Recorders;
+struct DesktopServiceOptions;
+
+class Services {
+public:
+    Services();
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // Declared in dependency order (Facebook uses the HTTP service), so they
+    // are torn down in the reverse.
+    std::unique_ptr<HttpService> http;
+    std::unique_ptr<UrlOpener> links;
+    std::unique_ptr<Composers> composers;
+    std::unique_ptr<Facebook> facebook;
+    std::unique_ptr<PushChannel> push;
+    std::unique_ptr<Adverts> adverts;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<SystemPreferences> preferences;
+
+    // The key-value store: "orvinda.db" in the documents directory, opened on
+    // first use (in memory when no documents directory is set). `notice`,
+    // given on first use, hears when progress stops being kept.
+    KeyValueStore& keyValueStore(StoreNotice* notice = nullptr);
+
+    // The recording services' scripting handles; null for the desktop ones.
+    [[nodiscard]] Recorders* recorders() const { return recorders_.get(); }
+
+private:
+    friend void useRecordingServices();
+    friend void useDesktopServices(const DesktopServiceOptions&);
+    std::unique_ptr<Recorders> recorders_;
+    std::unique_ptr<KeyValueStore> store_;
+};
+
+// The current services. Until one of the use* calls, the recording ones.
+Services& services();
+
+struct DesktopServiceOptions {
+    std::string urlProgram = "xdg-open";
+    std::string mailProgram = "xdg-email";
+    FacebookSettings facebook;
+};
+
+// Replaces every service (pending work of the old ones is dropped) and makes
+// the new analytics service the one trackEvent() uses.
+void useDesktopServices(const DesktopServiceOptions& options = {});
+void useRecordingServices();
+// Drops every service (at shutdown).
+void shutdownServices();
+
+} // namespace orv

@@ -1,0 +1,272 @@
+#include "platform/stage/alert.h"
+
+#include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/display.h"
+#include "platform/stage/media.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace orv {
+namespace {
+
+// Proportions of a phone's system alert, in logical units.
+constexpr float kPanelWidth = 270;
+constexpr float kPad = 16;
+constexpr float kTitleSize = 17;
+constexpr float kMessageSize = 13;
+constexpr float kButtonSize = 17;
+constexpr float kButtonHeight = 44;
+constexpr float kLineGap = 3;
+const char* const kTitleFont = "Helvetica-Bold";
+const char* const kBodyFont = "Helvetica";
+const Color kButtonBlue = Color::rgb255(0, 122, 255);
+const Color kSeparator = Color::rgb255(200, 200, 204);
+const Color kPressed = Color::rgb255(0, 0, 0, 0.08f);
+
+struct OpenAlert {
+    std::uint64_t id = 0;
+    std::weak_ptr<Group> group;
+    AlertCallback callback;
+    int buttons = 0;
+    AlertKeys keys;
+};
+
+std::vector<OpenAlert> g_open; // oldest first; the last is on top
+std::uint64_t g_nextId = 1;
+int g_raiseHook = 0;
+
+void prune() {
+    std::erase_if(g_open, [](const OpenAlert& a) {
+        auto g = a.group.lock();
+        return !g || g->isRemoved();
+    });
+    if (g_open.empty() && g_raiseHook) {
+        removeFrameHook(g_raiseHook);
+        g_raiseHook = 0;
+    }
+}
+
+// Objects made later with no parent land on the stage's top; alerts stay
+// above them, in the order they were opened.
+void keepOnTop() {
+    prune();
+    const auto& kids = stage().children();
+    const size_t n = kids.size();
+    bool inOrder = n >= g_open.size();
+    for (size_t i = 0; inOrder && i < g_open.size(); ++i)
+        inOrder = kids[n - g_open.size() + i] == g_open[i].group.lock();
+    if (inOrder) return;
+    for (const auto& a : g_open)
+        if (auto g = a.group.lock()) g->toFront();
+}
+
+void close(std::uint64_t id, AlertEvent event) {
+    auto it =
+        std::find_if(g_open.begin(), g_open.end(), [id](const OpenAlert& a) { return a.id == id; });
+    if (it == g_open.end()) return;
+    AlertCallback callback = std::move(it->callback);
+    auto group = it->group.lock();
+    g_open.erase(it);
+    trace().record("alertClosed", {{"index", event.index}});
+    if (group) group->removeSelf();
+    prune();
+    if (callback) runGuarded("alert", [&] { callback(event); });
+}
+
+// Breaks text into lines that fit `width` at word boundaries; explicit
+// newlines are kept. A word wider than the line gets a line of its own.
+std::vector<std::string> wrap(const std::string& text, const std::string& font, float size,
+                              float width) {
+    std::vector<std::string> lines;
+    std::istringstream paragraphs(text);
+    std::string para;
+    while (std::getline(paragraphs, para)) {
+        std::istringstream words(para);
+        std::string word, line;
+        while (words >> word) {
+            const std::string tryLine = line.empty() ? word : line + " " + word;
+            if (!line.empty() && mediaProbe().measureText(tryLine, font, size).w > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = tryLine;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+float addLines(Group* panel, const std::string& text, const std::string& font, float size,
+               float top, const char* name) {
+    float y = top;
+    for (const auto& line : wrap(text, font, size, kPanelWidth - 2 * kPad)) {
+        auto t = newText(panel, line, kPanelWidth / 2, y, font, size);
+        t->anchorY = 0;
+        t->name = name;
+        t->setFillColor(Color::rgb255(0, 0, 0));
+        y += std::max(t->height(), size) + kLineGap;
+    }
+    return y;
+}
+
+std::shared_ptr<Group> makeButton(Group* panel, const std::string& label, float left, float top,
+                                  float w, int index, std::uint64_t alertId) {
+    auto button = newGroup(panel);
+    button->name = "alertButton";
+    auto plate = newRect(button.get(), left + w / 2, top + kButtonHeight / 2, w, kButtonHeight);
+    plate->setFillColor(Color{0, 0, 0, 0});
+    plate->isHitTestable = true;
+    auto text =
+        newText(button.get(), label, left + w / 2, top + kButtonHeight / 2, kBodyFont, kButtonSize);
+    text->setFillColor(kButtonBlue);
+    text->name = "alertButtonLabel";
+
+    std::weak_ptr<DisplayObject> weakButton = button;
+    std::weak_ptr<Rect> weakPlate = plate;
+    button->setTouchListener([weakButton, weakPlate, index, alertId](const TouchEvent& ev) {
+        auto self = weakButton.lock();
+        auto p = weakPlate.lock();
+        if (!self || !p) return true;
+        const bool inside = p->contentBounds().contains(ev.x, ev.y);
+        switch (ev.phase) {
+        case TouchPhase::Began:
+            setFocus(self.get(), ev.id);
+            break;
+        case TouchPhase::Moved:
+            break;
+        case TouchPhase::Ended:
+            setFocus(nullptr, ev.id);
+            if (inside) {
+                close(alertId, {"clicked", index});
+                return true;
+            }
+            break;
+        case TouchPhase::Cancelled:
+            setFocus(nullptr, ev.id);
+            break;
+        }
+        const bool pressed =
+            inside && (ev.phase == TouchPhase::Began || ev.phase == TouchPhase::Moved);
+        p->setFillColor(pressed ? kPressed : Color{0, 0, 0, 0});
+        return true;
+    });
+    return button;
+}
+
+void separator(Group* panel, float left, float top, float w, float h) {
+    auto line = newRect(panel, left + w / 2, top + h / 2, w, h);
+    line->setFillColor(kSeparator);
+    line->name = "alertSeparator";
+}
+
+} // namespace
+
+AlertHandle showAlert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttonsIn, AlertCallback callback,
+                      AlertKeys keys) {
+    prune();
+    const std::vector<std::string> buttons =
+        buttonsIn.empty() ? std::vector<std::string>{"OK"} : buttonsIn;
+    trace().record("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
+    const std::uint64_t id = g_nextId++;
+
+    auto alert = newGroup(nullptr);
+    alert->name = "alert";
+    auto backdrop =
+        newRect(alert.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
+    backdrop->name = "alertBackdrop";
+    backdrop->setFillColor(Color{0, 0, 0, 0.4f});
+    backdrop->isHitTestable = true;
+    backdrop->setTouchListener([](const TouchEvent&) { return true; });
+
+    // The panel is built at (0, 0) and centred on the screen once its height
+    // is known.
+    auto panel = newGroup(alert.get());
+    panel->name = "alertPanel";
+    auto plate = newRect(panel.get(), kPanelWidth / 2, 0, kPanelWidth, 0);
+    plate->name = "alertPlate";
+    plate->setFillColor(Color{1, 1, 1, 1}); // opaque: what lies beneath must not show through
+    plate->cornerRadius = 13;
+    plate->setTouchListener([](const TouchEvent&) { return true; });
+
+    float y = kPad + 4;
+    if (!title.empty()) y = addLines(panel.get(), title, kTitleFont, kTitleSize, y, "alertTitle");
+    if (!message.empty()) {
+        y += 2;
+        y = addLines(panel.get(), message, kBodyFont, kMessageSize, y, "alertMessage");
+    }
+    y += kPad - kLineGap;
+
+    // Two short labels sit side by side; otherwise the buttons stack.
+    const float half = kPanelWidth / 2;
+    bool row = buttons.size() == 2;
+    for (const auto& b : buttons)
+        row = row && mediaProbe().measureText(b, kBodyFont, kButtonSize).w <= half - 2 * 8;
+    if (row) {
+        separator(panel.get(), 0, y, kPanelWidth, 0.5f);
+        makeButton(panel.get(), buttons[0], 0, y, half, 1, id);
+        makeButton(panel.get(), buttons[1], half, y, half, 2, id);
+        separator(panel.get(), half - 0.25f, y, 0.5f, kButtonHeight);
+        y += kButtonHeight;
+    } else {
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            separator(panel.get(), 0, y, kPanelWidth, 0.5f);
+            makeButton(panel.get(), buttons[i], 0, y, kPanelWidth, int(i) + 1, id);
+            y += kButtonHeight;
+        }
+    }
+    plate->setSize(kPanelWidth, y);
+    plate->y = y / 2;
+    panel->x = (screenWidth - kPanelWidth) / 2;
+    panel->y = (screenHeight - y) / 2;
+
+    g_open.push_back({id, alert, std::move(callback), int(buttons.size()), keys});
+    if (!g_raiseHook) g_raiseHook = addFrameHook(keepOnTop);
+    return {id};
+}
+
+void cancelAlert(AlertHandle handle) {
+    close(handle.id, {"cancelled", 0});
+}
+
+bool alertOpen() {
+    prune();
+    return !g_open.empty();
+}
+
+bool pressAlertButton(int index) {
+    prune();
+    if (g_open.empty() || index < 1 || index > g_open.back().buttons) return false;
+    close(g_open.back().id, {"clicked", index});
+    return true;
+}
+
+bool cancelOpenAlert() {
+    prune();
+    if (g_open.empty()) return false;
+    close(g_open.back().id, {"cancelled", 0});
+    return true;
+}
+
+bool pressAlertDefault() {
+    prune();
+    if (g_open.empty()) return false;
+    const OpenAlert& a = g_open.back();
+    // A confirm beyond the buttons there are falls back to the first.
+    const int index = a.keys.confirm >= 1 && a.keys.confirm <= a.buttons ? a.keys.confirm : 1;
+    return pressAlertButton(index);
+}
+
+bool pressAlertCancel() {
+    prune();
+    if (g_open.empty()) return false;
+    const OpenAlert& a = g_open.back();
+    if (a.keys.cancel >= 1 && a.keys.cancel <= a.buttons) return pressAlertButton(a.keys.cancel);
+    return cancelOpenAlert();
+}
+
+} // namespace orv

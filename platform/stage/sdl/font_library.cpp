@@ -1,0 +1,136 @@
+#include "platform/stage/sdl/font_library.h"
+
+#include "platform/base/files.h"
+#include "platform/base/sdl/sdl_runtime.h"
+#include "platform/base/trace.h"
+
+#include <fontconfig/fontconfig.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv::sdl {
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// True when one of the pattern's family names is `family` (fontconfig always
+// answers with something; a stand-in family does not count as found).
+bool hasFamily(FcPattern* pattern, const std::string& family) {
+    const std::string want = lower(family);
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (lower(reinterpret_cast<const char*>(value)) == want) return true;
+    return false;
+}
+
+} // namespace
+
+void FontLibrary::load(const std::filesystem::path& table) {
+    loadedFrom_ = table;
+    loaded_ = true;
+    table_.clear();
+    faces_.clear();
+    fonts_.clear();
+    const auto text = readFile(table);
+    if (!text) {
+        trace().record("missing", {{"file", table.string()}});
+        return;
+    }
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) return;
+    auto request = [](const nlohmann::json& j, Request fallback) {
+        if (!j.is_object()) return fallback;
+        return Request{j.value("family", fallback.family), j.value("style", fallback.style)};
+    };
+    if (json.contains("fonts") && json["fonts"].is_object())
+        for (const auto& [name, entry] : json["fonts"].items())
+            table_[name] = request(entry, fallback_);
+    if (json.contains("fallback")) fallback_ = request(json["fallback"], fallback_);
+    if (json.contains("fallbackBold")) fallbackBold_ = request(json["fallbackBold"], fallbackBold_);
+}
+
+void FontLibrary::ensureLoaded() {
+    const auto table = pathFor("fonts.json");
+    if (!loaded_ || table != loadedFrom_) load(table);
+}
+
+FontFace FontLibrary::resolve(const Request& request) const {
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    PatternPtr pattern(FcPatternCreate());
+    if (!request.family.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    if (!request.style.empty())
+        FcPatternAddString(pattern.get(), FC_STYLE,
+                           reinterpret_cast<const FcChar8*>(request.style.c_str()));
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || result != FcResultMatch) return {};
+    if (!request.family.empty() && !hasFamily(match.get(), request.family)) return {};
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
+    int index = 0;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    FcChar8* family = nullptr;
+    FcPatternGetString(match.get(), FC_FAMILY, 0, &family);
+    return FontFace{family ? reinterpret_cast<const char*>(family) : request.family,
+                    reinterpret_cast<const char*>(file), index};
+}
+
+const FontFace& FontLibrary::face(const std::string& gameName) {
+    ensureLoaded();
+    if (auto it = faces_.find(gameName); it != faces_.end()) return it->second;
+
+    FontFace found;
+    if (auto it = table_.find(gameName); it != table_.end()) found = resolve(it->second);
+    if (!found.valid()) {
+        // Unmapped name or family not installed: the text still draws.
+        trace().record("missing", {{"font", gameName}});
+        const bool bold = lower(gameName).find("bold") != std::string::npos;
+        found = resolve(bold ? fallbackBold_ : fallback_);
+    }
+    if (!found.valid()) found = resolve(Request{"", ""}); // whatever the system has
+    return faces_[gameName] = found;
+}
+
+TTF_Font* FontLibrary::font(const std::string& gameName, int pixelSize) {
+    const FontFace& f = face(gameName);
+    if (!f.valid() || !ensureMediaLibraries()) return nullptr;
+    pixelSize = std::max(1, pixelSize);
+    auto key = std::make_pair(f.file.string() + "#" + std::to_string(f.index), pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+    FontPtr opened(TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index));
+    TTF_Font* raw = opened.get();
+    fonts_[key] = std::move(opened); // a failed open is remembered too
+    return raw;
+}
+
+std::vector<std::string> FontLibrary::mappedNames() {
+    ensureLoaded();
+    std::vector<std::string> names;
+    for (const auto& [name, request] : table_)
+        names.push_back(name);
+    return names;
+}
+
+FontLibrary& fontLibrary() {
+    static FontLibrary library;
+    return library;
+}
+
+} // namespace orv::sdl

@@ -1,0 +1,56 @@
+#pragma once
+// The game's font names ("Curse Casual JVE", "k_appfont", "Helvetica" ...)
+// mapped to installed families by resources/fonts.json, found through
+// fontconfig, opened with SDL_ttf once per pixel size.
+#include "platform/base/sdl/sdl_handles.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::sdl {
+
+struct FontFace {
+    std::string family; // the family fontconfig found
+    std::filesystem::path file;
+    int index = 0; // face within the file
+    [[nodiscard]] bool valid() const { return !file.empty(); }
+};
+
+class FontLibrary {
+public:
+    // Reads the name table; a missing or malformed table leaves only the
+    // fallback (a sans-serif family), so text still draws.
+    void load(const std::filesystem::path& table);
+    // The face behind a game font name; unknown names take the fallback
+    // (its bold form when the name asks for bold).
+    [[nodiscard]] const FontFace& face(const std::string& gameName);
+    // Opened font at a pixel size (cached); null when no face exists at all.
+    [[nodiscard]] TTF_Font* font(const std::string& gameName, int pixelSize);
+    // Every name the table maps.
+    [[nodiscard]] std::vector<std::string> mappedNames();
+    // Drops opened fonts (they hold file handles); faces stay resolved.
+    void closeFonts() { fonts_.clear(); }
+
+private:
+    struct Request {
+        std::string family, style;
+    };
+    void ensureLoaded();
+    [[nodiscard]] FontFace resolve(const Request& request) const;
+
+    std::filesystem::path loadedFrom_;
+    bool loaded_ = false;
+    std::map<std::string, Request> table_;
+    Request fallback_{"Liberation Sans", "Regular"};
+    Request fallbackBold_{"Liberation Sans", "Bold"};
+    std::map<std::string, FontFace> faces_;
+    std::map<std::pair<std::string, int>, FontPtr> fonts_; // by file#index, size
+};
+
+// The process-wide library; the table is read from the resources on first use.
+FontLibrary& fontLibrary();
+
+} // namespace orv::sdl

@@ -1,0 +1,245 @@
+#include "platform/stage/sdl/image_store.h"
+
+#include "platform/base/files.h"
+#include "platform/base/sdl/sdl_runtime.h"
+#include "platform/sdl/half_size.h"
+#include "platform/stage/media.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace orv::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::size_t surfaceBytes(const SDL_Surface* s) {
+    return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
+}
+
+std::vector<unsigned char> fileHead(std::ifstream& in) {
+    std::vector<unsigned char> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
+// The size a PNG or JPEG header claims; nothing when the header says nothing.
+std::optional<PixelSize> headerSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return pictureSizeFromHeader(fileHead(in));
+}
+
+// The size in a PNG or JPEG header, when the file also ends the way a whole
+// file of its kind ends (a cut-off download is left to the decoder to refuse).
+std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<unsigned char> head = fileHead(in);
+    const std::optional<PixelSize> size = pictureSizeFromHeader(head);
+    if (!size || bytes < 16) return std::nullopt;
+    unsigned char tail[12] = {};
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(bytes - sizeof tail));
+    if (!in.read(reinterpret_cast<char*>(tail), sizeof tail)) return std::nullopt;
+    static const unsigned char pngEnd[12] = {0,   0,   0,    0,    'I',  'E',
+                                             'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const bool png = head[0] == 0x89;
+    const bool whole =
+        png ? std::equal(tail, tail + 12, pngEnd) : tail[10] == 0xFF && tail[11] == 0xD9;
+    return whole ? size : std::nullopt;
+}
+
+bool allOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+} // namespace
+
+fs::path ImageStore::resolve(const std::string& file) {
+    fs::path p(file);
+    return p.is_absolute() ? p : pathFor(file, Dir::Resources);
+}
+
+SurfacePtr ImageStore::load(const fs::path& path) {
+    if (!ensureMediaLibraries()) return nullptr;
+    // The header's claim is checked before a byte of pixels is allocated.
+    if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
+    return loaded;
+}
+
+SurfacePtr ImageStore::inOneLayout(SurfacePtr loaded) {
+    // One pixel layout for every picture, so textures and blending agree.
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_ARGB8888) return loaded;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SurfacePtr ImageStore::decode(const fs::path& path) {
+    return inOneLayout(load(path));
+}
+
+std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
+    const fs::path path = resolve(file);
+    std::error_code ec;
+    const auto mtime = fs::last_write_time(path, ec);
+    const auto bytes = ec ? 0 : fs::file_size(path, ec);
+    if (ec) {
+        forget(file);
+        return std::nullopt;
+    }
+    if (auto it = entries_.find(file);
+        it != entries_.end() && it->second.mtime == mtime && it->second.bytes == bytes)
+        return it->second.info;
+
+    std::optional<PixelSize> size = wholeFileSize(path, bytes);
+    if (size && !withinPixelBudget(*size)) {
+        forget(file); // refused like a damaged picture
+        return std::nullopt;
+    }
+    SurfacePtr surface;
+    if (!size) {
+        // Not a plain whole PNG or JPEG: only decoding tells.
+        surface = decode(path);
+        if (!surface) {
+            forget(file);
+            return std::nullopt;
+        }
+        size = PixelSize{surface->w, surface->h};
+    }
+    Entry& e = entries_[file];
+    decodedBytes_ -= surfaceBytes(e.surface.get());
+    e.surface.reset();
+    e.info = Info{size->w, size->h, nextVersion_++};
+    e.mtime = mtime;
+    e.bytes = bytes;
+    e.opaque = -1;
+    lru_.remove(file);
+    if (surface) keep(file, e, std::move(surface));
+    return e.info;
+}
+
+std::optional<ImageStore::Info> ImageStore::known(const std::string& file) const {
+    if (auto it = entries_.find(file); it != entries_.end()) return it->second.info;
+    return std::nullopt;
+}
+
+SDL_Surface* ImageStore::pixels(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it == entries_.end()) {
+        if (!probe(file)) return nullptr;
+        it = entries_.find(file);
+    }
+    Entry& e = it->second;
+    if (!e.surface) {
+        SurfacePtr surface = decode(resolve(file));
+        if (!surface) return nullptr;
+        keep(file, e, std::move(surface));
+        return e.surface.get(); // kept even when it alone is over the budget
+    }
+    touch(file);
+    trim();
+    return e.surface.get();
+}
+
+SurfacePtr ImageStore::halfPixels(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it == entries_.end()) {
+        if (!probe(file)) return nullptr;
+        it = entries_.find(file);
+    }
+    Entry& e = it->second;
+    if (!e.surface) {
+        // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
+        // no whole-size copy in four bytes a pixel on the way.
+        SurfacePtr loaded = load(resolve(file));
+        if (loaded && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
+            e.opaque = 1;
+            return halfSize(loaded.get());
+        }
+        loaded = inOneLayout(std::move(loaded));
+        if (!loaded) return nullptr;
+        keep(file, e, std::move(loaded));
+    }
+    if (e.opaque < 0) e.opaque = allOpaque(e.surface.get()) ? 1 : 0;
+    return halfSize(e.surface.get());
+}
+
+bool ImageStore::opaque(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it != entries_.end() && it->second.opaque >= 0) return it->second.opaque == 1;
+    SDL_Surface* s = pixels(file);
+    if (!s) return false;
+    it = entries_.find(file);
+    it->second.opaque = allOpaque(s) ? 1 : 0;
+    return it->second.opaque == 1;
+}
+
+void ImageStore::keep(const std::string& file, Entry& e, SurfacePtr surface) {
+    e.surface = std::move(surface);
+    decodedBytes_ += surfaceBytes(e.surface.get());
+    touch(file);
+    trim();
+}
+
+void ImageStore::release(const std::string& file) {
+    auto it = entries_.find(file);
+    if (it == entries_.end() || !it->second.surface) return;
+    decodedBytes_ -= surfaceBytes(it->second.surface.get());
+    it->second.surface.reset();
+    lru_.remove(file);
+}
+
+void ImageStore::forget(const std::string& file) {
+    if (auto it = entries_.find(file); it != entries_.end()) {
+        decodedBytes_ -= surfaceBytes(it->second.surface.get());
+        entries_.erase(it);
+    }
+    lru_.remove(file);
+}
+
+void ImageStore::touch(const std::string& file) {
+    lru_.remove(file);
+    lru_.push_front(file);
+}
+
+void ImageStore::trim() {
+    // Keep the most recent picture even when it alone is over the budget.
+    while (decodedBytes_ > budget_ && lru_.size() > 1) {
+        auto it = entries_.find(lru_.back());
+        lru_.pop_back();
+        if (it == entries_.end()) continue;
+        decodedBytes_ -= surfaceBytes(it->second.surface.get());
+        it->second.surface.reset();
+    }
+}
+
+void ImageStore::clear() {
+    entries_.clear();
+    lru_.clear();
+    decodedBytes_ = 0;
+}
+
+ImageStore& imageStore() {
+    static ImageStore store;
+    return store;
+}
+
+} // namespace orv::sdl

@@ -1,0 +1,505 @@
+#include "platform/stage/sdl/stage_renderer.h"
+
+#include "platform/stage/redraw_gate.h"
+#include "platform/stage/sdl/image_store.h"
+#include "platform/stage/sdl/rect_shape.h"
+#include "platform/stage/sdl/text_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace orv::sdl {
+
+namespace {
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c, float alpha) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)};
+}
+
+// How much the transform enlarges lengths (for choosing arc steps).
+float linearScale(const Affine& m) {
+    return std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+}
+
+bool upright(const Affine& m) {
+    return m.b == 0 && m.c == 0;
+}
+
+} // namespace
+
+StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void StageRenderer::draw(const DisplayObject& root, int width, int height) {
+    width_ = width;
+    height_ = height;
+    sx_ = static_cast<float>(width) / screenWidth;
+    sy_ = static_cast<float>(height) / screenHeight;
+    textScale_ = std::max(sx_, sy_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    clip_.reset();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    // The stage itself is the frame everything is placed in.
+    if (&root == &stage()) {
+        cover_ = findCover(root, Affine{}, 1.0f);
+        coverPath_.clear();
+        for (const DisplayObject* p = cover_; p; p = p->parent())
+            coverPath_.push_back(p);
+        hidden_ = cover_ != nullptr;
+        if (root.isVisible && root.alpha > 0)
+            drawGroup(static_cast<const Group&>(root), Affine{}, root.alpha);
+        cover_ = nullptr;
+        hidden_ = false;
+    } else {
+        const Affine above = root.parent() ? root.parent()->localToStageTransform() : Affine{};
+        drawObject(root, above, 1.0f);
+    }
+    flush();
+    cache_.endFrame();
+    ++frame_;
+    // Pictures made for this renderer live while they are drawn.
+    std::erase_if(composed_, [this](const auto& kv) { return kv.second.frame + 1 < frame_; });
+    std::erase_if(overlays_, [this](const Overlay& o) { return o.frame + 1 < frame_; });
+}
+
+bool StageRenderer::covers(const Affine& m, float w, float h) const {
+    if (m.b != 0 || m.c != 0 || w <= 0 || h <= 0) return false;
+    const SDL_FPoint p0 = toPixels(m, {0, 0}), p1 = toPixels(m, {w, h});
+    return std::min(p0.x, p1.x) <= 0 && std::min(p0.y, p1.y) <= 0 &&
+           std::max(p0.x, p1.x) >= static_cast<float>(width_) &&
+           std::max(p0.y, p1.y) >= static_cast<float>(height_);
+}
+
+const DisplayObject* StageRenderer::findCover(const DisplayObject& obj, const Affine& parent,
+                                              float parentAlpha) {
+    if (obj.isRemoved() || !obj.isVisible) return nullptr;
+    const float alpha = parentAlpha * obj.alpha;
+    if (alpha < 1.0f) return nullptr;
+    const Affine m = &obj == &stage() ? parent : parent * obj.localToParent();
+    switch (obj.type()) {
+    case ObjectType::Group: {
+        const auto& group = static_cast<const Group&>(obj);
+        if (group.clip) return nullptr; // its children show only through its box
+        const auto& kids = group.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (*it)
+                if (const DisplayObject* c = findCover(**it, m, alpha)) return c;
+        return nullptr;
+    }
+    case ObjectType::Image: {
+        const auto& image = static_cast<const Image&>(obj);
+        if (toSdl(image.fillColor(), alpha).a != 255 || !covers(m, image.width(), image.height()))
+            return nullptr;
+        return imageStore().opaque(image.file()) ? &obj : nullptr;
+    }
+    case ObjectType::Rect: {
+        const auto& rect = static_cast<const Rect&>(obj);
+        if (rect.cornerRadius > 0 || toSdl(rect.fill_, alpha).a != 255) return nullptr;
+        return covers(m, rect.width(), rect.height()) ? &obj : nullptr;
+    }
+    case ObjectType::Text:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void StageRenderer::drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha) {
+    if (obj.isRemoved() || !obj.isVisible) return;
+    if (hidden_) {
+        if (&obj == cover_)
+            hidden_ = false;
+        else if (std::find(coverPath_.begin(), coverPath_.end(), &obj) == coverPath_.end())
+            return; // painted over by the cover
+    }
+    const float alpha = parentAlpha * obj.alpha;
+    if (alpha <= 0.0f) return;
+    const Affine m = parent * obj.localToParent();
+    switch (obj.type()) {
+    case ObjectType::Group:
+        if (!drawComposed(static_cast<const Group&>(obj), m, alpha))
+            drawGroup(static_cast<const Group&>(obj), m, alpha);
+        break;
+    case ObjectType::Image:
+        drawImage(static_cast<const Image&>(obj), m, alpha);
+        break;
+    case ObjectType::Text:
+        drawText(static_cast<const Text&>(obj), m, alpha);
+        break;
+    case ObjectType::Rect:
+        drawRect(static_cast<const Rect&>(obj), m, alpha);
+        break;
+    }
+}
+
+void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) {
+    const std::optional<SDL_Rect> outer = clip_;
+    if (group.clip) {
+        // The clip box on screen; under rotation its bounding box stands in.
+        const Bounds& b = *group.clip;
+        const SDL_FPoint p[4] = {toPixels(m, {b.xMin, b.yMin}), toPixels(m, {b.xMax, b.yMin}),
+                                 toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const auto& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        box.w = std::max(0, static_cast<int>(std::ceil(x1)) - box.x);
+        box.h = std::max(0, static_cast<int>(std::ceil(y1)) - box.y);
+        if (outer) {
+            SDL_Rect cut{};
+            if (!SDL_IntersectRect(&box, &*outer, &cut)) cut = {0, 0, 0, 0};
+            box = cut;
+        }
+        if (box.w == 0 || box.h == 0) return; // nothing of it can show
+        flush();
+        clip_ = box;
+        SDL_RenderSetClipRect(renderer_, &box);
+    }
+    for (const auto& child : group.children())
+        if (child) drawObject(*child, m, alpha);
+    if (group.clip) {
+        flush();
+        clip_ = outer;
+        SDL_RenderSetClipRect(renderer_, outer ? &*outer : nullptr);
+    }
+}
+
+void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
+    if (image.width() == 0 || image.height() == 0) return;
+    // Its size in target pixels along each of its sides.
+    const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
+    const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
+    const CachedTexture tex = cache_.image(image, drawnW, drawnH);
+    if (!tex.texture) return;
+    const SDL_Color tint = toSdl(image.fillColor(), alpha);
+    // An opaque picture drawn upright at full opacity is a plain copy.
+    const bool opaque = tex.opaque && tint.a == 255 && upright(m);
+    quad(tex.texture, m, image.width(), image.height(), tint, opaque);
+}
+
+void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
+    if (text.text().empty()) return;
+    const int px = fontPixelSize(text.fontSize(), textScale_);
+    const CachedTexture tex = cache_.text(text, px);
+    if (!tex.texture) return;
+    // The texture covers the measured box; it was measured with the same
+    // fonts, so this is at most a fraction of a pixel of stretch.
+    const float w = text.width() > 0 ? text.width() : static_cast<float>(tex.w) / textScale_;
+    const float h = text.height() > 0 ? text.height() : static_cast<float>(tex.h) / textScale_;
+    quad(tex.texture, m, w, h, toSdl(text.fillColor(), alpha));
+}
+
+void StageRenderer::drawRect(const Rect& rect, const Affine& m, float alpha) {
+    const float w = rect.width(), h = rect.height();
+    const float onScreen = linearScale(m) * textScale_;
+    const float half = rect.strokeWidth / 2;
+    const SDL_Color fill = toSdl(rect.fill_, alpha);
+    if (fill.a > 0 && w > 0 && h > 0) {
+        if (rect.cornerRadius <= 0) {
+            if (fill.a == 255 || !dimOverlay(m, w, h, fill))
+                quad(nullptr, m, w, h, fill, fill.a == 255);
+        } else {
+            polygonFan(m,
+                       roundedRectOutline(0, 0, w, h, rect.cornerRadius,
+                                          cornerSegments(rect.cornerRadius * onScreen)),
+                       fill);
+        }
+    }
+    const SDL_Color stroke = toSdl(rect.stroke_, alpha);
+    if (rect.strokeWidth > 0 && stroke.a > 0) {
+        // The outline is centred on the rectangle's edge.
+        const float r = std::clamp(rect.cornerRadius, 0.0f, std::min(w, h) / 2);
+        const int seg = r > 0 ? cornerSegments((r + half) * onScreen) : 0;
+        const float ix = std::min(half, w / 2), iy = std::min(half, h / 2);
+        ring(m, roundedRectOutline(-half, -half, w + half, h + half, r > 0 ? r + half : 0, seg),
+             roundedRectOutline(ix, iy, w - ix, h - iy, r - half, seg), stroke);
+    }
+}
+
+bool StageRenderer::dimOverlay(const Affine& m, float w, float h, SDL_Color fill) {
+    constexpr int kMinPixels = 256 * 256; // below this, blending the plain colour is as fast
+    constexpr size_t kKept = 2;
+    if (!software_ || !upright(m)) return false;
+    const SDL_FPoint p0 = toPixels(m, {0, 0}), p1 = toPixels(m, {w, h});
+    // Only the part on the target is made (a dimmer may reach far below it).
+    const float x0 = std::max(0.0f, std::min(p0.x, p1.x)),
+                x1 = std::min(static_cast<float>(width_), std::max(p0.x, p1.x));
+    const float y0 = std::max(0.0f, std::min(p0.y, p1.y)),
+                y1 = std::min(static_cast<float>(height_), std::max(p0.y, p1.y));
+    const SDL_Rect box{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                       static_cast<int>(std::lround(x1)) - static_cast<int>(std::lround(x0)),
+                       static_cast<int>(std::lround(y1)) - static_cast<int>(std::lround(y0))};
+    if (box.w <= 0 || box.h <= 0) return true;
+    if (box.w * box.h < kMinPixels) return false;
+    // One band of the colour, copied down the box: the copies cost what one
+    // full-size picture would, in a fraction of its memory.
+    const int band = std::min(box.h, 64);
+    auto same = [&](const Overlay& o) {
+        return o.w == box.w && o.h == band && o.color.r == fill.r && o.color.g == fill.g &&
+               o.color.b == fill.b && o.color.a == fill.a;
+    };
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), same);
+    if (it == overlays_.end()) {
+        TexturePtr tex(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, box.w, band));
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!tex || SDL_LockTexture(tex.get(), nullptr, &pixels, &pitch) != 0) return false;
+        const Uint32 px =
+            (Uint32{fill.a} << 24) | (Uint32{fill.r} << 16) | (Uint32{fill.g} << 8) | fill.b;
+        for (int y = 0; y < band; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+            std::fill(row, row + box.w, px);
+        }
+        SDL_UnlockTexture(tex.get());
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        if (overlays_.size() >= kKept) overlays_.pop_back();
+        overlays_.insert(overlays_.begin(), Overlay{box.w, band, fill, std::move(tex)});
+        it = overlays_.begin();
+    }
+    it->frame = frame_;
+    for (int y = 0; y < box.h; y += band) {
+        const int rows = std::min(band, box.h - y);
+        pixelQuad(it->texture.get(), {box.x, box.y + y, box.w, rows},
+                  static_cast<float>(rows) / static_cast<float>(band));
+    }
+    return true;
+}
+
+SDL_FPoint StageRenderer::toPixels(const Affine& m, Point p) const {
+    const Point s = m.apply(p);
+    return {s.x * sx_ - originX_, s.y * sy_ - originY_};
+}
+
+namespace {
+// Nothing under the group is cut by a clip box (those are drawn as they are).
+bool clipFree(const Group& g) {
+    if (g.clip) return false;
+    for (const auto& c : g.children())
+        if (c && c->type() == ObjectType::Group && !clipFree(static_cast<const Group&>(*c)))
+            return false;
+    return true;
+}
+
+std::uint64_t mix(std::uint64_t h, float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (h ^ bits) * 0x100000001b3ull;
+}
+} // namespace
+
+bool StageRenderer::drawComposed(const Group& group, const Affine& m, float alpha) {
+    // Group opacity is applied child by child, so only fully opaque groups
+    // look the same as one picture.
+    if (!software_ || upright(m) || alpha < 1.0f || hidden_ || originX_ != 0 || originY_ != 0 ||
+        group.numChildren() == 0 || !clipFree(group))
+        return false;
+    // Pixel box of the group's content, and where within a pixel it starts,
+    // so the composed picture matches the pieces to the pixel.
+    const Bounds b = group.childBounds();
+    const SDL_FPoint p[4] = {toPixels(m, {b.xMin, b.yMin}), toPixels(m, {b.xMax, b.yMin}),
+                             toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    if (offScreen(p, 4)) return true;
+    SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
+    if (box.w <= 0 || box.h <= 0 || box.w > 4 * width_ || box.h > 4 * height_) return false;
+    const SDL_FPoint origin = toPixels(m, {0, 0});
+    std::uint64_t key = contentSignature(group);
+    for (float v : {m.a, m.b, m.c, m.d, origin.x - static_cast<float>(box.x),
+                    origin.y - static_cast<float>(box.y), sx_, sy_})
+        key = mix(key, v);
+
+    Composed& c = composed_[&group];
+    const bool steady = c.key == key && c.frame + 1 == frame_;
+    c.frame = frame_;
+    if (!steady) {
+        c.key = key;
+        c.texture.reset();
+        return false; // moving or changing: drawn piece by piece until it rests
+    }
+    if (!c.texture || c.box.w != box.w || c.box.h != box.h)
+        c.texture = compose(group, m, alpha, box);
+    if (!c.texture) return false;
+    c.box = box;
+    pixelQuad(c.texture.get(), box);
+    return true;
+}
+
+TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alpha,
+                                  const SDL_Rect& box) {
+    flush();
+    TexturePtr target(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target.get()) != 0) return nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const int w = width_, h = height_;
+    const std::optional<SDL_Rect> clip = clip_;
+    width_ = box.w;
+    height_ = box.h;
+    originX_ = static_cast<float>(box.x);
+    originY_ = static_cast<float>(box.y);
+    clip_.reset();
+    for (const auto& child : group.children())
+        if (child) drawObject(*child, m, alpha);
+    flush();
+    // Blending onto a clear picture leaves colours multiplied by their
+    // opacity; dividing it out gives the picture that, blended once onto the
+    // screen, shows what the pieces blended one by one would.
+    SurfacePtr pixels(
+        SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
+    const bool read = pixels && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                     pixels->pixels, pixels->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    width_ = w;
+    height_ = h;
+    originX_ = originY_ = 0;
+    clip_ = clip;
+    if (clip_) SDL_RenderSetClipRect(renderer_, &*clip_);
+    if (!read) return nullptr;
+    for (int y = 0; y < box.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch);
+        for (int x = 0; x < box.w; ++x) {
+            const Uint32 px = row[x];
+            const Uint32 a = px >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+            row[x] = (a << 24) | (un((px >> 16) & 0xFF) << 16) | (un((px >> 8) & 0xFF) << 8) |
+                     un(px & 0xFF);
+        }
+    }
+    // The target becomes the picture: no third copy of its pixels.
+    if (SDL_UpdateTexture(target.get(), nullptr, pixels->pixels, pixels->pitch) != 0)
+        return nullptr;
+    SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeLinear);
+    return target;
+}
+
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
+    useTexture(texture, false);
+    const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
+    const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
+    const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, v1}, {0, v1}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i], {255, 255, 255, 255}, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
+}
+
+bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, pts[i].x);
+        x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y);
+        y1 = std::max(y1, pts[i].y);
+    }
+    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+}
+
+void StageRenderer::useTexture(SDL_Texture* texture, bool opaque) {
+    if (texture != batchTexture_ || opaque != batchOpaque_) {
+        flush();
+        batchTexture_ = texture;
+        batchOpaque_ = opaque;
+    }
+}
+
+void StageRenderer::flush() {
+    if (indices_.empty()) return;
+    const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (batchTexture_)
+        SDL_SetTextureBlendMode(batchTexture_, blend);
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                       static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color,
+                         bool opaque) {
+    const SDL_FPoint p[4] = {toPixels(m, {0, 0}), toPixels(m, {w, 0}), toPixels(m, {w, h}),
+                             toPixels(m, {0, h})};
+    if (offScreen(p, 4)) return;
+    useTexture(texture, opaque);
+    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({p[i], color, uv[i]});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        indices_.push_back(base + i);
+}
+
+void StageRenderer::polygonFan(const Affine& m, const std::vector<Point>& outline,
+                               SDL_Color color) {
+    if (outline.size() < 3) return;
+    std::vector<SDL_FPoint> p;
+    p.reserve(outline.size());
+    for (const Point& q : outline)
+        p.push_back(toPixels(m, q));
+    if (offScreen(p.data(), p.size())) return;
+    useTexture(nullptr, false);
+    const int base = static_cast<int>(vertices_.size());
+    for (const SDL_FPoint& q : p)
+        vertices_.push_back({q, color, {0, 0}});
+    // The outline is convex, so a fan from its first point covers it.
+    for (int i = 1; i + 1 < static_cast<int>(p.size()); ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+}
+
+void StageRenderer::ring(const Affine& m, const std::vector<Point>& outer,
+                         const std::vector<Point>& inner, SDL_Color color) {
+    if (outer.size() != inner.size() || outer.size() < 3) return;
+    std::vector<SDL_FPoint> po;
+    po.reserve(outer.size());
+    for (const Point& q : outer)
+        po.push_back(toPixels(m, q));
+    if (offScreen(po.data(), po.size())) return;
+    useTexture(nullptr, false);
+    const int n = static_cast<int>(outer.size());
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < n; ++i) {
+        vertices_.push_back({po[static_cast<size_t>(i)], color, {0, 0}});
+        vertices_.push_back({toPixels(m, inner[static_cast<size_t>(i)]), color, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int o0 = base + 2 * i, i0 = o0 + 1;
+        const int o1 = base + 2 * ((i + 1) % n), i1 = o1 + 1;
+        for (int k : {o0, o1, i1, o0, i1, i0})
+            indices_.push_back(k);
+    }
+}
+
+} // namespace orv::sdl

@@ -1,0 +1,139 @@
+#include "platform/stage/sdl/texture_cache.h"
+
+#include "platform/stage/sdl/image_store.h"
+#include "platform/stage/sdl/text_raster.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orv::sdl {
+
+namespace {
+// What two screens in a row draw, say a question and the next one: the
+// full-screen background (2.9 MB at 640 x 1136), twice four photos at half
+// size (0.36 MB each), their plate, the bars, buttons and tiles (textures of a
+// software renderer are plain memory, so this is memory too).
+constexpr std::size_t kImageBudget = 8u << 20;
+constexpr std::size_t kTextBudget = 2u << 20;
+constexpr std::size_t kMaxEntries = 4096;
+// Cache key of a picture's half-size texture.
+constexpr char kHalfSuffix[] = "\x1fhalf";
+} // namespace
+
+TexturePtr TextureCache::upload(SDL_Surface* surface) {
+    TexturePtr tex(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (tex) {
+        SDL_SetTextureBlendMode(tex.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex.get(), SDL_ScaleModeLinear);
+    }
+    return tex;
+}
+
+void TextureCache::use(Entry& e, const DisplayObject& user) const {
+    e.lastUsed = frame_;
+    if (e.user == &user && !e.userAlive.expired()) return;
+    e.userAlive = user.weak_from_this();
+    e.user = e.userAlive.expired() ? nullptr : &user;
+}
+
+CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH) {
+    const std::string& file = image.file();
+    const auto info = imageStore().known(file);
+    if (!info) return {};
+    const bool half = drawnW > 0 && drawnH > 0 && 2 * drawnW <= static_cast<float>(info->w) &&
+                      2 * drawnH <= static_cast<float>(info->h);
+    const std::string key = half ? file + kHalfSuffix : file;
+    auto it = images_.find(key);
+    if (it != images_.end() && it->second.version != info->version) {
+        imageBytes_ -= it->second.bytes;
+        images_.erase(it);
+        it = images_.end();
+    }
+    if (it == images_.end()) {
+        Entry e;
+        e.version = info->version;
+        SurfacePtr halved = half ? imageStore().halfPixels(file) : nullptr;
+        if (SDL_Surface* made = half ? halved.get() : imageStore().pixels(file)) {
+            e.texture = upload(made);
+            e.opaque = imageStore().opaque(file);
+            e.w = made->w;
+            e.h = made->h;
+            e.bytes = static_cast<std::size_t>(made->w) * made->h * 4;
+            ++made_.imageTexturesMade;
+            // The texture is the picture now: keep it once, not twice.
+            imageStore().release(file);
+        }
+        imageBytes_ += e.bytes;
+        it = images_.emplace(key, std::move(e)).first;
+    }
+    use(it->second, image);
+    return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque};
+}
+
+CachedTexture TextureCache::text(const Text& shown, int pixelSize) {
+    const std::string& text = shown.text();
+    const std::string& font = shown.font();
+    std::string key;
+    key.reserve(text.size() + font.size() + 8);
+    key.append(font).push_back('\x1f');
+    key.append(std::to_string(pixelSize)).push_back('\x1f');
+    key.append(text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        Entry e;
+        if (SurfacePtr drawn = rasteriseText(text, font, pixelSize)) {
+            e.texture = upload(drawn.get());
+            e.w = drawn->w;
+            e.h = drawn->h;
+            e.bytes = static_cast<std::size_t>(drawn->w) * drawn->h * 4;
+            ++made_.textTexturesMade;
+        }
+        textBytes_ += e.bytes;
+        it = texts_.emplace(std::move(key), std::move(e)).first;
+    }
+    use(it->second, shown);
+    return {it->second.texture.get(), it->second.w, it->second.h};
+}
+
+void TextureCache::evict(Map& map, std::size_t& bytes, std::size_t budget) const {
+    std::vector<Map::iterator> old;
+    for (auto it = map.begin(); it != map.end();) {
+        Entry& e = it->second;
+        if (e.lastUsed == frame_) {
+            ++it;
+            continue;
+        }
+        const auto user = e.userAlive.lock();
+        if (e.user && (!user || user->isRemoved())) {
+            bytes -= e.bytes;
+            it = map.erase(it);
+        } else {
+            old.push_back(it++);
+        }
+    }
+    if (bytes <= budget && map.size() <= kMaxEntries) return;
+    std::sort(old.begin(), old.end(),
+              [](const auto& x, const auto& y) { return x->second.lastUsed < y->second.lastUsed; });
+    for (const auto& it : old) {
+        if (bytes <= budget && map.size() <= kMaxEntries) break;
+        bytes -= it->second.bytes;
+        map.erase(it);
+    }
+}
+
+void TextureCache::endFrame() {
+    evict(images_, imageBytes_, kImageBudget);
+    evict(texts_, textBytes_, kTextBudget);
+    ++frame_;
+}
+
+TextureStats TextureCache::stats() const {
+    TextureStats s = made_;
+    s.imageTextures = images_.size();
+    s.textTextures = texts_.size();
+    s.imageBytes = imageBytes_;
+    s.textBytes = textBytes_;
+    return s;
+}
+
+} // namespace orv::sdl

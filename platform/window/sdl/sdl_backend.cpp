@@ -1,0 +1,459 @@
+// The window and headless backends: one drawing path (StageRenderer), two
+// targets. Headless draws only when asked (shots, captures), so scripts run
+// much faster than real time.
+#include "platform/window/backend.h"
+
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl/sdl_audio.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/base/files.h"
+#include "platform/base/sdl/sdl_runtime.h"
+#include "platform/base/utf8.h"
+#include "platform/engine/engine.h"
+#include "platform/stage/capture.h"
+#include "platform/stage/keys.h"
+#include "platform/stage/redraw_gate.h"
+#include "platform/stage/sdl/offscreen_canvas.h"
+#include "platform/stage/sdl/sdl_media_probe.h"
+#include "platform/window/sdl/backdrop_color.h"
+#include "platform/window/sdl/letterbox.h"
+#include "platform/window/sdl/window_frame.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orv::sdl;
+
+// Writes through a temporary sibling so the target is replaced whole or not at all.
+template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
+    // ".OrvindaHelp.jpg.part-PID-XXXXXX", made new with mkostemp: the naming a
+    // later start clears up after a killed run. The saver writes over it by name.
+    const TempFile temp = createTempSibling(target.parent_path().empty() ? fs::path(".") / target : target, ".part");
+    if (temp.fd < 0) return false;
+    ::close(temp.fd);
+    const fs::path& tmp = temp.path;
+    if (!save(tmp)) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return false;
+    }
+    if (!replaceFileAtomic(tmp, target)) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+// What a backend installs for the rest of the platform while it lives.
+class Services {
+public:
+    Services(bool audible, CaptureHook capture) : audio_(audioFor(audible)) {
+        setMediaProbe(&probe_);
+        setAudioBackend(audio_.get());
+        setCaptureHook(std::move(capture));
+    }
+    ~Services() {
+        setCaptureHook({});
+        resetAudio();
+        setAudioBackend(nullptr);
+        setMediaProbe(nullptr);
+    }
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+private:
+    // Headless runs open no mixer: the files tell how long each sound lasts.
+    static std::unique_ptr<AudioBackend> audioFor(bool audible) {
+        return audible ? createSdlAudio(true) : createSilentAudio();
+    }
+    SdlMediaProbe probe_;
+    std::unique_ptr<AudioBackend> audio_;
+};
+
+class SdlBackendBase : public Backend {
+public:
+    bool saveShot(const fs::path& png) override {
+        OffscreenCanvas* c = captureCanvas();
+        if (!c) return false;
+        c->draw(stage());
+        return saveReplacing(png, [c](const fs::path& p) { return c->savePng(p); });
+    }
+    bool saveCapture(const fs::path& jpeg, int quality) override {
+        OffscreenCanvas* c = captureCanvas();
+        if (!c) return false;
+        c->draw(stage());
+        return saveReplacing(jpeg,
+                             [c, quality](const fs::path& p) { return c->saveJpeg(p, quality); });
+    }
+
+protected:
+    virtual OffscreenCanvas* captureCanvas() = 0;
+    CaptureHook captureHook() {
+        return [this](const fs::path& file, int quality) { return saveCapture(file, quality); };
+    }
+};
+
+class HeadlessBackend final : public SdlBackendBase {
+public:
+    static std::unique_ptr<HeadlessBackend> create(std::string* error) {
+        const DeviceProfile& d = deviceProfile();
+        auto canvas = OffscreenCanvas::create(d.pixelWidth, d.pixelHeight, error);
+        if (!canvas) return nullptr;
+        return std::unique_ptr<HeadlessBackend>(new HeadlessBackend(std::move(canvas)));
+    }
+
+    bool pumpEvents() override { return true; }
+    void drawFrame() override {
+        canvas_->draw(stage());
+        ++frames_;
+    }
+    BackendStats stats() const override {
+        const TextureStats t = canvas_->stats();
+        return {frames_, t.imageTexturesMade, t.textTexturesMade};
+    }
+
+protected:
+    OffscreenCanvas* captureCanvas() override {
+        ++frames_;
+        return canvas_.get();
+    }
+
+private:
+    explicit HeadlessBackend(std::unique_ptr<OffscreenCanvas> canvas)
+        : canvas_(std::move(canvas)), services_(false, captureHook()) {}
+    std::unique_ptr<OffscreenCanvas> canvas_;
+    Services services_;
+    std::uint64_t frames_ = 0;
+};
+
+class WindowBackend final : public SdlBackendBase {
+public:
+    static std::unique_ptr<WindowBackend> create(const BackendOptions& options,
+                                                 std::string* error) {
+        const DeviceProfile& d = deviceProfile();
+        auto frame = WindowFrame::open(
+            {options.title, d.pixelWidth, d.pixelHeight, options.icon, options.windowState}, error);
+        if (!frame) return nullptr;
+        RendererPtr renderer(SDL_CreateRenderer(
+            frame->window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer)
+            renderer.reset(SDL_CreateRenderer(frame->window(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer) {
+            if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
+            return nullptr;
+        }
+        return std::unique_ptr<WindowBackend>(
+            new WindowBackend(std::move(frame), std::move(renderer)));
+    }
+
+    ~WindowBackend() override { SDL_StopTextInput(); }
+
+    bool pumpEvents() override {
+        // The queue is always drained: SDL ends each poll loop with a marker
+        // that a loop left early would leave in front of the next events.
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && isQuitKey(e.key.keysym)))
+                quitting_ = true;
+            else
+                handle(e);
+            noteRedrawNeeds(e);
+        }
+        // Closing is leaving the game for good: it saves as on leaving it for a while.
+        if (quitting_) suspend();
+        return !quitting_;
+    }
+
+    void waitForInput(double maxMs) override {
+        // Leaves the event queued for the next pumpEvents().
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
+    }
+
+    void drawFrame() override {
+        // The game decides whether the screen may dim while it runs.
+        if (idleTimerDisabled() != screenSaverOff_) {
+            screenSaverOff_ = idleTimerDisabled();
+            screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        }
+        if (!redraw_.due(stage())) return; // the same picture is already shown
+        drawLetterboxed();
+        SDL_RenderPresent(renderer_.get());
+        ++frames_;
+    }
+
+    BackendStats stats() const override {
+        const TextureStats t = stage_.stats();
+        return {frames_, t.imageTexturesMade, t.textTexturesMade};
+    }
+
+protected:
+    OffscreenCanvas* captureCanvas() override {
+        if (!capture_) {
+            const DeviceProfile& d = deviceProfile();
+            capture_ = OffscreenCanvas::create(d.pixelWidth, d.pixelHeight, nullptr);
+        }
+        return capture_.get();
+    }
+
+private:
+    WindowBackend(std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
+        : frame_(std::move(frame)), renderer_(std::move(renderer)), stage_(renderer_.get()),
+          services_(true, captureHook()) {
+        SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        SDL_DisableScreenSaver();
+        SDL_StartTextInput();
+        // Making the renderer may hide and show the window again; that is
+        // not the player leaving the game.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+
+    static bool isQuitKey(const SDL_Keysym& k) {
+        return k.sym == SDLK_q && (k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_SHIFT));
+    }
+    static bool isFullscreenKey(const SDL_Keysym& k) {
+        const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+        return k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT));
+    }
+
+    // The device picture scaled uniformly into the window's pixels (high-DPI
+    // windows have more pixels than points), centred, the bars filled with
+    // the background's colour. The stage draws at the picture's size on
+    // screen, so pictures and text are as sharp as the window allows.
+    void drawLetterboxed() {
+        const auto [w, h] = refreshLetterbox();
+        const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
+        SDL_RenderSetViewport(renderer_.get(), &view);
+        stage_.draw(stage(), box_.w, box_.h);
+        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        // Painted last, so nothing slid off the stage shows in them.
+        const SDL_Color c = backdrop_.of(stage());
+        SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+        const SDL_Rect bars[4] = {{0, 0, w, box_.y},
+                                  {0, box_.y + box_.h, w, h - box_.y - box_.h},
+                                  {0, box_.y, box_.x, box_.h},
+                                  {box_.x + box_.w, box_.y, w - box_.x - box_.w, box_.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
+    }
+
+    // Window points (what mouse events carry) to output pixels to the stage.
+    Point pixelsOf(float windowX, float windowY) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(frame_->window(), &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_.get(), &pw, &ph);
+        return {windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)),
+                windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh))};
+    }
+    std::optional<Point> toStage(float windowX, float windowY) {
+        refreshLetterbox();
+        const Point p = pixelsOf(windowX, windowY);
+        return box_.toStage(p.x, p.y);
+    }
+    Point toStageFollowing(float windowX, float windowY) {
+        refreshLetterbox();
+        const Point p = pixelsOf(windowX, windowY);
+        return box_.toStageUnclamped(p.x, p.y);
+    }
+    // The box for the window's size now (input may come before the first
+    // frame or right after a resize); gives the output's pixel size.
+    std::pair<int, int> refreshLetterbox() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        const DeviceProfile& d = deviceProfile();
+        box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
+        return {w, h};
+    }
+
+    // What the window shows may be lost or resized under the same scene.
+    void noteRedrawNeeds(const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+            e.type == SDL_RENDER_DEVICE_RESET)
+            redraw_.invalidate();
+    }
+
+    int fingerId(SDL_FingerID finger) {
+        auto it = fingers_.find(finger);
+        if (it != fingers_.end()) return it->second;
+        return fingers_[finger] = nextFinger_++;
+    }
+
+    void suspend() {
+        if (suspended_ || frames_ == 0) return; // not on screen yet
+        suspended_ = true;
+        if (mouseDown_) {
+            mouseDown_ = false;
+            injectTouch(TouchPhase::Cancelled, lastMouse_.x, lastMouse_.y, 0);
+        }
+        dispatchSystemEvent("applicationSuspend");
+    }
+    void resume() {
+        if (!suspended_) return;
+        suspended_ = false;
+        dispatchSystemEvent("applicationResume");
+    }
+
+    // The mouse is a finger on the stage; a press that starts in the bars is
+    // no touch, one that starts on the stage is followed wherever it goes.
+    void handleMouse(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            const auto p = toStage(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (!p) break;
+            mouseDown_ = true;
+            lastMouse_ = *p;
+            injectTouch(TouchPhase::Began, lastMouse_.x, lastMouse_.y, 0);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            lastMouse_ =
+                toStageFollowing(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            injectTouch(TouchPhase::Moved, lastMouse_.x, lastMouse_.y, 0);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                !mouseDown_)
+                break;
+            mouseDown_ = false;
+            lastMouse_ =
+                toStageFollowing(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            injectTouch(TouchPhase::Ended, lastMouse_.x, lastMouse_.y, 0);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleFinger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(frame_->window(), &ww, &wh);
+        const float wx = f.x * static_cast<float>(ww), wy = f.y * static_cast<float>(wh);
+        const bool known = fingers_.count(f.fingerId) != 0;
+        if (type == SDL_FINGERDOWN) {
+            const auto p = toStage(wx, wy);
+            if (!p) return; // in the bars
+            injectTouch(TouchPhase::Began, p->x, p->y, fingerId(f.fingerId));
+            return;
+        }
+        if (!known) return;
+        const Point p = toStageFollowing(wx, wy);
+        injectTouch(type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, p.x, p.y,
+                    fingerId(f.fingerId));
+        if (type == SDL_FINGERUP) fingers_.erase(f.fingerId);
+    }
+
+    void handleKey(const SDL_Keysym& k) {
+        if (isFullscreenKey(k)) {
+            frame_->toggleFullscreen();
+            return;
+        }
+        switch (k.sym) {
+        case SDLK_BACKSPACE:
+            dispatchKey("Backspace");
+            break;
+        case SDLK_ESCAPE:
+            dispatchKey("Escape");
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            dispatchKey("Return");
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handleWindow(const SDL_WindowEvent& w) {
+        frame_->handle(w);
+        switch (w.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            suspend();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            resume();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP:
+            handleMouse(e);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(e.tfinger, e.type);
+            break;
+        case SDL_TEXTINPUT:
+            // An input method may hand over several characters at once.
+            for (const std::string& ch : utf8Chars(e.text.text))
+                dispatchKey(ch);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(e.key.keysym);
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            suspend();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            resume();
+            break;
+        default:
+            break;
+        }
+    }
+
+    std::unique_ptr<WindowFrame> frame_;
+    RendererPtr renderer_;
+    StageRenderer stage_;
+    RedrawGate redraw_;
+    Services services_;
+    std::unique_ptr<OffscreenCanvas> capture_;
+    BackdropColor backdrop_;
+    Letterbox box_;
+    std::uint64_t frames_ = 0;
+    bool mouseDown_ = false, suspended_ = false, screenSaverOff_ = true, quitting_ = false;
+    Point lastMouse_;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 1;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createBackend(const BackendOptions& options, std::string* error) {
+    if (options.headless) {
+        // No display server and no sound card: nothing here may need one.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        return HeadlessBackend::create(error);
+    }
+    return WindowBackend::create(options, error);
+}
+
+} // namespace orv

@@ -1,0 +1,196 @@
+// The window backend's input: the mouse is a finger, touches and keys reach
+// the game, and leaving the window suspends it. Runs on SDL's display-less
+// video driver, so no display server is needed.
+#include "tests/platform/backend_fixture.h"
+
+#include "platform/stage/keys.h"
+
+#include <cstring>
+
+namespace orv::testing {
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetEngine();
+        setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
+        // Asked for by name: the game refuses a driver that draws nowhere
+        // when it only fell back to it.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        backend = createBackend({false, "test"}, &error);
+        if (!backend) GTEST_SKIP() << "no window: " << error;
+        window = SDL_GetWindowFromID(1);
+        for (Uint32 id = 1; !window && id < 16; ++id)
+            window = SDL_GetWindowFromID(id);
+        ASSERT_NE(window, nullptr);
+        SDL_GetWindowSize(window, &w, &h);
+        backend->drawFrame();
+    }
+    void TearDown() override {
+        setKeyHandler({});
+        resetEngine();
+        backend.reset();
+    }
+    void mouse(Uint32 type, float fx, float fy, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        const int x = static_cast<int>(fx * static_cast<float>(w)), y = static_cast<int>(fy * static_cast<float>(h));
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    void windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    }
+
+    ScratchDir scratch;
+    std::unique_ptr<Backend> backend;
+    SDL_Window* window = nullptr;
+    int w = 0, h = 0;
+};
+
+TEST_F(WindowTest, MouseIsAFingerInStageUnits) {
+    std::vector<std::string> seen;
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([&](const TouchEvent& e) {
+        seen.push_back(std::string(toString(e.phase)) + " " + std::to_string(std::lround(e.x)) +
+                       "," + std::to_string(std::lround(e.y)));
+        return true;
+    });
+    mouse(SDL_MOUSEMOTION, 0.1f, 0.1f); // not pressed: nothing
+    mouse(SDL_MOUSEBUTTONDOWN, 0.25f, 0.5f);
+    mouse(SDL_MOUSEMOTION, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 0.5f, 0.75f);
+    mouse(SDL_MOUSEBUTTONDOWN, 0.5f, 0.5f, SDL_TOUCH_MOUSEID); // the finger below already counts
+    EXPECT_TRUE(backend->pumpEvents());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "began 80,284");
+    EXPECT_EQ(seen[1], "moved 160,284");
+    EXPECT_EQ(seen[2], "ended 160,426");
+}
+
+TEST_F(WindowTest, FingersKeysAndQuit) {
+    std::vector<std::string> touches, keys;
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([&](const TouchEvent& e) {
+        touches.push_back(std::string(toString(e.phase)) + " " + std::to_string(e.id));
+        return true;
+    });
+    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.5f;
+    SDL_PushEvent(&f);
+    f.type = SDL_FINGERUP;
+    SDL_PushEvent(&f);
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::strcpy(t.text.text, "é");
+    SDL_PushEvent(&t);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&k);
+    k.key.keysym.sym = SDLK_RETURN;
+    SDL_PushEvent(&k);
+    EXPECT_TRUE(backend->pumpEvents());
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0], "began 1");
+    EXPECT_EQ(touches[1], "ended 1");
+    EXPECT_EQ(keys, (std::vector<std::string>{"é", "Backspace", "Return"}));
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(backend->pumpEvents());
+}
+
+TEST_F(WindowTest, ALandscapeWindowCentresTheStageAndItsBarsTakeNoClicks) {
+    std::vector<std::string> seen;
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([&, p = plate.get()](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) setFocus(p, e.id); // followed off the stage
+        seen.push_back(std::string(toString(e.phase)) + " " + std::to_string(std::lround(e.x)) +
+                       "," + std::to_string(std::lround(e.y)));
+        return true;
+    });
+    SDL_SetWindowSize(window, 1000, 600);
+    SDL_GetWindowSize(window, &w, &h);
+    ASSERT_EQ(w, 1000);
+    backend->drawFrame();
+    mouse(SDL_MOUSEBUTTONDOWN, 0.1f, 0.5f); // the left bar
+    mouse(SDL_MOUSEBUTTONUP, 0.1f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 0.5f, 0.5f); // the stage's middle
+    mouse(SDL_MOUSEMOTION, 0.9f, 0.5f);     // dragged into the right bar: still followed
+    mouse(SDL_MOUSEBUTTONUP, 0.9f, 0.5f);
+    EXPECT_TRUE(backend->pumpEvents());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "began 160,284");
+    EXPECT_GT(std::stoi(seen[1].substr(6)), 320);
+    EXPECT_EQ(seen[2].substr(0, 5), "ended");
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
+    std::vector<std::string> keys, events;
+    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
+    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    auto press = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = sym;
+        k.key.keysym.mod = mod;
+        SDL_PushEvent(&k);
+    };
+    auto fullscreen = [&] {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    };
+    press(SDLK_F11, KMOD_NONE);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_TRUE(fullscreen());
+    press(SDLK_RETURN, KMOD_LALT);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_FALSE(fullscreen());
+    EXPECT_TRUE(keys.empty()) << "Alt+Enter is no Return for the game";
+    press(SDLK_q, KMOD_LCTRL);
+    EXPECT_FALSE(backend->pumpEvents());
+    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
+}
+
+TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {
+    std::vector<std::string> events;
+    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    bool cancelled = false;
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([&](const TouchEvent& e) {
+        cancelled = cancelled || e.phase == TouchPhase::Cancelled;
+        return true;
+    });
+    mouse(SDL_MOUSEBUTTONDOWN, 0.5f, 0.5f);
+    windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    windowEvent(SDL_WINDOWEVENT_HIDDEN);
+    windowEvent(SDL_WINDOWEVENT_RESTORED);
+    windowEvent(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    EXPECT_TRUE(cancelled) << "a finger held down while leaving is cancelled";
+}
+
+} // namespace
+} // namespace orv::testing
