@@ -1,9 +1,11 @@
 #include "platform/stage/alert.h"
 
+#include "platform/base/callbacks.h"
 #include "platform/base/trace.h"
-#include "platform/engine/engine.h"
 #include "platform/stage/display.h"
 #include "platform/stage/media.h"
+#include "platform/stage/touch.h"
+#include "platform/time/frame_queue.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/stage/display.h"
 
 #include "platform/base/trace.h"
-#include "platform/engine/engine.h"
 #include "platform/stage/media.h"
+#include "platform/stage/touch.h"
 #include "platform/stage/transition.h"
 #include "platform/time/timer.h"
 

@@ -7,6 +7,8 @@
 // transitions, timers and touch listener, and leaves it inert: never drawn,
 // touched or animated again. Code that acts later holds a std::weak_ptr (or
 // checks isRemoved()).
+#include "platform/time/timer.h"
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -66,7 +68,7 @@ using TouchListener = std::function<bool(const TouchEvent&)>;
 
 enum class ObjectType { Group, Image, Text, Rect };
 
-class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+class DisplayObject : public std::enable_shared_from_this<DisplayObject>, public TimerOwner {
 public:
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -91,7 +93,7 @@ public:
     [[nodiscard]] virtual float height() const = 0;
 
     [[nodiscard]] Group* parent() const { return parent_; }
-    [[nodiscard]] bool isRemoved() const { return removed_; }
+    // isRemoved() (a TimerOwner's): removed from the tree for good.
 
     // Removes the object and its subtree from the tree for good. Safe from
     // inside the object's own touch handler or transition completion.
@@ -132,7 +134,6 @@ private:
     friend class Group;
     void markRemoved(); // recursive: cancels transitions, timers, listener
     Group* parent_ = nullptr;
-    bool removed_ = false;
     TouchListener touch_;
 };
 

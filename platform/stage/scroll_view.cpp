@@ -1,6 +1,9 @@
 #include "platform/stage/scroll_view.h"
 
-#include "platform/engine/engine.h"
+#include "platform/base/callbacks.h"
+#include "platform/stage/touch.h"
+#include "platform/time/clock.h"
+#include "platform/time/frame_queue.h"
 
 #include <algorithm>
 #include <cmath>

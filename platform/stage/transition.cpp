@@ -1,7 +1,8 @@
 #include "platform/stage/transition.h"
 
-#include "platform/engine/engine.h"
+#include "platform/base/callbacks.h"
 #include "platform/stage/display.h"
+#include "platform/time/clock.h"
 
 #include <array>
 #include <cmath>

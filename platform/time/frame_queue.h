@@ -8,6 +8,17 @@
 
 namespace orv {
 
+// Work the frame runs after transitions (network completions). Returns an id
+// for removal.
+int addFrameHook(std::function<void()> hook);
+void removeFrameHook(int id);
+// The frame loop: runs every hook installed before the call (one that
+// throws does not stop the rest).
+void runFrameHooks();
+// Drops every hook (engine reset); ids stay unique, so a stale one removes
+// nothing.
+void resetFrameHooks();
+
 // One engine frame hook owned by a service. arm() installs it unless the
 // engine still holds it (an engine reset drops every hook, so a service that
 // outlives one installs its hook again with its next piece of work). It is

@@ -1,6 +1,6 @@
 #include "platform/time/random.h"
 
-#include "platform/engine/engine.h"
+#include "platform/time/clock.h"
 
 #include <random>
 

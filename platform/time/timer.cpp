@@ -1,7 +1,7 @@
 #include "platform/time/timer.h"
 
-#include "platform/engine/engine.h"
-#include "platform/stage/display.h"
+#include "platform/base/callbacks.h"
+#include "platform/time/clock.h"
 
 #include <algorithm>
 #include <map>
@@ -18,14 +18,14 @@ struct Timer {
     int remaining = 1; // 0: for ever
     std::function<void()> fn;
     bool owned = false;
-    std::weak_ptr<DisplayObject> owner;
+    std::weak_ptr<TimerOwner> owner;
 };
 
 std::map<std::uint64_t, Timer> g_timers; // id order = creation order
 std::uint64_t g_nextId = 1;
 
 TimerHandle add(double ms, std::function<void()> fn, int iterations,
-                const std::shared_ptr<DisplayObject>* owner) {
+                const std::shared_ptr<TimerOwner>* owner) {
     if (!fn) return {};
     Timer t;
     t.delay = std::max(0.0, ms);
@@ -47,7 +47,7 @@ TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations
     return add(ms, std::move(fn), iterations, nullptr);
 }
 
-TimerHandle performWithDelay(const std::shared_ptr<DisplayObject>& owner, double ms,
+TimerHandle performWithDelay(const std::shared_ptr<TimerOwner>& owner, double ms,
                              std::function<void()> fn, int iterations) {
     if (!owner || owner->isRemoved()) return {};
     return add(ms, std::move(fn), iterations, &owner);
@@ -57,7 +57,7 @@ void cancelTimer(TimerHandle handle) {
     g_timers.erase(handle.id);
 }
 
-void cancelTimers(const DisplayObject& owner) {
+void cancelTimers(const TimerOwner& owner) {
     for (auto it = g_timers.begin(); it != g_timers.end();) {
         const Timer& t = it->second;
         if (t.owned) {

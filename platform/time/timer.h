@@ -10,7 +10,17 @@
 
 namespace orv {
 
-class DisplayObject;
+// What a timer can belong to (display objects do): its timers are cancelled
+// with it, and none fires once it is removed.
+class TimerOwner {
+public:
+    [[nodiscard]] bool isRemoved() const { return removed_; }
+
+protected:
+    TimerOwner() = default;
+    ~TimerOwner() = default;
+    bool removed_ = false;
+};
 
 struct TimerHandle {
     std::uint64_t id = 0;
@@ -20,10 +30,10 @@ struct TimerHandle {
 // Calls fn after `ms`; `iterations` times (0 = for ever). With an owner the
 // timer dies with the object.
 TimerHandle performWithDelay(double ms, std::function<void()> fn, int iterations = 1);
-TimerHandle performWithDelay(const std::shared_ptr<DisplayObject>& owner, double ms,
+TimerHandle performWithDelay(const std::shared_ptr<TimerOwner>& owner, double ms,
                              std::function<void()> fn, int iterations = 1);
 void cancelTimer(TimerHandle handle);
-void cancelTimers(const DisplayObject& owner);
+void cancelTimers(const TimerOwner& owner);
 // True while the timer is still to fire.
 [[nodiscard]] bool timerActive(TimerHandle handle);
 

@@ -6,7 +6,7 @@
 #include "platform/analytics/desktop/analytics_file.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
+#include "platform/time/clock.h"
 
 #include <nlohmann/json.hpp>
 

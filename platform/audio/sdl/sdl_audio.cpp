@@ -3,7 +3,7 @@
 #include "platform/audio/sdl/mixer_library.h"
 #include "platform/base/sdl/sdl_handles.h"
 #include "platform/base/sdl/sdl_runtime.h"
-#include "platform/engine/engine.h"
+#include "platform/time/frame_queue.h"
 
 #include <array>
 #include <atomic>

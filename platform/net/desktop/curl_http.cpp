@@ -1,8 +1,8 @@
 // HTTP over libcurl's multi interface, advanced by one non-blocking
 // curl_multi_perform per frame.
+#include "platform/base/callbacks.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
-#include "platform/engine/engine.h"
 #include "platform/net/desktop/curl_handles.h"
 #include "platform/net/http.h"
 #include "platform/time/frame_queue.h"

@@ -1,6 +1,6 @@
 #include "platform/stage/sdl/sdl_media_probe.h"
 
-#include "platform/engine/engine.h"
+#include "platform/stage/device.h"
 #include "platform/stage/sdl/image_store.h"
 #include "platform/stage/sdl/text_raster.h"
 

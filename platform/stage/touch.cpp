@@ -1,0 +1,151 @@
+#include "platform/stage/touch.h"
+
+#include "platform/base/callbacks.h"
+
+#include <map>
+
+namespace orv {
+namespace {
+
+struct TouchState {
+    float xStart = 0, yStart = 0;
+};
+
+struct Touches {
+    std::map<int, TouchState> touches;
+    std::map<int, std::weak_ptr<DisplayObject>> focus;
+};
+
+Touches& state() {
+    static Touches s;
+    return s;
+}
+
+bool callListener(const std::shared_ptr<DisplayObject>& obj, TouchEvent ev) {
+    // A copy: the listener may remove its own object (and so itself).
+    TouchListener listener = obj->touchListener();
+    if (!listener) return false;
+    ev.target = obj.get();
+    bool consumed = true; // a handler that threw keeps the touch
+    runGuarded("touch", [&] { consumed = listener(ev); });
+    return consumed;
+}
+
+// Depth first, topmost first. Returns whether the point lies on something in
+// this subtree (so a group is offered the touch after its children).
+bool collectHits(const std::shared_ptr<DisplayObject>& obj, float px, float py, float alphaAbove,
+                 bool hiddenAbove, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (obj->isRemoved()) return false;
+    const float a = alphaAbove * obj->alpha;
+    const bool hidden = hiddenAbove || !obj->isVisible || a <= 0;
+    if (hidden && !obj->isHitTestable) return false;
+
+    const Affine m = obj->localToStageTransform();
+    if (obj->type() == ObjectType::Group) {
+        const auto& g = static_cast<const Group&>(*obj);
+        if (g.clip) {
+            const auto inv = m.inverse();
+            if (!inv) return false;
+            const Point lp = inv->apply({px, py});
+            if (!g.clip->contains(lp.x, lp.y)) return false;
+        }
+        // A hit-testable hidden group lets its children be judged on their own.
+        const bool passHidden = hidden && !obj->isHitTestable;
+        const float passAlpha = hidden ? 1.0f : a;
+        const auto kids = g.children();
+        bool any = false;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            any = collectHits(*it, px, py, passAlpha, passHidden, out) || any;
+        if (any && obj->touchListener()) out.push_back(obj);
+        return any;
+    }
+    const auto inv = m.inverse();
+    if (!inv) return false;
+    const Point lp = inv->apply({px, py});
+    const bool hit = lp.x >= 0 && lp.y >= 0 && lp.x <= obj->width() && lp.y <= obj->height();
+    if (hit && obj->touchListener()) out.push_back(obj);
+    return hit;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y) {
+    std::vector<std::shared_ptr<DisplayObject>> out;
+    Group& root = stage();
+    const auto kids = root.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        collectHits(*it, x, y, root.alpha, !root.isVisible, out);
+    return out;
+}
+
+void injectTouch(TouchPhase phase, float x, float y, int id) {
+    auto& s = state();
+    auto found = s.touches.find(id);
+    if (phase == TouchPhase::Began || found == s.touches.end())
+        found = s.touches.insert_or_assign(id, TouchState{x, y}).first;
+    TouchEvent ev;
+    ev.phase = phase;
+    ev.x = x;
+    ev.y = y;
+    ev.xStart = found->second.xStart;
+    ev.yStart = found->second.yStart;
+    ev.id = id;
+
+    const bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    std::shared_ptr<DisplayObject> focused;
+    if (auto f = s.focus.find(id); f != s.focus.end()) {
+        focused = f->second.lock();
+        if (!focused || focused->isRemoved()) {
+            s.focus.erase(f);
+            focused.reset();
+        }
+    }
+    if (focused) {
+        callListener(focused, ev);
+    } else {
+        for (const auto& obj : hitTest(x, y)) {
+            if (obj->isRemoved()) continue; // removed by a handler above it
+            if (callListener(obj, ev)) break;
+        }
+    }
+    if (last) {
+        // The touch is over: its focus ends with it, so the next touch is
+        // hit-tested afresh even when a handler forgot to let go.
+        state().touches.erase(id);
+        state().focus.erase(id);
+    }
+}
+
+void setFocus(DisplayObject* obj, int id) {
+    auto& s = state();
+    if (!obj || obj->isRemoved()) {
+        s.focus.erase(id);
+        return;
+    }
+    s.focus[id] = obj->weak_from_this();
+}
+
+DisplayObject* focusedObject(int id) {
+    auto& s = state();
+    auto f = s.focus.find(id);
+    if (f == s.focus.end()) return nullptr;
+    auto o = f->second.lock();
+    return o && !o->isRemoved() ? o.get() : nullptr;
+}
+
+void releaseFocus(const DisplayObject& obj) {
+    auto& s = state();
+    for (auto it = s.focus.begin(); it != s.focus.end();) {
+        auto o = it->second.lock();
+        if (!o || o.get() == &obj)
+            it = s.focus.erase(it);
+        else
+            ++it;
+    }
+}
+
+void resetTouches() {
+    state() = Touches{};
+}
+
+} // namespace orv

@@ -1,0 +1,23 @@
+#pragma once
+// Touch. The backend (or the script driver) feeds phases in stage units;
+// they go to the listeners of the objects under the point, topmost first,
+// or to the object a touch is focused on.
+#include "platform/stage/display.h"
+
+#include <memory>
+#include <vector>
+
+namespace orv {
+
+void injectTouch(TouchPhase phase, float x, float y, int id = 0);
+// Sends every later phase of touch `id` to `obj` alone (null releases).
+void setFocus(DisplayObject* obj, int id = 0);
+[[nodiscard]] DisplayObject* focusedObject(int id = 0);
+// Drops every focus held by `obj` (it is being removed).
+void releaseFocus(const DisplayObject& obj);
+// The listeners `injectTouch` would offer a touch at (x, y) to, topmost first.
+[[nodiscard]] std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y);
+// Forgets every touch and focus (engine reset).
+void resetTouches();
+
+} // namespace orv
