@@ -2,8 +2,8 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/base/files.h"
+#include "platform/services/services.h"
 #include "platform/system/launch.h"
-#include "platform/system/system_language.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

@@ -4,7 +4,7 @@
 #include "game/hints.h"
 #include "game/question_screen.h"
 #include "platform/analytics/analytics.h"
-#include "platform/net/url.h"
+#include "platform/services/services.h"
 #include "platform/time/timer.h"
 #include "social/rating.h"
 #include "social/sharing.h"

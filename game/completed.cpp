@@ -3,7 +3,7 @@
 #include "content/lang.h"
 #include "game/picture_button.h"
 #include "platform/analytics/analytics.h"
-#include "platform/net/url.h"
+#include "platform/services/services.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"

@@ -10,7 +10,6 @@
 #include "platform/base/files.h"
 #include "platform/services/services.h"
 #include "platform/system/launch.h"
-#include "platform/system/system_language.h"
 #include "push/push.h"
 #include "sound/sound.h"
 #include "storage/db.h"

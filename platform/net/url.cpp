@@ -1,7 +1,6 @@
 #include "platform/net/url.h"
 
 #include "platform/base/trace.h"
-#include "platform/services/services.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,8 +48,6 @@ bool UrlOpener::open(const std::string& url) {
     trace().record("openURL", {{"url", url}, {"opened", opened}});
     return opened;
 }
-
-bool openURL(const std::string& url) { return services().links->open(url); }
 
 bool isOpenableLink(const std::string& url) {
     if (url.empty() || url.front() == '-') return false;

@@ -16,9 +16,6 @@ protected:
     virtual bool doOpen(const std::string& url) = 0;
 };
 
-// Opens a link through the current services (see services.h).
-bool openURL(const std::string& url);
-
 // Links the desktop hands on: http, https and mailto, with no control
 // characters, no spaces and no leading "-". App and store schemes
 // ("instagram://...", "itms-apps://...", "market://...") are not among them,

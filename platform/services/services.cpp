@@ -36,7 +36,7 @@ void useDesktopServices(const DesktopServiceOptions& options) {
     auto s = std::make_unique<Services>();
     s->http = makeNetworkHttpService();
     s->links = makeDesktopUrlOpener(options.urlProgram);
-    s->composers = makeDesktopComposers(options.mailProgram);
+    s->composers = makeDesktopComposers(*s->links, options.mailProgram);
     s->facebook = makeGraphFacebook(*s->http, options.facebook);
     s->push = makeDesktopPush();
     s->adverts = makeDesktopAdverts();
@@ -74,5 +74,12 @@ void useRecordingServices() {
 }
 
 void shutdownServices() { current().reset(); }
+
+bool openURL(const std::string& url) { return services().links->open(url); }
+
+std::optional<std::string> systemLanguage(const std::optional<std::string>& override) {
+    if (override) return override;
+    return services().preferences->language();
+}
 
 } // namespace orv

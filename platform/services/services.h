@@ -68,4 +68,11 @@ void useRecordingServices();
 // Drops every service (at shutdown).
 void shutdownServices();
 
+// Opens a link with the current services' link opener.
+bool openURL(const std::string& url);
+
+// What the system reports: `override` (--system-language) exactly as given
+// when there is one, else the current services' preference.
+[[nodiscard]] std::optional<std::string> systemLanguage(const std::optional<std::string>& override);
+
 } // namespace orv

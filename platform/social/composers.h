@@ -12,6 +12,8 @@
 
 namespace orv {
 
+class UrlOpener;
+
 struct MailMessage {
     std::vector<std::string> to; // may hold one empty address: none chosen yet
     std::string subject;
@@ -57,9 +59,10 @@ protected:
 };
 
 // The desktop: mail through `mailProgram` (xdg-email); Twitter through an
-// in-app compose panel whose Send opens the web tweet intent; no SMS and no
-// store, so those report that they cannot open.
-std::unique_ptr<Composers> makeDesktopComposers(std::string mailProgram = "xdg-email");
+// in-app compose panel whose Send opens the web tweet intent with `links`
+// (which must outlive the composers); no SMS and no store, so those report
+// that they cannot open.
+std::unique_ptr<Composers> makeDesktopComposers(UrlOpener& links, std::string mailProgram = "xdg-email");
 
 // The web tweet intent for a tweet: the text and the first link.
 [[nodiscard]] std::string tweetIntentUrl(const TweetMessage& tweet);

@@ -1,7 +1,5 @@
 #include "platform/system/system_language.h"
 
-#include "platform/services/services.h"
-
 #include <cctype>
 #include <cstdlib>
 
@@ -40,10 +38,5 @@ public:
 } // namespace
 
 std::unique_ptr<SystemPreferences> makeDesktopPreferences() { return std::make_unique<EnvironmentPreferences>(); }
-
-std::optional<std::string> systemLanguage(const std::optional<std::string>& override) {
-    if (override) return override;
-    return services().preferences->language();
-}
 
 } // namespace orv

@@ -22,8 +22,4 @@ public:
 // The desktop reads the environment.
 std::unique_ptr<SystemPreferences> makeDesktopPreferences();
 
-// What the system reports: `override` (--system-language) exactly as given
-// when there is one, else the current services' preference.
-[[nodiscard]] std::optional<std::string> systemLanguage(const std::optional<std::string>& override);
-
 } // namespace orv

@@ -11,7 +11,8 @@ namespace {
 
 class DesktopComposers final : public Composers {
 public:
-    explicit DesktopComposers(std::string mailProgram) : mailProgram_(std::move(mailProgram)) {}
+    DesktopComposers(UrlOpener& links, std::string mailProgram)
+        : links_(links), mailProgram_(std::move(mailProgram)) {}
     ~DesktopComposers() override {
         if (auto p = panel_.group.lock(); p && !p->isRemoved()) p->removeSelf();
     }
@@ -32,7 +33,7 @@ protected:
     bool doTwitter(const TweetMessage& tweet, ComposerListener listener) override {
         // One panel at a time: a second request closes the first as cancelled.
         if (panel_.cancel) panel_.cancel();
-        panel_ = showTwitterPanel(tweet, std::move(listener));
+        panel_ = showTwitterPanel(tweet, std::move(listener), links_);
         return true;
     }
 
@@ -40,14 +41,15 @@ protected:
     bool doRatingPopup(const std::string&) override { return false; }
 
 private:
+    UrlOpener& links_;
     std::string mailProgram_;
     TwitterPanel panel_;
 };
 
 } // namespace
 
-std::unique_ptr<Composers> makeDesktopComposers(std::string mailProgram) {
-    return std::make_unique<DesktopComposers>(std::move(mailProgram));
+std::unique_ptr<Composers> makeDesktopComposers(UrlOpener& links, std::string mailProgram) {
+    return std::make_unique<DesktopComposers>(links, std::move(mailProgram));
 }
 
 } // namespace orv

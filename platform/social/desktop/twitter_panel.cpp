@@ -59,7 +59,7 @@ std::shared_ptr<Group> button(Group* parent, const std::string& name, const std:
 
 } // namespace
 
-TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener) {
+TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener, UrlOpener& links) {
     auto panel = newGroup(nullptr);
     panel->name = "twitterComposer";
     auto shade = newRect(panel.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
@@ -90,11 +90,11 @@ TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listen
     // Shared by both buttons: whichever acts first closes the panel.
     auto once = std::make_shared<ComposerListener>(std::move(listener));
     std::weak_ptr<Group> weakPanel = panel;
-    auto close = [weakPanel, once](const std::string& action, const TweetMessage* send) {
+    auto close = [weakPanel, once, &links](const std::string& action, const TweetMessage* send) {
         auto p = weakPanel.lock();
         if (!p || p->isRemoved()) return;
         p->removeSelf();
-        if (send) openURL(tweetIntentUrl(*send));
+        if (send) links.open(tweetIntentUrl(*send));
         ComposerListener l = std::move(*once);
         if (l) l({action});
     };

@@ -128,7 +128,7 @@ TEST(Links, TheDesktopHandsTheLinkOnAsOneArgumentWithoutAShell) {
 
 TEST(Composers, MailGoesToTheMailProgramFieldByField) {
     FakeProgram fake;
-    auto composers = makeDesktopComposers(fake.path());
+    auto composers = makeDesktopComposers(*services().links, fake.path());
     MailMessage mail;
     mail.to = {""};
     mail.subject = "Help \"me\"; $(rm -rf ~)";
@@ -139,7 +139,7 @@ TEST(Composers, MailGoesToTheMailProgramFieldByField) {
     EXPECT_EQ(fake.nextArgv(), (std::vector<std::string>{"--utf8", "--subject", mail.subject, "--body", mail.body,
                                                          "--attach", "/tmp/OrvindaHelp.jpg"}));
 
-    EXPECT_FALSE(makeDesktopComposers("/no/such/xdg-email")->showMail(mail)) << "no mail program: cannot open";
+    EXPECT_FALSE(makeDesktopComposers(*services().links, "/no/such/xdg-email")->showMail(mail)) << "no mail program: cannot open";
     EXPECT_FALSE(composers->showSms({"text", {}}));
     EXPECT_FALSE(composers->showRatingPopup("123456789"));
 }
@@ -149,7 +149,7 @@ protected:
     void SetUp() override {
         resetEngine();
         useRecordingServices();
-        composers_ = makeDesktopComposers("/no/such/xdg-email");
+        composers_ = makeDesktopComposers(*services().links, "/no/such/xdg-email");
     }
     void TearDown() override {
         composers_.reset();
