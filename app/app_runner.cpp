@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/script_driver.h"
 #include "app/content_tool_command.h"
+#include "app/desktop_services.h"
 #include "platform/audio/audio.h"
 #include "platform/window/backend.h"
 #include "platform/engine/engine.h"

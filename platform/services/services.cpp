@@ -1,6 +1,5 @@
 #include "platform/services/services.h"
 
-#include "platform/analytics/desktop/analytics_file.h"
 #include "platform/base/files.h"
 #include "platform/services/recording.h"
 
@@ -31,19 +30,9 @@ Services& services() {
     return *current();
 }
 
-void useDesktopServices(const DesktopServiceOptions& options) {
-    current().reset();
-    auto s = std::make_unique<Services>();
-    s->http = makeNetworkHttpService();
-    s->links = makeDesktopUrlOpener(options.urlProgram);
-    s->composers = makeDesktopComposers(*s->links, options.mailProgram);
-    s->facebook = makeGraphFacebook(*s->http, options.facebook);
-    s->push = makeDesktopPush();
-    s->adverts = makeDesktopAdverts();
-    s->analytics = makeFileAnalytics();
-    s->preferences = makeDesktopPreferences();
-    setAnalyticsService(s->analytics.get());
-    current() = std::move(s);
+void installServices(std::unique_ptr<Services> services) {
+    setAnalyticsService(services ? services->analytics.get() : nullptr);
+    current() = std::move(services);
 }
 
 void useRecordingServices() {

@@ -1,7 +1,7 @@
 #pragma once
-// The platform services the game talks to, in one registry. The app installs
-// the desktop ones; tests install the recording ones, which record every call
-// and let a test script each outcome (see recording.h).
+// The platform services the game talks to, in one registry. The app builds
+// the desktop ones and installs them; tests install the recording ones, which
+// record every call and let a test script each outcome (see recording.h).
 #include "platform/ads/adverts.h"
 #include "platform/analytics/analytics.h"
 #include "platform/net/http.h"
@@ -17,7 +17,6 @@
 namespace orv {
 
 struct Recorders;
-struct DesktopServiceOptions;
 
 class Services {
 public:
@@ -47,7 +46,6 @@ public:
 
 private:
     friend void useRecordingServices();
-    friend void useDesktopServices(const DesktopServiceOptions&);
     std::unique_ptr<Recorders> recorders_;
     std::unique_ptr<KeyValueStore> store_;
 };
@@ -55,15 +53,11 @@ private:
 // The current services. Until one of the use* calls, the recording ones.
 Services& services();
 
-struct DesktopServiceOptions {
-    std::string urlProgram = "xdg-open";
-    std::string mailProgram = "xdg-email";
-    FacebookSettings facebook;
-};
-
-// Replaces every service (pending work of the old ones is dropped) and makes
-// the new analytics service the one trackEvent() uses.
-void useDesktopServices(const DesktopServiceOptions& options = {});
+// Makes `services` the current ones and their analytics service the one
+// trackEvent() uses. Call shutdownServices() before building them, so the
+// pending work of the old ones is dropped first.
+void installServices(std::unique_ptr<Services> services);
+// Replaces every service with the recording ones, in the same way.
 void useRecordingServices();
 // Drops every service (at shutdown).
 void shutdownServices();
