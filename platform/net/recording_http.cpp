@@ -1,5 +1,5 @@
 #include "platform/base/files.h"
-#include "platform/services/recording.h"
+#include "platform/net/recording.h"
 
 namespace orv {
 namespace {
