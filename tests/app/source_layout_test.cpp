@@ -1,21 +1,27 @@
 // The README's map of the source holds: every folder includes only itself
 // and the folders its table lists before it (folders sharing a row not each
-// other), so calls go one way only.
+// other), so calls go one way only. The same for the folders inside
+// platform/, whose backend folders (sdl/, desktop/) make no cycle either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Folder -> its row in the table of "Layout of the source".
-std::map<std::string, int> layoutRows() {
+// Folder -> its row in the README's table under `heading` (which ends at the
+// next heading of any level).
+std::map<std::string, int> tableRows(const std::string& heading) {
     std::ifstream in(fs::path(ORVINDA_SOURCE_DIR) / "README.md");
     std::map<std::string, int> rows;
     std::string line;
@@ -23,7 +29,7 @@ std::map<std::string, int> layoutRows() {
     int row = 0;
     const std::regex folder("`([a-z_]+)/`");
     while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inSection = line == "## Layout of the source";
+        if (line.rfind('#', 0) == 0) inSection = line == heading;
         if (!inSection || line.rfind("| `", 0) != 0) continue;
         const std::string first = line.substr(0, line.find('|', 1));
         for (std::sregex_iterator it(first.begin(), first.end(), folder), end; it != end; ++it)
@@ -34,7 +40,7 @@ std::map<std::string, int> layoutRows() {
 }
 
 TEST(SourceLayout, NoFolderIncludesOneListedAfterIt) {
-    const auto rows = layoutRows();
+    const auto rows = tableRows("## Layout of the source");
     ASSERT_GE(rows.size(), 10u) << "the README's table of folders was not found";
     const std::regex include(R"(^\s*#\s*include\s+"([a-z_]+)/)");
     int files = 0;
@@ -59,6 +65,77 @@ TEST(SourceLayout, NoFolderIncludesOneListedAfterIt) {
         }
     }
     EXPECT_GT(files, 100);
+}
+
+// Every "platform/<path>/<file>" a source file under platform/ includes, by
+// the including file's folder (both relative to platform/: "stage/sdl").
+std::map<std::string, std::set<std::string>> platformIncludes() {
+    const fs::path root = fs::path(ORVINDA_SOURCE_DIR) / "platform";
+    const std::regex include(R"(^\s*#\s*include\s+"platform/([a-z_/]+)/[^/"]+")");
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const auto ext = entry.path().extension();
+        if (ext != ".cpp" && ext != ".h") continue;
+        const std::string from = fs::relative(entry.path().parent_path(), root).string();
+        auto& to = graph[from];
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, include) && m[1] != from) to.insert(m[1]);
+        }
+    }
+    return graph;
+}
+
+std::string subsystem(const std::string& folder) {
+    return folder.substr(0, folder.find('/'));
+}
+
+TEST(SourceLayout, PlatformFoldersIncludeOnlyThoseListedBeforeThem) {
+    const auto rows = tableRows("### Inside `platform/`");
+    ASSERT_GE(rows.size(), 8u) << "the README's table of platform folders was not found";
+    const auto graph = platformIncludes();
+    ASSERT_FALSE(graph.empty());
+    for (const auto& [from, targets] : graph) {
+        EXPECT_NE(from, ".") << "a source file directly in platform/, outside every subsystem";
+        const auto own = rows.find(subsystem(from));
+        ASSERT_NE(own, rows.end()) << "platform/" << from << "/ is not in the README's table";
+        for (const auto& to : targets) {
+            if (subsystem(to) == own->first) continue;
+            const auto other = rows.find(subsystem(to));
+            ASSERT_NE(other, rows.end()) << "platform/" << to << "/ is not in the README's table";
+            EXPECT_LT(other->second, own->second) << "platform/" << from << "/ reaches up to " << to << "/";
+        }
+    }
+}
+
+TEST(SourceLayout, NoIncludeCycleBetweenPlatformFolders) {
+    // Folder by folder, backends' folders apart ("stage" and "stage/sdl"), so
+    // an interface including its own backend shows too.
+    const auto graph = platformIncludes();
+    std::map<std::string, int> state; // 1: on the path, 2: done
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& folder) {
+        state[folder] = 1;
+        path.push_back(folder);
+        if (const auto it = graph.find(folder); it != graph.end()) {
+            for (const auto& to : it->second) {
+                if (state[to] == 1) {
+                    std::string cycle;
+                    for (auto p = std::find(path.begin(), path.end(), to); p != path.end(); ++p)
+                        cycle += *p + " -> ";
+                    ADD_FAILURE() << "include cycle: " << cycle << to;
+                } else if (state[to] == 0) {
+                    visit(to);
+                }
+            }
+        }
+        path.pop_back();
+        state[folder] = 2;
+    };
+    for (const auto& [folder, targets] : graph)
+        if (state[folder] == 0) visit(folder);
 }
 
 } // namespace
