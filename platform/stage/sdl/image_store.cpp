@@ -2,7 +2,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_runtime.h"
-#include "platform/sdl/half_size.h"
+#include "platform/stage/sdl/half_size.h"
 #include "platform/stage/media.h"
 
 #include <SDL_image.h>

@@ -3,7 +3,7 @@
 #include "tests/platform/backend_fixture.h"
 
 #include "platform/base/trace.h"
-#include "platform/sdl/half_size.h"
+#include "platform/stage/sdl/half_size.h"
 #include "platform/stage/sdl/offscreen_canvas.h"
 
 #include <SDL_image.h>

@@ -4,7 +4,8 @@
 // leaves, or its standard output and error. (The device id's own file,
 // "device-id", is where it is kept.)
 #include "../platform/loopback_server.h"
-#include "app_fixture.h"
+#include "tests/startup/app_fixture.h"
+#include "app/desktop_services.h"
 
 #include "platform/push/push.h"
 #include "platform/social/facebook.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/half_size.h"
+#include "platform/stage/sdl/half_size.h"
 
 #include <algorithm>
 
