@@ -141,13 +141,18 @@ std::optional<ImageStore::Info> ImageStore::known(const std::string& file) const
     return std::nullopt;
 }
 
-SDL_Surface* ImageStore::pixels(const std::string& file) {
+ImageStore::Entry* ImageStore::probed(const std::string& file) {
     auto it = entries_.find(file);
-    if (it == entries_.end()) {
-        if (!probe(file)) return nullptr;
-        it = entries_.find(file);
-    }
-    Entry& e = it->second;
+    if (it != entries_.end()) return &it->second;
+    if (!probe(file)) return nullptr;
+    it = entries_.find(file);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+SDL_Surface* ImageStore::pixels(const std::string& file) {
+    Entry* known = probed(file);
+    if (!known) return nullptr;
+    Entry& e = *known;
     if (!e.surface) {
         SurfacePtr surface = decode(resolve(file));
         if (!surface) return nullptr;
@@ -160,12 +165,9 @@ SDL_Surface* ImageStore::pixels(const std::string& file) {
 }
 
 SurfacePtr ImageStore::halfPixels(const std::string& file) {
-    auto it = entries_.find(file);
-    if (it == entries_.end()) {
-        if (!probe(file)) return nullptr;
-        it = entries_.find(file);
-    }
-    Entry& e = it->second;
+    Entry* known = probed(file);
+    if (!known) return nullptr;
+    Entry& e = *known;
     if (!e.surface) {
         // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
         // no whole-size copy in four bytes a pixel on the way.

@@ -65,6 +65,9 @@ private:
         SurfacePtr surface;
         signed char opaque = -1; // unknown until the pixels are looked at
     };
+    // The file's entry, probed first when it is not known yet; null when the
+    // file is not a picture.
+    [[nodiscard]] Entry* probed(const std::string& file);
     void touch(const std::string& file);
     void trim();
     // The file's pixels in the layout its decoder gives them.
