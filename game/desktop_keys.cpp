@@ -7,7 +7,6 @@
 #include "game/question_parts.h"
 #include "game/top_bar.h"
 #include "platform/stage/alert.h"
-#include "platform/stage/keys.h"
 #include "platform/base/utf8.h"
 #include "sound/sound.h"
 #include "storage/options.h"
@@ -84,7 +83,7 @@ void goBack() {
 
 } // namespace
 
-void handleDesktopKey(const std::string& key) {
+void DesktopKeys::keyPressed(const std::string& key) {
     // The topmost thing answers first: an open system alert before anything
     // beneath it, which it hides from taps and keys alike.
     if (key == "Return") {
@@ -107,10 +106,6 @@ void handleDesktopKey(const std::string& key) {
     } else if (utf8Length(key) == 1 && key != " ") {
         typeLetter(key);
     }
-}
-
-void installDesktopKeys() {
-    setKeyHandler(handleDesktopKey);
 }
 
 } // namespace orv

@@ -5,12 +5,17 @@
 // Return presses the default button of what is shown (an alert's confirming
 // button, Next word, Play), Escape closes the topmost thing (an alert as its
 // cancel button, an enlarged photo, a menu) or goes back.
+#include "platform/stage/keys.h"
+
 #include <string>
 
 namespace orv {
 
-void installDesktopKeys();
-// One key as the handler receives it ("a", "ø", "Backspace", "Escape", "Return").
-void handleDesktopKey(const std::string& key);
+// Start-up owns the one of the run and listens with it while the game runs.
+class DesktopKeys final : public KeyListener {
+public:
+    // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape", "Return").
+    void keyPressed(const std::string& key) override;
+};
 
 } // namespace orv

@@ -2,6 +2,7 @@
 
 #include "content/content.h"
 #include "content/lang.h"
+#include "game/desktop_keys.h"
 #include "game/hint_menu.h"
 #include "game/hints.h"
 #include "game/purchase_popup.h"
@@ -14,6 +15,7 @@
 #include "platform/services/services.h"
 #include "platform/store/kvstore.h"
 #include "platform/system/launch.h"
+#include "platform/system/phone.h"
 #include "platform/time/timer.h"
 #include "push/push.h"
 #include "startup/device_profile.h"
@@ -68,6 +70,16 @@ struct HintGainNotice final : HintGainListener {
     }
 };
 
+// The application events while the game runs: the promotion checks, the
+// rating counter and the push flag.
+struct AppSystemEvents final : SystemEventListener {
+    Rating* rating = nullptr;
+    Promotions* promos = nullptr;
+    void systemEvent(const std::string& type) override {
+        if (rating && promos) handleSystemEvent(type, *rating, *promos);
+    }
+};
+
 struct StartupState {
     std::string error;
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
@@ -77,6 +89,8 @@ struct StartupState {
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language;                    // tells `promos` and the top bar
     HintGainNotice hintGains;                // the store's gains shown
+    AppSystemEvents systemEvents;            // tells the rating and `promos`
+    DesktopKeys keys;                        // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
@@ -208,8 +222,9 @@ bool startGame() {
         std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
     if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
-    // 17. The shell.
+    // 17. The shell, and the desktop keys that act on it and the screens.
     st.shell.screens = st.screens.get();
+    addKeyListener(st.keys);
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -217,10 +232,9 @@ bool startGame() {
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
-    setSystemEventHandler(
-        [&rating = st.features->rating, &promos = *st.promos](const std::string& type) {
-            handleSystemEvent(type, rating, promos);
-        });
+    st.systemEvents.rating = &st.features->rating;
+    st.systemEvents.promos = st.promos.get();
+    addSystemEventListener(st.systemEvents);
 
     // 20. The splash over everything.
     showSplash();
@@ -235,7 +249,9 @@ bool startGame() {
 
 void shutdownGame() {
     StartupState& st = state();
-    setSystemEventHandler(nullptr);
+    removeSystemEventListener(st.systemEvents);
+    st.systemEvents = {};
+    removeKeyListener(st.keys);
     cancelSystemEventTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};

@@ -4,7 +4,6 @@
 #include "content/content_tools.h"
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/desktop_keys.h"
 #include "game/main_menu.h"
 #include "game/top_bar.h"
 #include "platform/base/files.h"
@@ -68,9 +67,7 @@ void callSetupLevels() {
     setupLevels();
 }
 
-// The desktop keys go with the shell: they act on the bar and the screens.
 std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {
-    installDesktopKeys();
     return createTopBar(features);
 }
 std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features) {

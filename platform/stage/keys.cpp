@@ -1,22 +1,27 @@
 #include "platform/stage/keys.h"
 
+#include "platform/base/listeners.h"
+
 namespace orv {
 
 namespace {
-KeyHandler& storedHandler() {
-    static KeyHandler handler;
-    return handler;
+ListenerList<KeyListener>& keyListeners() {
+    static ListenerList<KeyListener> listeners;
+    return listeners;
 }
 } // namespace
 
-void setKeyHandler(KeyHandler handler) {
-    storedHandler() = std::move(handler);
+void addKeyListener(KeyListener& listener) {
+    keyListeners().add(listener);
+}
+
+void removeKeyListener(KeyListener& listener) {
+    keyListeners().remove(listener);
 }
 
 bool dispatchKey(const std::string& key) {
-    KeyHandler handler = storedHandler(); // may be replaced while it runs
-    if (!handler) return false;
-    handler(key);
+    if (keyListeners().empty()) return false;
+    keyListeners().forEach([&](KeyListener& listener) { listener.keyPressed(key); });
     return true;
 }
 

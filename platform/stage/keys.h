@@ -1,15 +1,24 @@
 #pragma once
 // The physical keyboard: typed text (UTF-8, one character at a time) and the
-// named keys "Backspace", "Escape" and "Return". The game registers one
-// handler; the window backend and the automation driver feed it.
-#include <functional>
+// named keys "Backspace", "Escape" and "Return". The game listens; the window
+// backend and the automation driver feed it.
 #include <string>
 
 namespace orv {
 
-using KeyHandler = std::function<void(const std::string& key)>;
-void setKeyHandler(KeyHandler handler); // empty releases
-// Hands one key to the handler; false when none is registered.
+// Told of every key. The game's acts on the screen shown.
+class KeyListener {
+public:
+    virtual void keyPressed(const std::string& key) = 0;
+
+protected:
+    ~KeyListener() = default;
+};
+
+// A listener hears every key from when it is added until it is removed.
+void addKeyListener(KeyListener& listener);
+void removeKeyListener(KeyListener& listener);
+// Hands one key to every listener; false when none listens.
 bool dispatchKey(const std::string& key);
 
 } // namespace orv

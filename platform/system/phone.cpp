@@ -1,13 +1,14 @@
 #include "platform/system/phone.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/listeners.h"
 #include "platform/base/trace.h"
 
 namespace orv {
 namespace {
 
 struct Phone {
-    SystemEventHandler systemEvents;
+    ListenerList<SystemEventListener> systemEvents;
     bool statusBarHidden = false;
     bool idleTimerDisabled = false;
     int badge = 0;
@@ -20,13 +21,18 @@ Phone& state() {
 
 } // namespace
 
-void setSystemEventHandler(SystemEventHandler handler) {
-    state().systemEvents = std::move(handler);
+void addSystemEventListener(SystemEventListener& listener) {
+    state().systemEvents.add(listener);
+}
+
+void removeSystemEventListener(SystemEventListener& listener) {
+    state().systemEvents.remove(listener);
 }
 
 void dispatchSystemEvent(const std::string& type) {
-    auto handler = state().systemEvents; // may replace itself
-    if (handler) runGuarded("systemEvent", [&] { handler(type); });
+    state().systemEvents.forEach([&](SystemEventListener& listener) {
+        runGuarded("systemEvent", [&] { listener.systemEvent(type); });
+    });
 }
 
 void setStatusBarHidden(bool hidden) {

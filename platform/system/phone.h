@@ -3,13 +3,25 @@
 // "applicationResume", ...) and its chrome: the status bar, the idle timer
 // and the icon's badge, kept for whoever reads them back; the status bar and
 // the badge are recorded in the trace ("statusBar", "badge").
-#include <functional>
 #include <string>
 
 namespace orv {
 
-using SystemEventHandler = std::function<void(const std::string& type)>;
-void setSystemEventHandler(SystemEventHandler handler);
+// Told of every application event. Start-up's runs the promotion checks, the
+// rating counter and the push flag on the app's comings and goings.
+class SystemEventListener {
+public:
+    virtual void systemEvent(const std::string& type) = 0;
+
+protected:
+    ~SystemEventListener() = default;
+};
+
+// A listener hears every event from when it is added until it is removed or
+// the engine is reset.
+void addSystemEventListener(SystemEventListener& listener);
+void removeSystemEventListener(SystemEventListener& listener);
+// Tells every listener; one that throws is reported and the rest still hear.
 void dispatchSystemEvent(const std::string& type);
 
 void setStatusBarHidden(bool hidden);
@@ -19,7 +31,7 @@ void setIconBadge(int number);
 [[nodiscard]] bool idleTimerDisabled();
 [[nodiscard]] int iconBadge();
 
-// No handler, a shown status bar, a running idle timer and no badge (engine
+// No listener, a shown status bar, a running idle timer and no badge (engine
 // reset).
 void resetPhone();
 

@@ -6,10 +6,10 @@
 #include "platform/engine/engine.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/display.h"
-#include "platform/stage/keys.h"
 #include "platform/system/launch.h"
 #include "platform/time/timer.h"
 #include "platform/window/backend.h"
+#include "tests/platform/recorders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,6 @@ protected:
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override {
-        setKeyHandler({});
         setNotificationHandler({});
         resetEngine();
         backend.reset();
@@ -91,15 +90,13 @@ TEST_F(DriverTest, WaitAdvancesTheClockExactlyFrameByFrame) {
 }
 
 TEST_F(DriverTest, KeysArriveOneCharacterAtATimeOrByName) {
-    std::vector<std::string> keys;
-    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
+    testing::KeyLog keys;
     EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\n"), 0);
-    EXPECT_EQ(keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return"}));
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return"}));
 }
 
 TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
-    std::vector<std::string> events;
-    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    testing::SystemEventLog events;
     nlohmann::json message;
     setNotificationHandler([&](const nlohmann::json& m) { message = m; });
     std::string answer;
@@ -107,7 +104,7 @@ TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
               [&](const AlertEvent& e) { answer = e.action + std::to_string(e.index); });
     EXPECT_EQ(run("suspend\nresume\nnotify {\"alert\": \"Hi\", \"u\": {\"coins\": 5}}\nalert 2\n"),
               0);
-    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
     EXPECT_EQ(message["u"]["coins"], 5);
     EXPECT_EQ(answer, "clicked2");
     EXPECT_FALSE(alertOpen());

@@ -3,7 +3,7 @@
 // video driver, so no display server is needed.
 #include "tests/platform/backend_fixture.h"
 
-#include "platform/stage/keys.h"
+#include "tests/platform/recorders.h"
 
 #include <cstring>
 
@@ -29,7 +29,6 @@ protected:
         backend->drawFrame();
     }
     void TearDown() override {
-        setKeyHandler({});
         resetEngine();
         backend.reset();
     }
@@ -84,13 +83,13 @@ TEST_F(WindowTest, MouseIsAFingerInStageUnits) {
 }
 
 TEST_F(WindowTest, FingersKeysAndQuit) {
-    std::vector<std::string> touches, keys;
+    std::vector<std::string> touches;
+    testing::KeyLog keys;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
     plate->setTouchListener([&](const TouchEvent& e) {
         touches.push_back(std::string(toString(e.phase)) + " " + std::to_string(e.id));
         return true;
     });
-    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
     SDL_Event f{};
     f.type = SDL_FINGERDOWN;
     f.tfinger.fingerId = 77;
@@ -113,7 +112,7 @@ TEST_F(WindowTest, FingersKeysAndQuit) {
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0], "began 1");
     EXPECT_EQ(touches[1], "ended 1");
-    EXPECT_EQ(keys, (std::vector<std::string>{"é", "Backspace", "Return"}));
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"é", "Backspace", "Return"}));
 
     SDL_Event q{};
     q.type = SDL_QUIT;
@@ -147,9 +146,8 @@ TEST_F(WindowTest, ALandscapeWindowCentresTheStageAndItsBarsTakeNoClicks) {
 }
 
 TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
-    std::vector<std::string> keys, events;
-    setKeyHandler([&](const std::string& k) { keys.push_back(k); });
-    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    testing::KeyLog keys;
+    testing::SystemEventLog events;
     auto press = [](SDL_Keycode sym, Uint16 mod) {
         SDL_Event k{};
         k.type = SDL_KEYDOWN;
@@ -167,15 +165,14 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
     press(SDLK_RETURN, KMOD_LALT);
     EXPECT_TRUE(backend->pumpEvents());
     EXPECT_FALSE(fullscreen());
-    EXPECT_TRUE(keys.empty()) << "Alt+Enter is no Return for the game";
+    EXPECT_TRUE(keys.keys.empty()) << "Alt+Enter is no Return for the game";
     press(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(backend->pumpEvents());
-    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
+    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
 }
 
 TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {
-    std::vector<std::string> events;
-    setSystemEventHandler([&](const std::string& e) { events.push_back(e); });
+    testing::SystemEventLog events;
     bool cancelled = false;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
     plate->setTouchListener([&](const TouchEvent& e) {
@@ -188,7 +185,7 @@ TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_SHOWN);
     EXPECT_TRUE(backend->pumpEvents());
-    EXPECT_EQ(events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
     EXPECT_TRUE(cancelled) << "a finger held down while leaving is cancelled";
 }
 
