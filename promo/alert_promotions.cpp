@@ -12,8 +12,8 @@ using promo::json;
 
 namespace {
 
-promo::RemoteFileSpec alertFileSpec() {
-    promo::RemoteFileSpec s;
+promo::RemoteFileRules alertFileRules() {
+    promo::RemoteFileRules s;
     s.iosName = "pa_ios.txt";
     s.androidName = "pa_android.txt";
     s.bagKey = "palert_lastStartalertpromo";
@@ -31,14 +31,10 @@ constexpr const char* kRepeatCache = "pac.cfg";
 } // namespace
 
 AlertPromotions::AlertPromotions(PromoEnv& env, Rating& rating)
-    : env_(env), rating_(rating), remote_(env, alertFileSpec()) {}
+    : env_(env), rating_(rating), remote_(env, alertFileRules()) {}
 
 void AlertPromotions::showPromoAlert() {
-    if (!remote_.configured()) return;
-    if (!remote_.gapCheck()) return;
-    remote_.fetch([this](std::optional<std::string> text) {
-        if (text) onAnswer(*text);
-    });
+    remote_.fetchWhenDue([this](const std::string& text) { onAnswer(text); });
 }
 
 void AlertPromotions::onAnswer(const std::string& text) {

@@ -18,8 +18,8 @@ using promo::json;
 
 namespace {
 
-promo::RemoteFileSpec carouselFileSpec() {
-    promo::RemoteFileSpec s;
+promo::RemoteFileRules carouselFileRules() {
+    promo::RemoteFileRules s;
     s.iosName = "mc.txt";
     s.androidName = "mc_android.txt";
     s.bagKey = "laststartmorecarousel";
@@ -30,7 +30,7 @@ promo::RemoteFileSpec carouselFileSpec() {
     return s;
 }
 
-promo::CachedFeedSpec carouselCache() {
+promo::CachedFeedRules carouselCache() {
     return {"mc.cfg", "arrayerror_setUpCarousel", true};
 }
 
@@ -63,7 +63,7 @@ std::shared_ptr<Group> shadowedText(Group& parent, const std::string& text, cons
 
 } // namespace
 
-Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileSpec(), carouselCache()) {}
+Carousel::Carousel(PromoEnv& env) : env_(env), feed_(env, carouselFileRules(), carouselCache()) {}
 
 Carousel::~Carousel() = default;
 

@@ -20,8 +20,8 @@ using promo::json;
 
 namespace {
 
-promo::RemoteFileSpec moreAppsFileSpec() {
-    promo::RemoteFileSpec s;
+promo::RemoteFileRules moreAppsFileRules() {
+    promo::RemoteFileRules s;
     s.iosName = "ma.txt";
     s.androidName = "ma_android.txt";
     s.bagKey = "laststart";
@@ -32,7 +32,7 @@ promo::RemoteFileSpec moreAppsFileSpec() {
     return s;
 }
 
-promo::CachedFeedSpec moreAppsCache() {
+promo::CachedFeedRules moreAppsCache() {
     return {"m.cfg", "arrayerror_setupmenu", false};
 }
 
@@ -40,7 +40,7 @@ constexpr float kIconSize = 54;
 
 } // namespace
 
-MoreApps::MoreApps(PromoEnv& env) : env_(env), feed_(env, moreAppsFileSpec(), moreAppsCache()) {}
+MoreApps::MoreApps(PromoEnv& env) : env_(env), feed_(env, moreAppsFileRules(), moreAppsCache()) {}
 
 MoreApps::~MoreApps() {
     closeScreen();

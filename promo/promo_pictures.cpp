@@ -14,8 +14,8 @@ using promo::json;
 
 namespace {
 
-promo::RemoteFileSpec pictureFileSpec() {
-    promo::RemoteFileSpec s;
+promo::RemoteFileRules pictureFileRules() {
+    promo::RemoteFileRules s;
     s.iosName = "pios.txt";
     s.androidName = "p_android.txt";
     s.bagKey = "laststartpromo";
@@ -47,7 +47,7 @@ const json* campaignArray(const json& file, const std::string& campaign) {
 
 } // namespace
 
-PromoPictures::PromoPictures(PromoEnv& env) : env_(env), remote_(env, pictureFileSpec()) {}
+PromoPictures::PromoPictures(PromoEnv& env) : env_(env), remote_(env, pictureFileRules()) {}
 
 PromoPictures::~PromoPictures() {
     for (const auto& weak : shown_)
@@ -59,11 +59,7 @@ std::filesystem::path PromoPictures::picturePath() const {
 }
 
 void PromoPictures::displayPromo() {
-    if (!remote_.configured()) return;
-    if (!remote_.gapCheck()) return;
-    remote_.fetch([this](std::optional<std::string> text) {
-        if (text) onAnswer(*text);
-    });
+    remote_.fetchWhenDue([this](const std::string& text) { onAnswer(text); });
 }
 
 void PromoPictures::onAnswer(const std::string& text) {

@@ -39,28 +39,28 @@ std::optional<std::int64_t> secondsFrom(const std::string& text) {
 }
 } // namespace
 
-RemoteFile::RemoteFile(PromoEnv& env, RemoteFileSpec spec)
-    : env_(env), spec_(std::move(spec)), base_(normalisedContentBase(env.settings.contentBase)) {}
+RemoteFile::RemoteFile(PromoEnv& env, RemoteFileRules rules)
+    : env_(env), rules_(std::move(rules)), base_(normalisedContentBase(env.settings.contentBase)) {}
 
 bool RemoteFile::gapCheck() {
     const std::int64_t now = env_.clock.nowSeconds();
-    if (env_.bag.has(spec_.bagKey)) {
-        if (auto stored = secondsFrom(env_.bag.getProperty(spec_.bagKey).str()))
+    if (env_.bag.has(rules_.bagKey)) {
+        if (auto stored = secondsFrom(env_.bag.getProperty(rules_.bagKey).str()))
             lastCheck_ = *stored;
     }
-    if (lastCheck_ + spec_.gapSeconds < now) {
-        trackEvent("rechecking", spec_.group);
+    if (lastCheck_ + rules_.gapSeconds < now) {
+        trackEvent("rechecking", rules_.group);
         lastCheck_ = now;
-        env_.bag.setProperty(spec_.bagKey, now);
+        env_.bag.setProperty(rules_.bagKey, now);
         env_.bag.SaveToFile();
         return true;
     }
-    trackEvent(spec_.refused, spec_.group);
+    trackEvent(rules_.refused, rules_.group);
     return false;
 }
 
 void RemoteFile::fetch(std::function<void(std::optional<std::string>)> done) {
-    const std::string name = env_.settings.android ? spec_.androidName : spec_.iosName;
+    const std::string name = env_.settings.android ? rules_.androidName : rules_.iosName;
     HttpRequest req;
     req.url = base_ + name;
     std::weak_ptr<int> alive = life_;
@@ -70,13 +70,20 @@ void RemoteFile::fetch(std::function<void(std::optional<std::string>)> done) {
                           if (alive.expired()) return;
                           // Over the client's limit is a failed request, whoever answered it.
                           if (r.isError || r.response.size() > limit) {
-                              if (spec_.getFailed) trackEvent(*spec_.getFailed, spec_.group);
+                              if (rules_.getFailed) trackEvent(*rules_.getFailed, rules_.group);
                               done(std::nullopt);
                               return;
                           }
-                          trackEvent(spec_.answered, spec_.group);
+                          trackEvent(rules_.answered, rules_.group);
                           done(r.response);
                       });
+}
+
+void RemoteFile::fetchWhenDue(std::function<void(const std::string&)> answered) {
+    if (!configured() || !gapCheck()) return;
+    fetch([answered = std::move(answered)](std::optional<std::string> text) {
+        if (text) answered(*text);
+    });
 }
 
 // ---- Date file ---------------------------------------------------------------
@@ -84,7 +91,7 @@ void RemoteFile::fetch(std::function<void(std::optional<std::string>)> done) {
 DateStep compareDateFile(const RemoteFile& file, const std::string& dateFileName,
                          const std::optional<json>& decoded,
                          const std::function<void()>& beforeOverwrite) {
-    const std::string& group = file.spec().group;
+    const std::string& group = file.rules().group;
     if (!decoded) {
         trackEvent("nocorrectnewfile", group);
         return DateStep::Repeat;
@@ -143,11 +150,11 @@ void deleteIconsOf(const json& file, const fs::path& documents) {
         fs::remove(documents / (id + ".png"), ec);
 }
 
-CachedFeed::CachedFeed(PromoEnv& env, RemoteFileSpec spec, CachedFeedSpec cache)
-    : remote_(env, std::move(spec)), cache_(std::move(cache)) {}
+CachedFeed::CachedFeed(PromoEnv& env, RemoteFileRules rules, CachedFeedRules cache)
+    : remote_(env, std::move(rules)), cache_(std::move(cache)) {}
 
 void CachedFeed::event(const std::string& name) const {
-    trackEvent(name, remote_.spec().group);
+    trackEvent(name, remote_.rules().group);
 }
 
 bool CachedFeed::activeForThisApp(const json& file) const {

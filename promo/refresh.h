@@ -15,7 +15,9 @@
 
 namespace orv::promo {
 
-struct RemoteFileSpec {
+// What sets one feature's remote file apart: its names, the gap between
+// checks and the analytics events of each step.
+struct RemoteFileRules {
     std::string iosName, androidName;
     std::string bagKey;                   // settings-bag key of the last check's time
     int gapSeconds = 0;                   // a check needs more than this since the last
@@ -28,7 +30,7 @@ struct RemoteFileSpec {
 // One feature's remote file: gap check, GET and its local files.
 class RemoteFile {
 public:
-    RemoteFile(PromoEnv& env, RemoteFileSpec spec);
+    RemoteFile(PromoEnv& env, RemoteFileRules rules);
 
     // False without a content server: the refresh ends before its first step.
     [[nodiscard]] bool configured() const { return !base_.empty(); }
@@ -37,18 +39,21 @@ public:
     // GETs the file; `done` gets the text, or nothing when the request
     // failed. It never runs once this object is gone.
     void fetch(std::function<void(std::optional<std::string>)> done);
+    // The refresh of a feature without a cache: with a server and a passed gap
+    // check, GETs the file and hands `answered` its text (nothing on failure).
+    void fetchWhenDue(std::function<void(const std::string&)> answered);
 
     [[nodiscard]] std::filesystem::path local(const std::string& name) const {
         return env_.documents / name;
     }
-    [[nodiscard]] const RemoteFileSpec& spec() const { return spec_; }
+    [[nodiscard]] const RemoteFileRules& rules() const { return rules_; }
     [[nodiscard]] PromoEnv& env() const { return env_; }
     // A guard for callbacks that may outlive the feature.
     [[nodiscard]] std::weak_ptr<int> life() const { return life_; }
 
 private:
     PromoEnv& env_;
-    RemoteFileSpec spec_;
+    RemoteFileRules rules_;
     std::string base_;
     std::int64_t lastCheck_ = 0;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
@@ -75,7 +80,7 @@ void writeRepeatCache(const RemoteFile& file, const std::string& name, const std
 
 // ---- Cached-file comparison (more-apps and carousel) -------------------------
 
-struct CachedFeedSpec {
+struct CachedFeedRules {
     std::string cacheName;         // "m.cfg", "mc.cfg"
     std::string invalidCache;      // event of a cached file that is not valid
     bool activatedOffline = false; // the cached file must pass `activated` too
@@ -83,7 +88,7 @@ struct CachedFeedSpec {
 
 class CachedFeed {
 public:
-    CachedFeed(PromoEnv& env, RemoteFileSpec spec, CachedFeedSpec cache);
+    CachedFeed(PromoEnv& env, RemoteFileRules rules, CachedFeedRules cache);
 
     // One refresh. `use` runs with the data whenever it yields some;
     // `beforeSave` runs with a new file just before it replaces the cache.
@@ -103,7 +108,7 @@ private:
     void event(const std::string& name) const;
 
     RemoteFile remote_;
-    CachedFeedSpec cache_;
+    CachedFeedRules cache_;
     std::optional<json> data_;
     bool refreshed_ = false;
 };
