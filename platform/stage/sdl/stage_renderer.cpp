@@ -13,6 +13,21 @@ namespace orv::sdl {
 
 namespace {
 
+// The smallest upright box round some points on screen.
+struct Extent {
+    float x0, y0, x1, y1;
+};
+Extent extentOf(const SDL_FPoint* pts, size_t n) {
+    Extent e{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (size_t i = 1; i < n; ++i) {
+        e.x0 = std::min(e.x0, pts[i].x);
+        e.x1 = std::max(e.x1, pts[i].x);
+        e.y0 = std::min(e.y0, pts[i].y);
+        e.y1 = std::max(e.y1, pts[i].y);
+    }
+    return e;
+}
+
 Uint8 channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -146,16 +161,10 @@ void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) 
         const Bounds& b = *group.clip;
         const SDL_FPoint p[4] = {toPixels(m, {b.xMin, b.yMin}), toPixels(m, {b.xMax, b.yMin}),
                                  toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
-        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (const auto& q : p) {
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
-        }
-        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
-        box.w = std::max(0, static_cast<int>(std::ceil(x1)) - box.x);
-        box.h = std::max(0, static_cast<int>(std::ceil(y1)) - box.y);
+        const Extent e = extentOf(p, 4);
+        SDL_Rect box{static_cast<int>(std::floor(e.x0)), static_cast<int>(std::floor(e.y0)), 0, 0};
+        box.w = std::max(0, static_cast<int>(std::ceil(e.x1)) - box.x);
+        box.h = std::max(0, static_cast<int>(std::ceil(e.y1)) - box.y);
         if (outer) {
             SDL_Rect cut{};
             if (!SDL_IntersectRect(&box, &*outer, &cut)) cut = {0, 0, 0, 0};
@@ -310,17 +319,11 @@ bool StageRenderer::drawComposed(const Group& group, const Affine& m, float alph
     const Bounds b = group.childBounds();
     const SDL_FPoint p[4] = {toPixels(m, {b.xMin, b.yMin}), toPixels(m, {b.xMax, b.yMin}),
                              toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
     if (offScreen(p, 4)) return true;
-    SDL_Rect box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
-    box.w = static_cast<int>(std::ceil(x1)) + 1 - box.x;
-    box.h = static_cast<int>(std::ceil(y1)) + 1 - box.y;
+    const Extent e = extentOf(p, 4);
+    SDL_Rect box{static_cast<int>(std::floor(e.x0)) - 1, static_cast<int>(std::floor(e.y0)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(e.x1)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(e.y1)) + 1 - box.y;
     if (box.w <= 0 || box.h <= 0 || box.w > 4 * width_ || box.h > 4 * height_) return false;
     const SDL_FPoint origin = toPixels(m, {0, 0});
     std::uint64_t key = contentSignature(group);
@@ -413,14 +416,8 @@ void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v
 }
 
 bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
-    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-    for (size_t i = 1; i < n; ++i) {
-        x0 = std::min(x0, pts[i].x);
-        x1 = std::max(x1, pts[i].x);
-        y0 = std::min(y0, pts[i].y);
-        y1 = std::max(y1, pts[i].y);
-    }
-    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+    const Extent e = extentOf(pts, n);
+    return e.x1 < 0 || e.y1 < 0 || e.x0 > static_cast<float>(width_) || e.y0 > static_cast<float>(height_);
 }
 
 void StageRenderer::useTexture(SDL_Texture* texture, bool opaque) {
