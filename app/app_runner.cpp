@@ -158,7 +158,9 @@ int runApp(const std::vector<std::string>& args) {
     }
     const LaunchOptions& o = cl.options;
 
-    resetEngine();
+    // Everything the run stands on; the backend, the services and the game are
+    // wired to it below and go before it.
+    Engine engine;
     setLaunchOptions(o);
     TemporaryDirectory temporary;
     if (temporary.path().empty()) {
@@ -229,9 +231,7 @@ int runApp(const std::vector<std::string>& args) {
     if (code == 0 && !traceFile.ok()) code = 1;
     stopSound();
     shutdownServices();
-    resetEngine();
     backend.reset();
-    setLaunchOptions({});
     return code;
 }
 

@@ -337,6 +337,7 @@ double frameRatio(Fixture& f) {
 // start-up, the way a headless run begins.
 double headlessStartMs() {
     const auto t0 = Clock::now();
+    Engine engine; // what a starting app builds first
     setDirectories({resources(), g_scratch / "docs", g_scratch / "tmp"});
     std::string error;
     auto backend = createBackend({true, "bench"}, &error);
@@ -351,7 +352,6 @@ double headlessStartMs() {
     if (!started) std::printf("start-up failed: %s\n", startupError().c_str());
     shutdownGame();
     shutdownServices();
-    resetEngine();
     return ms;
 }
 
@@ -365,7 +365,7 @@ int main(int argc, char** argv) {
 
     std::printf("headless start to first frame: %.1f ms (goal < 100 ms)\n", headlessStartMs());
 
-    resetEngine();
+    Engine engine;
     setDirectories({resources(), g_scratch / "docs", g_scratch / "tmp"});
     DeviceProfile phone;
     (void)deviceProfileByName("iphone5", phone);
@@ -392,7 +392,6 @@ int main(int argc, char** argv) {
         if (made != 0) code = 1;
         g_fixture = nullptr;
     }
-    resetEngine();
     if (!measureScreens((g_scratch / "tile.png").string())) code = 1;
     backend.reset();
     fs::remove_all(g_scratch);

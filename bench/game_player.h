@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,13 @@ namespace orv::bench {
 
 class GamePlayer {
 public:
-    // A fresh game on a fresh data directory under `scratch`; the backend
-    // (fonts, pictures) must exist already.
+    // A fresh game, on an engine of its own, on a fresh data directory under
+    // `scratch`; the backend (fonts, pictures) must exist already, and its
+    // measures serve this engine too.
     GamePlayer(const std::filesystem::path& resources, const std::filesystem::path& scratch) {
+        MediaProbe& measures = mediaProbe();
+        engine_.emplace();
+        setMediaProbe(&measures);
         std::filesystem::remove_all(scratch / "docs");
         std::filesystem::create_directories(scratch / "docs");
         setDirectories({resources, scratch / "docs", scratch / "tmp"});
@@ -47,7 +52,6 @@ public:
     ~GamePlayer() {
         shutdownGame();
         shutdownServices();
-        resetEngine();
     }
     GamePlayer(const GamePlayer&) = delete;
     GamePlayer& operator=(const GamePlayer&) = delete;
@@ -127,6 +131,7 @@ private:
             if (c->type() == ObjectType::Group) findIn(static_cast<Group&>(*c), name, found);
         }
     }
+    std::optional<Engine> engine_;
     bool started_ = false;
 };
 

@@ -28,7 +28,7 @@ function(orvinda_test_dir name dir)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/fresh_engine.cpp)
   target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

@@ -10,11 +10,8 @@
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = [] {
-        orv::resetEngine();
-        return true;
-    }();
-    (void)ready;
+    // One engine for the whole fuzzing run, as one app would have.
+    static orv::Engine engine;
     std::istringstream lines(orv::fuzz::text(data, size));
     std::ostringstream out, err;
     orv::ScriptDriver driver(nullptr, out, err);

@@ -18,6 +18,12 @@ void setAnalyticsService(AnalyticsService* service);
 // Test builds print events instead of sending them.
 void setAnalyticsPrintOnly(bool printOnly);
 
+// One engine's analytics sink (the engine owns it).
+struct AnalyticsState {
+    AnalyticsService* service = nullptr; // not owned: the engine's services hold it
+    bool printOnly = false;
+};
+
 // Sends group + "_" + name; a missing name sends nothing. Every event is
 // also written to the trace as kind "analytics".
 void trackEvent(const std::optional<std::string>& name, const std::string& group);

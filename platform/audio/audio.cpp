@@ -1,5 +1,6 @@
 #include "platform/audio/audio.h"
 
+#include "platform/base/current.h"
 #include "platform/base/trace.h"
 #include "platform/time/timer.h"
 
@@ -16,23 +17,10 @@ public:
     explicit SilentSound(std::string name) : SoundEffect(std::move(name), 0) {}
 };
 
-struct Channel {
-    bool active = false;
-    bool audible = false;
-    std::uint64_t generation = 0;
-    TimerHandle timer;
-    std::function<void(const SoundCompletion&)> onComplete;
-};
-
-struct AudioState {
-    AudioBackend* backend = nullptr;
-    std::array<Channel, kAudioChannels + 1> channels{}; // index 0 unused
-    std::uint64_t nextGeneration = 1;
-};
+using Channel = AudioState::Channel;
 
 AudioState& state() {
-    static AudioState s;
-    return s;
+    return Current<AudioState>::require();
 }
 
 bool validChannel(int channel) {

@@ -4,7 +4,10 @@
 // every play is recorded in the trace all the same ("sound" {name}), and the
 // completion then comes after the sound's length, on the event thread.
 #include "platform/base/files.h"
+#include "platform/time/timer.h"
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -75,5 +78,20 @@ void setAudioBackend(AudioBackend* backend);
 void audioChannelFinished(int channel);
 // Forgets every channel (at shutdown, or when a test starts a fresh app).
 void resetAudio();
+
+// One engine's channels and backend. The engine owns it; the functions above
+// act on the current engine's.
+struct AudioState {
+    struct Channel {
+        bool active = false;
+        bool audible = false;
+        std::uint64_t generation = 0;
+        TimerHandle timer;
+        std::function<void(const SoundCompletion&)> onComplete;
+    };
+    AudioBackend* backend = nullptr;
+    std::array<Channel, kAudioChannels + 1> channels{}; // index 0 unused
+    std::uint64_t nextGeneration = 1;
+};
 
 } // namespace orv

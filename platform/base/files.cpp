@@ -1,5 +1,7 @@
 #include "platform/base/files.h"
 
+#include "platform/base/current.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,7 +18,9 @@ namespace orv {
 namespace fs = std::filesystem;
 
 namespace {
-Directories g_dirs;
+Directories& dirs() {
+    return Current<Directories>::require();
+}
 
 bool fsyncPath(const fs::path& p, int flags) {
     int fd = ::open(p.c_str(), flags);
@@ -95,18 +99,18 @@ int removeStaleTemporaries(const fs::path& dir) {
 void setDirectories(Directories dirs) {
     if (!dirs.documents.empty()) createPrivateDirectory(dirs.documents);
     if (!dirs.temporary.empty()) createPrivateDirectory(dirs.temporary);
-    g_dirs = std::move(dirs);
+    orv::dirs() = std::move(dirs);
 }
 
-const Directories& directories() { return g_dirs; }
+const Directories& directories() { return dirs(); }
 
 fs::path pathFor(const std::string& name, Dir dir) {
     switch (dir) {
-    case Dir::Documents: return g_dirs.documents / name;
-    case Dir::Temporary: return g_dirs.temporary / name;
+    case Dir::Documents: return dirs().documents / name;
+    case Dir::Temporary: return dirs().temporary / name;
     case Dir::Resources: break;
     }
-    return g_dirs.resources / name;
+    return dirs().resources / name;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {

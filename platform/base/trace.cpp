@@ -1,5 +1,7 @@
 #include "platform/base/trace.h"
 
+#include "platform/base/current.h"
+
 namespace orv {
 
 void Trace::record(const std::string& kind, nlohmann::json fields) {
@@ -22,8 +24,7 @@ std::vector<nlohmann::json> Trace::linesOfKind(const std::string& kind) const {
 }
 
 Trace& trace() {
-    static Trace instance;
-    return instance;
+    return Current<Trace>::require();
 }
 
 } // namespace orv

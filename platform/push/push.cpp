@@ -36,21 +36,19 @@ std::optional<nlohmann::json> pushMessageJson(const std::string& text) {
 PushChannel::PushChannel(std::optional<std::string> deviceToken, std::string deviceId)
     : token_(std::move(deviceToken)), deviceId_(std::move(deviceId)) {}
 
-// The handler installed by setListener() checks `alive_`, so it may outlive
-// the channel harmlessly (and a handler someone installed since is kept).
-PushChannel::~PushChannel() = default;
+// A listener someone set since is kept.
+PushChannel::~PushChannel() {
+    unsetNotificationListener(*this);
+}
 
 void PushChannel::setListener(PushListener listener) {
     listener_ = std::move(listener);
     if (!listener_) {
         // Stopped listening: messages are dropped again, as before anyone listened.
-        setNotificationHandler(nullptr);
+        unsetNotificationListener(*this);
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    setNotificationHandler([this, alive](const nlohmann::json& raw) {
-        if (!alive.expired()) deliver(raw);
-    });
+    setNotificationListener(this);
     if (token_ && !token_->empty()) {
         later_.post([this] {
             // The token identifies the device to the push service; the trace

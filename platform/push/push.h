@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/launch.h"
 #include "platform/time/frame_queue.h"
 
 namespace orv {
@@ -38,7 +39,7 @@ using PushListener = std::function<void(const PushEvent&)>;
 // when the text is malformed or not an object.
 [[nodiscard]] std::optional<nlohmann::json> pushMessageJson(const std::string& text);
 
-class PushChannel {
+class PushChannel final : NotificationListener {
 public:
     // `deviceToken`: what the registration reports (none: no registration).
     explicit PushChannel(std::optional<std::string> deviceToken, std::string deviceId);
@@ -65,9 +66,10 @@ private:
     std::optional<std::string> token_;
     std::string deviceId_;
     std::optional<std::optional<std::string>> launch_; // outer: set explicitly
+    void notificationArrived(const nlohmann::json& message) override { deliver(message); }
+
     PushListener listener_;
     FrameQueue later_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The desktop's channel: token from ORVINDA_PUSH_TOKEN, and a device id made

@@ -1,20 +1,21 @@
 #include "platform/services/services.h"
 
+#include "platform/base/current.h"
 #include "platform/base/files.h"
 #include "platform/services/recording.h"
 
 namespace orv {
 namespace {
 std::unique_ptr<Services>& current() {
-    static std::unique_ptr<Services> s;
-    return s;
+    return Current<ServiceSlot>::require().services;
 }
 } // namespace
 
 Services::Services() = default;
 
 Services::~Services() {
-    if (analyticsService() == analytics.get()) setAnalyticsService(nullptr);
+    auto* sink = Current<AnalyticsState>::get();
+    if (sink && sink->service == analytics.get()) sink->service = nullptr;
 }
 
 KeyValueStore& Services::keyValueStore(StoreNotice* notice) {
@@ -63,6 +64,12 @@ void useRecordingServices() {
 }
 
 void shutdownServices() { current().reset(); }
+
+std::unique_ptr<Services> takeServices() {
+    auto* sink = Current<AnalyticsState>::get();
+    if (sink && current() && sink->service == current()->analytics.get()) sink->service = nullptr;
+    return std::move(current());
+}
 
 bool openURL(const std::string& url) { return services().links->open(url); }
 

@@ -51,6 +51,11 @@ private:
 };
 
 // The current services. Until one of the use* calls, the recording ones.
+// One engine's services (the engine owns them).
+struct ServiceSlot {
+    std::unique_ptr<Services> services;
+};
+
 Services& services();
 
 // Makes `services` the current ones and their analytics service the one
@@ -61,6 +66,9 @@ void installServices(std::unique_ptr<Services> services);
 void useRecordingServices();
 // Drops every service (at shutdown).
 void shutdownServices();
+// Hands the current engine's services over (it is left with none), so the
+// next engine can be given the same ones.
+[[nodiscard]] std::unique_ptr<Services> takeServices();
 
 // Opens a link with the current services' link opener.
 bool openURL(const std::string& url);

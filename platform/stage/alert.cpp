@@ -1,6 +1,7 @@
 #include "platform/stage/alert.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 #include "platform/base/trace.h"
 #include "platform/stage/display.h"
 #include "platform/stage/media.h"
@@ -28,26 +29,20 @@ const Color kButtonBlue = Color::rgb255(0, 122, 255);
 const Color kSeparator = Color::rgb255(200, 200, 204);
 const Color kPressed = Color::rgb255(0, 0, 0, 0.08f);
 
-struct OpenAlert {
-    std::uint64_t id = 0;
-    std::weak_ptr<Group> group;
-    AlertCallback callback;
-    int buttons = 0;
-    AlertKeys keys;
-};
+using OpenAlert = AlertTable::Open;
 
-std::vector<OpenAlert> g_open; // oldest first; the last is on top
-std::uint64_t g_nextId = 1;
-int g_raiseHook = 0;
+AlertTable& alerts() {
+    return Current<AlertTable>::require();
+}
 
 void prune() {
-    std::erase_if(g_open, [](const OpenAlert& a) {
+    std::erase_if(alerts().open, [](const OpenAlert& a) {
         auto g = a.group.lock();
         return !g || g->isRemoved();
     });
-    if (g_open.empty() && g_raiseHook) {
-        removeFrameHook(g_raiseHook);
-        g_raiseHook = 0;
+    if (alerts().open.empty() && alerts().raiseHook) {
+        removeFrameHook(alerts().raiseHook);
+        alerts().raiseHook = 0;
     }
 }
 
@@ -57,21 +52,21 @@ void keepOnTop() {
     prune();
     const auto& kids = stage().children();
     const size_t n = kids.size();
-    bool inOrder = n >= g_open.size();
-    for (size_t i = 0; inOrder && i < g_open.size(); ++i)
-        inOrder = kids[n - g_open.size() + i] == g_open[i].group.lock();
+    bool inOrder = n >= alerts().open.size();
+    for (size_t i = 0; inOrder && i < alerts().open.size(); ++i)
+        inOrder = kids[n - alerts().open.size() + i] == alerts().open[i].group.lock();
     if (inOrder) return;
-    for (const auto& a : g_open)
+    for (const auto& a : alerts().open)
         if (auto g = a.group.lock()) g->toFront();
 }
 
 void close(std::uint64_t id, AlertEvent event) {
     auto it =
-        std::find_if(g_open.begin(), g_open.end(), [id](const OpenAlert& a) { return a.id == id; });
-    if (it == g_open.end()) return;
+        std::find_if(alerts().open.begin(), alerts().open.end(), [id](const OpenAlert& a) { return a.id == id; });
+    if (it == alerts().open.end()) return;
     AlertCallback callback = std::move(it->callback);
     auto group = it->group.lock();
-    g_open.erase(it);
+    alerts().open.erase(it);
     trace().record("alertClosed", {{"index", event.index}});
     if (group) group->removeSelf();
     prune();
@@ -174,7 +169,7 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     const std::vector<std::string> buttons =
         buttonsIn.empty() ? std::vector<std::string>{"OK"} : buttonsIn;
     trace().record("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
-    const std::uint64_t id = g_nextId++;
+    const std::uint64_t id = alerts().nextId++;
 
     auto alert = newGroup(nullptr);
     alert->name = "alert";
@@ -226,8 +221,8 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     panel->x = (screenWidth - kPanelWidth) / 2;
     panel->y = (screenHeight - y) / 2;
 
-    g_open.push_back({id, alert, std::move(callback), int(buttons.size()), keys});
-    if (!g_raiseHook) g_raiseHook = addFrameHook(keepOnTop);
+    alerts().open.push_back({id, alert, std::move(callback), int(buttons.size()), keys});
+    if (!alerts().raiseHook) alerts().raiseHook = addFrameHook(keepOnTop);
     return {id};
 }
 
@@ -237,27 +232,27 @@ void cancelAlert(AlertHandle handle) {
 
 bool alertOpen() {
     prune();
-    return !g_open.empty();
+    return !alerts().open.empty();
 }
 
 bool pressAlertButton(int index) {
     prune();
-    if (g_open.empty() || index < 1 || index > g_open.back().buttons) return false;
-    close(g_open.back().id, {"clicked", index});
+    if (alerts().open.empty() || index < 1 || index > alerts().open.back().buttons) return false;
+    close(alerts().open.back().id, {"clicked", index});
     return true;
 }
 
 bool cancelOpenAlert() {
     prune();
-    if (g_open.empty()) return false;
-    close(g_open.back().id, {"cancelled", 0});
+    if (alerts().open.empty()) return false;
+    close(alerts().open.back().id, {"cancelled", 0});
     return true;
 }
 
 bool pressAlertDefault() {
     prune();
-    if (g_open.empty()) return false;
-    const OpenAlert& a = g_open.back();
+    if (alerts().open.empty()) return false;
+    const OpenAlert& a = alerts().open.back();
     // A confirm beyond the buttons there are falls back to the first.
     const int index = a.keys.confirm >= 1 && a.keys.confirm <= a.buttons ? a.keys.confirm : 1;
     return pressAlertButton(index);
@@ -265,8 +260,8 @@ bool pressAlertDefault() {
 
 bool pressAlertCancel() {
     prune();
-    if (g_open.empty()) return false;
-    const OpenAlert& a = g_open.back();
+    if (alerts().open.empty()) return false;
+    const OpenAlert& a = alerts().open.back();
     if (a.keys.cancel >= 1 && a.keys.cancel <= a.buttons) return pressAlertButton(a.keys.cancel);
     return cancelOpenAlert();
 }

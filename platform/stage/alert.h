@@ -4,6 +4,7 @@
 // It reports which button was pressed, or that it was cancelled.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,5 +44,22 @@ bool cancelOpenAlert();           // false when no alert is open
 // Return and Escape on the topmost open alert; false when none is open.
 bool pressAlertDefault();
 bool pressAlertCancel();
+
+class Group;
+
+// One engine's open alerts, oldest first (the last is on top). The engine
+// owns it; the functions above act on the current engine's.
+struct AlertTable {
+    struct Open {
+        std::uint64_t id = 0;
+        std::weak_ptr<Group> group;
+        AlertCallback callback;
+        int buttons = 0;
+        AlertKeys keys;
+    };
+    std::vector<Open> open;
+    std::uint64_t nextId = 1;
+    int raiseHook = 0; // the frame hook that keeps them above later objects
+};
 
 } // namespace orv

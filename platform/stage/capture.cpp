@@ -1,13 +1,13 @@
 #include "platform/stage/capture.h"
 
+#include "platform/base/current.h"
 #include "platform/base/trace.h"
 
 namespace orv {
 
 namespace {
 CaptureHook& storedHook() {
-    static CaptureHook hook;
-    return hook;
+    return Current<CaptureSlot>::require().hook;
 }
 } // namespace
 

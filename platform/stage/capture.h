@@ -19,5 +19,9 @@ bool captureScreen(const std::string& fileName, Dir dir = Dir::Temporary, int qu
 // are only recorded (and fail).
 using CaptureHook = std::function<bool(const std::filesystem::path& file, int quality)>;
 void setCaptureHook(CaptureHook hook);
+// One engine's capture hook (the engine owns it).
+struct CaptureSlot {
+    CaptureHook hook;
+};
 
 } // namespace orv

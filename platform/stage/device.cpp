@@ -1,11 +1,12 @@
 #include "platform/stage/device.h"
 
+#include "platform/base/current.h"
+
 namespace orv {
 namespace {
 
 DeviceProfile& current() {
-    static DeviceProfile profile;
-    return profile;
+    return Current<DeviceProfile>::require();
 }
 
 struct ProfileRow {
@@ -53,9 +54,6 @@ void setDeviceProfile(DeviceProfile profile) {
 }
 const DeviceProfile& deviceProfile() {
     return current();
-}
-void resetDeviceProfile() {
-    current() = DeviceProfile{};
 }
 
 } // namespace orv

@@ -28,7 +28,5 @@ struct DeviceProfile {
 [[nodiscard]] std::vector<std::string> deviceProfileNames();
 void setDeviceProfile(DeviceProfile profile);
 [[nodiscard]] const DeviceProfile& deviceProfile();
-// Back to the default profile (engine reset).
-void resetDeviceProfile();
 
 } // namespace orv

@@ -1,5 +1,6 @@
 #include "platform/stage/display.h"
 
+#include "platform/base/current.h"
 #include "platform/base/trace.h"
 #include "platform/stage/media.h"
 #include "platform/stage/touch.h"
@@ -140,9 +141,9 @@ Affine DisplayObject::localToParent() const {
 }
 
 Affine DisplayObject::localToStageTransform() const {
-    if (this == &stage()) return Affine{};
+    if (stageRoot_) return Affine{};
     Affine m = localToParent();
-    for (const Group* p = parent_; p && p != &stage(); p = p->parent_)
+    for (const Group* p = parent_; p && !p->stageRoot_; p = p->parent_)
         m = p->localToParent() * m;
     return m;
 }
@@ -175,7 +176,7 @@ bool DisplayObject::onStage() const {
     const DisplayObject* o = this;
     for (; o->parent_; o = o->parent_)
         if (!o->isVisible) return false;
-    return o == &stage() && o->isVisible;
+    return o->stageRoot_ && o->isVisible;
 }
 
 void DisplayObject::toFront() {
@@ -189,7 +190,7 @@ void DisplayObject::toBack() {
 }
 
 void DisplayObject::removeSelf() {
-    if (removed_ || this == &stage()) return;
+    if (removed_ || stageRoot_) return;
     // Keeps this object alive to the end even when the parent held the last
     // reference (removal from inside its own handler).
     const auto self = weak_from_this().lock();
@@ -274,13 +275,21 @@ void Group::detach(DisplayObject* child) {
     keep->parent_ = nullptr;
 }
 
+StageRoot::StageRoot() : root(Group::create()) {
+    root->name = "stage";
+    root->stageRoot_ = true;
+}
+
+StageRoot::~StageRoot() {
+    // Everything on the stage is removed, so its timers, transitions and
+    // listeners go before the engine's other parts do.
+    const auto kids = root->children();
+    for (const auto& k : kids)
+        k->removeSelf();
+}
+
 Group& stage() {
-    static const std::shared_ptr<Group> root = [] {
-        auto g = Group::create();
-        g->name = "stage";
-        return g;
-    }();
-    return *root;
+    return *Current<StageRoot>::require().root;
 }
 
 // ---- Leaf objects -------------------------------------------------------

@@ -132,8 +132,10 @@ protected:
 
 private:
     friend class Group;
+    friend struct StageRoot;
     void markRemoved(); // recursive: cancels transitions, timers, listener
     Group* parent_ = nullptr;
+    bool stageRoot_ = false; // the root of an engine's tree: never removed, never moved
     TouchListener touch_;
 };
 
@@ -280,7 +282,15 @@ std::shared_ptr<Text> newText(Group* parent, const std::string& text, float x, f
 // A rectangle centred on (x, y).
 std::shared_ptr<Rect> newRect(Group* parent, float x, float y, float w, float h);
 
-// The stage: root of the tree.
+// One engine's stage: the root of its tree. The engine owns it; stage() is
+// the current engine's.
+struct StageRoot {
+    StageRoot();
+    ~StageRoot();
+    StageRoot(const StageRoot&) = delete;
+    StageRoot& operator=(const StageRoot&) = delete;
+    std::shared_ptr<Group> root;
+};
 Group& stage();
 
 // Logical screen size.

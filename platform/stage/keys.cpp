@@ -1,13 +1,12 @@
 #include "platform/stage/keys.h"
 
-#include "platform/base/listeners.h"
+#include "platform/base/current.h"
 
 namespace orv {
 
 namespace {
 ListenerList<KeyListener>& keyListeners() {
-    static ListenerList<KeyListener> listeners;
-    return listeners;
+    return Current<KeyListeners>::require().listeners;
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 // The physical keyboard: typed text (UTF-8, one character at a time) and the
 // named keys "Backspace", "Escape" and "Return". The game listens; the window
 // backend and the automation driver feed it.
+#include "platform/base/listeners.h"
+
 #include <string>
 
 namespace orv {
@@ -20,5 +22,10 @@ void addKeyListener(KeyListener& listener);
 void removeKeyListener(KeyListener& listener);
 // Hands one key to every listener; false when none listens.
 bool dispatchKey(const std::string& key);
+
+// One engine's key listeners (the engine owns them).
+struct KeyListeners {
+    ListenerList<KeyListener> listeners;
+};
 
 } // namespace orv

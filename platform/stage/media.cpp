@@ -1,5 +1,7 @@
 #include "platform/stage/media.h"
 
+#include "platform/base/current.h"
+
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
 
@@ -64,8 +66,9 @@ public:
     }
 };
 
+// Without a backend, or with no engine in use (a tool measuring a text), the
+// size comes from the file's header and the estimate; it keeps no state.
 EstimateProbe g_estimate;
-MediaProbe* g_probe = nullptr;
 
 } // namespace
 
@@ -75,10 +78,11 @@ std::optional<PixelSize> pictureSizeFromHeader(const std::vector<unsigned char>&
 }
 
 void setMediaProbe(MediaProbe* probe) {
-    g_probe = probe;
+    Current<MediaSlot>::require().probe = probe;
 }
 MediaProbe& mediaProbe() {
-    return g_probe ? *g_probe : g_estimate;
+    const MediaSlot* slot = Current<MediaSlot>::get();
+    return slot && slot->probe ? *slot->probe : g_estimate;
 }
 
 } // namespace orv

@@ -45,5 +45,9 @@ inline constexpr int kMaxPictureSide = 8192;
 
 void setMediaProbe(MediaProbe* probe); // not owned; null restores the estimate
 [[nodiscard]] MediaProbe& mediaProbe();
+// One engine's probe (the engine holds it; the drawing backend installs it).
+struct MediaSlot {
+    MediaProbe* probe = nullptr;
+};
 
 } // namespace orv

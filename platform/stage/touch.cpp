@@ -1,24 +1,15 @@
 #include "platform/stage/touch.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 
 #include <map>
 
 namespace orv {
 namespace {
 
-struct TouchState {
-    float xStart = 0, yStart = 0;
-};
-
-struct Touches {
-    std::map<int, TouchState> touches;
-    std::map<int, std::weak_ptr<DisplayObject>> focus;
-};
-
-Touches& state() {
-    static Touches s;
-    return s;
+TouchTable& state() {
+    return Current<TouchTable>::require();
 }
 
 bool callListener(const std::shared_ptr<DisplayObject>& obj, TouchEvent ev) {
@@ -82,7 +73,7 @@ void injectTouch(TouchPhase phase, float x, float y, int id) {
     auto& s = state();
     auto found = s.touches.find(id);
     if (phase == TouchPhase::Began || found == s.touches.end())
-        found = s.touches.insert_or_assign(id, TouchState{x, y}).first;
+        found = s.touches.insert_or_assign(id, TouchTable::Start{x, y}).first;
     TouchEvent ev;
     ev.phase = phase;
     ev.x = x;
@@ -134,7 +125,9 @@ DisplayObject* focusedObject(int id) {
 }
 
 void releaseFocus(const DisplayObject& obj) {
-    auto& s = state();
+    auto* table = Current<TouchTable>::get();
+    if (!table) return; // the engine is gone, and its focus with it
+    auto& s = *table;
     for (auto it = s.focus.begin(); it != s.focus.end();) {
         auto o = it->second.lock();
         if (!o || o.get() == &obj)
@@ -142,10 +135,6 @@ void releaseFocus(const DisplayObject& obj) {
         else
             ++it;
     }
-}
-
-void resetTouches() {
-    state() = Touches{};
 }
 
 } // namespace orv

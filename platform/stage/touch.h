@@ -4,6 +4,7 @@
 // or to the object a touch is focused on.
 #include "platform/stage/display.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,14 @@ void setFocus(DisplayObject* obj, int id = 0);
 void releaseFocus(const DisplayObject& obj);
 // The listeners `injectTouch` would offer a touch at (x, y) to, topmost first.
 [[nodiscard]] std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y);
-// Forgets every touch and focus (engine reset).
-void resetTouches();
+// One engine's touches in progress (where each began) and focus. The engine
+// owns it; the functions above act on the current engine's.
+struct TouchTable {
+    struct Start {
+        float xStart = 0, yStart = 0;
+    };
+    std::map<int, Start> touches;
+    std::map<int, std::weak_ptr<DisplayObject>> focus;
+};
 
 } // namespace orv

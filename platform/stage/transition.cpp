@@ -1,6 +1,7 @@
 #include "platform/stage/transition.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 #include "platform/stage/display.h"
 #include "platform/time/clock.h"
 
@@ -127,19 +128,12 @@ void writeField(DisplayObject& o, int f, float v) {
     }
 }
 
-struct Active {
-    std::weak_ptr<DisplayObject> obj;
-    double start = 0; // clock ms when the tween begins moving (after its delay)
-    double time = 0;
-    Easing ease = easing::linear;
-    Values to;
-    std::array<float, FieldCount> from{};
-    bool started = false;
-    std::function<void()> onComplete;
-};
+static_assert(FieldCount == TransitionTable::kFields);
+using Active = TransitionTable::Active;
 
-std::map<std::uint64_t, Active> g_active; // id order = creation order
-std::uint64_t g_nextId = 1;
+TransitionTable& table() {
+    return Current<TransitionTable>::require();
+}
 
 TransitionHandle start(const std::shared_ptr<DisplayObject>& obj, Tween&& tw, Values to) {
     if (!obj || obj->isRemoved()) return {};
@@ -150,8 +144,9 @@ TransitionHandle start(const std::shared_ptr<DisplayObject>& obj, Tween&& tw, Va
     a.ease = tw.easing ? tw.easing : easing::linear;
     a.to = to;
     a.onComplete = std::move(tw.onComplete);
-    const std::uint64_t id = g_nextId++;
-    g_active.emplace(id, std::move(a));
+    auto& t = table();
+    const std::uint64_t id = t.nextId++;
+    t.active.emplace(id, std::move(a));
     return {id};
 }
 
@@ -177,49 +172,52 @@ TransitionHandle transitionFrom(const std::shared_ptr<DisplayObject>& obj, Tween
 }
 
 void cancelTransition(TransitionHandle handle) {
-    g_active.erase(handle.id);
+    table().active.erase(handle.id);
 }
 
 void cancelTransitions(const DisplayObject& obj) {
-    for (auto it = g_active.begin(); it != g_active.end();) {
+    // Objects removed after their engine is gone have nothing left to cancel.
+    auto* t = Current<TransitionTable>::get();
+    if (!t) return;
+    auto& running = t->active;
+    for (auto it = running.begin(); it != running.end();) {
         auto o = it->second.obj.lock();
         if (!o || o.get() == &obj)
-            it = g_active.erase(it);
+            it = running.erase(it);
         else
             ++it;
     }
 }
 
 bool transitionActive(TransitionHandle handle) {
-    return g_active.count(handle.id) != 0;
-}
-
-void cancelAllTransitions() {
-    g_active.clear();
+    auto& running = table().active;
+    return running.count(handle.id) != 0;
 }
 
 std::optional<double> nextTransitionMotionMs() {
+    auto& running = table().active;
     std::optional<double> first;
-    for (const auto& [id, a] : g_active)
+    for (const auto& [id, a] : running)
         if (!first || a.start < *first) first = a.start;
     return first;
 }
 
 void stepTransitions(double now) {
+    auto& running = table().active;
     // Completions may start, cancel or remove anything; work from a list of
     // ids and look each one up again.
     std::vector<std::uint64_t> ids;
-    ids.reserve(g_active.size());
-    for (const auto& [id, a] : g_active)
+    ids.reserve(running.size());
+    for (const auto& [id, a] : running)
         ids.push_back(id);
 
     for (const std::uint64_t id : ids) {
-        auto it = g_active.find(id);
-        if (it == g_active.end()) continue;
+        auto it = running.find(id);
+        if (it == running.end()) continue;
         Active& a = it->second;
         const auto obj = a.obj.lock();
         if (!obj || obj->isRemoved()) {
-            g_active.erase(it);
+            running.erase(it);
             continue;
         }
         if (now + kEps < a.start) continue;
@@ -233,7 +231,7 @@ void stepTransitions(double now) {
             for (int f = 0; f < FieldCount; ++f)
                 if (a.to[f]) writeField(*obj, f, *a.to[f]);
             auto done = std::move(a.onComplete);
-            g_active.erase(it);
+            running.erase(it);
             runGuarded("transition", done);
             continue;
         }

@@ -2,8 +2,10 @@
 // Transitions: animate an object's fields to targets over time with easing.
 // A transition lands exactly on its target at its end time; its completion
 // runs once. Removing the object cancels its transitions.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -50,7 +52,23 @@ void stepTransitions(double nowMs);
 // When the first transition moves (clock ms): now for a running one, its
 // start for one still in its delay; nothing when none is active.
 [[nodiscard]] std::optional<double> nextTransitionMotionMs();
-// Drops every transition without completing it (engine reset).
-void cancelAllTransitions();
+
+// One engine's running transitions (id order = creation order). The engine
+// owns it; the functions above act on the current engine's.
+struct TransitionTable {
+    static constexpr int kFields = 8; // x, y, xScale, yScale, rotation, alpha, width, height
+    struct Active {
+        std::weak_ptr<DisplayObject> obj;
+        double start = 0; // clock ms when the tween begins moving (after its delay)
+        double time = 0;
+        Easing ease = easing::linear;
+        std::array<std::optional<float>, kFields> to;
+        std::array<float, kFields> from{};
+        bool started = false;
+        std::function<void()> onComplete;
+    };
+    std::map<std::uint64_t, Active> active;
+    std::uint64_t nextId = 1;
+};
 
 } // namespace orv

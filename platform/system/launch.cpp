@@ -1,15 +1,12 @@
 #include "platform/system/launch.h"
 
+#include "platform/base/current.h"
+
 namespace orv {
 
 namespace {
 LaunchOptions& storedOptions() {
-    static LaunchOptions options;
-    return options;
-}
-NotificationHandler& storedHandler() {
-    static NotificationHandler handler;
-    return handler;
+    return Current<LaunchState>::require().options;
 }
 } // namespace
 
@@ -20,15 +17,19 @@ const LaunchOptions& launchOptions() {
     return storedOptions();
 }
 
-void setNotificationHandler(NotificationHandler handler) {
-    storedHandler() = std::move(handler);
+void setNotificationListener(NotificationListener* listener) {
+    Current<LaunchState>::require().notifications = listener;
+}
+
+void unsetNotificationListener(const NotificationListener& listener) {
+    auto* state = Current<LaunchState>::get();
+    if (state && state->notifications == &listener) state->notifications = nullptr;
 }
 
 bool deliverNotification(const nlohmann::json& message) {
-    // Copy first: the handler may replace itself while it runs.
-    NotificationHandler handler = storedHandler();
-    if (!handler) return false;
-    handler(message);
+    NotificationListener* listener = Current<LaunchState>::require().notifications;
+    if (!listener) return false;
+    listener->notificationArrived(message);
     return true;
 }
 

@@ -37,10 +37,25 @@ struct LaunchOptions {
 void setLaunchOptions(LaunchOptions options);
 [[nodiscard]] const LaunchOptions& launchOptions();
 
-// Push messages delivered while the app runs. The push module registers the
-// handler; without one a message is dropped (and false returned).
-using NotificationHandler = std::function<void(const nlohmann::json& message)>;
-void setNotificationHandler(NotificationHandler handler);
+// Push messages delivered while the app runs go to the one listener the push
+// channel sets; without one a message is dropped (and false returned).
+class NotificationListener {
+public:
+    virtual void notificationArrived(const nlohmann::json& message) = 0;
+
+protected:
+    ~NotificationListener() = default;
+};
+// Null stops listening; unsetting a listener that is no longer the one set
+// leaves the newer one in place.
+void setNotificationListener(NotificationListener* listener);
+void unsetNotificationListener(const NotificationListener& listener);
 bool deliverNotification(const nlohmann::json& message);
+
+// One engine's launch options and notification listener (the engine owns them).
+struct LaunchState {
+    LaunchOptions options;
+    NotificationListener* notifications = nullptr;
+};
 
 } // namespace orv

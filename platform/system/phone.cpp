@@ -1,22 +1,14 @@
 #include "platform/system/phone.h"
 
 #include "platform/base/callbacks.h"
-#include "platform/base/listeners.h"
+#include "platform/base/current.h"
 #include "platform/base/trace.h"
 
 namespace orv {
 namespace {
 
-struct Phone {
-    ListenerList<SystemEventListener> systemEvents;
-    bool statusBarHidden = false;
-    bool idleTimerDisabled = false;
-    int badge = 0;
-};
-
-Phone& state() {
-    static Phone s;
-    return s;
+PhoneState& state() {
+    return Current<PhoneState>::require();
 }
 
 } // namespace
@@ -57,10 +49,6 @@ bool idleTimerDisabled() {
 }
 int iconBadge() {
     return state().badge;
-}
-
-void resetPhone() {
-    state() = Phone{};
 }
 
 } // namespace orv

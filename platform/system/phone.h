@@ -3,6 +3,8 @@
 // "applicationResume", ...) and its chrome: the status bar, the idle timer
 // and the icon's badge, kept for whoever reads them back; the status bar and
 // the badge are recorded in the trace ("statusBar", "badge").
+#include "platform/base/listeners.h"
+
 #include <string>
 
 namespace orv {
@@ -17,8 +19,8 @@ protected:
     ~SystemEventListener() = default;
 };
 
-// A listener hears every event from when it is added until it is removed or
-// the engine is reset.
+// A listener hears every event of the engine it was added to until it is
+// removed or that engine goes.
 void addSystemEventListener(SystemEventListener& listener);
 void removeSystemEventListener(SystemEventListener& listener);
 // Tells every listener; one that throws is reported and the rest still hear.
@@ -31,8 +33,12 @@ void setIconBadge(int number);
 [[nodiscard]] bool idleTimerDisabled();
 [[nodiscard]] int iconBadge();
 
-// No listener, a shown status bar, a running idle timer and no badge (engine
-// reset).
-void resetPhone();
+// One engine's phone chrome and system-event listeners (the engine owns them).
+struct PhoneState {
+    ListenerList<SystemEventListener> systemEvents;
+    bool statusBarHidden = false;
+    bool idleTimerDisabled = false;
+    int badge = 0;
+};
 
 } // namespace orv

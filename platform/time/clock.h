@@ -1,7 +1,9 @@
 #pragma once
 // The clock. Milliseconds since the app started (virtual when headless), and
 // the wall clock in whole seconds since the epoch (virtual too when headless).
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace orv {
 
@@ -19,7 +21,18 @@ void setEpochSeconds(std::int64_t epoch);
 // The frame loop moves the virtual clock on by `dtMs` (the real one moves by
 // itself).
 void advanceClock(double dtMs);
-// Back to 0, virtual, with the default epoch (engine reset).
-void resetClock();
+
+// One engine's clock: virtual unless the window backend asks for real time.
+// The engine owns it; the functions above act on the current engine's.
+struct ClockState {
+    using Steady = std::chrono::steady_clock;
+    double virtualNow = 0;
+    bool realTime = false;
+    Steady::time_point realBase = Steady::now();
+    double realOffset = 0;
+    std::int64_t epoch = std::int64_t(std::time(nullptr));
+
+    [[nodiscard]] double now() const;
+};
 
 } // namespace orv

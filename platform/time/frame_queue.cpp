@@ -1,20 +1,15 @@
 #include "platform/time/frame_queue.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 
 #include <map>
 
 namespace orv {
 namespace {
 
-struct Hooks {
-    std::map<int, std::function<void()>> hooks;
-    int nextId = 1;
-};
-
-Hooks& hooks() {
-    static Hooks h;
-    return h;
+FrameHooks& hooks() {
+    return Current<FrameHooks>::require();
 }
 
 } // namespace
@@ -43,20 +38,21 @@ void runFrameHooks() {
     }
 }
 
-void resetFrameHooks() {
-    // Moved out first: a hook's captures may remove hooks as they die.
-    const auto dropped = std::move(hooks().hooks);
-    hooks().hooks.clear();
-}
-
 FrameHookSlot::~FrameHookSlot() {
-    if (!installed_.expired()) removeFrameHook(id_);
+    // A live token means the engine it went into still holds the hook.
+    if (!installed_.expired()) hooks_->hooks.erase(id_);
 }
 
 void FrameHookSlot::arm(const std::function<void()>& hook) {
-    if (!installed_.expired()) return;
+    FrameHooks& now = hooks();
+    if (!installed_.expired()) {
+        if (hooks_ == &now) return;
+        // Handed to another engine (the app's next run): its frames run it now.
+        hooks_->hooks.erase(id_);
+    }
     auto token = std::make_shared<Token>();
     installed_ = token;
+    hooks_ = &now;
     id_ = addFrameHook([token, hook] { hook(); });
 }
 

@@ -3,6 +3,7 @@
 // deliver asynchronously (a login answer, a composer closing) run from the
 // engine's frame hooks, never inside the call that caused them.
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,14 +16,19 @@ void removeFrameHook(int id);
 // The frame loop: runs every hook installed before the call (one that
 // throws does not stop the rest).
 void runFrameHooks();
-// Drops every hook (engine reset); ids stay unique, so a stale one removes
-// nothing.
-void resetFrameHooks();
 
-// One engine frame hook owned by a service. arm() installs it unless the
-// engine still holds it (an engine reset drops every hook, so a service that
-// outlives one installs its hook again with its next piece of work). It is
-// removed when the slot dies.
+// One engine's frame hooks. The engine owns it; the functions above act on
+// the current engine's.
+struct FrameHooks {
+    std::map<int, std::function<void()>> hooks;
+    int nextId = 1;
+};
+
+// One engine frame hook owned by a service. arm() installs it into the
+// current engine unless that engine still holds it (a hook an engine dropped,
+// or one left in another engine, moves to the current one with the next
+// piece of work). It is removed from the engine it went into when the slot
+// dies.
 class FrameHookSlot {
 public:
     FrameHookSlot() = default;
@@ -36,6 +42,7 @@ private:
     // Alive exactly as long as the engine keeps the installed hook, which
     // owns the only strong reference; so a remembered id is never stale.
     std::weak_ptr<Token> installed_;
+    FrameHooks* hooks_ = nullptr;
     int id_ = 0;
 };
 

@@ -1,15 +1,14 @@
 #include "platform/time/random.h"
 
+#include "platform/base/current.h"
 #include "platform/time/clock.h"
 
-#include <random>
 
 namespace orv {
 namespace {
 
 std::mt19937_64& generator() {
-    static std::mt19937_64 gen{std::random_device{}()};
-    return gen;
+    return Current<RandomSource>::require().generator;
 }
 
 } // namespace

@@ -4,11 +4,18 @@
 // equal length shuffled within the same second get the same permutation.
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace orv {
+
+// One engine's generator (the engine owns it; the functions below draw from
+// the current engine's).
+struct RandomSource {
+    std::mt19937_64 generator{std::random_device{}()};
+};
 
 void randomSeed(std::uint64_t seed);
 // Uniform integer in [a, b] (b < a gives a).

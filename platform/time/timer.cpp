@@ -1,6 +1,7 @@
 #include "platform/time/timer.h"
 
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 #include "platform/time/clock.h"
 
 #include <algorithm>
@@ -12,17 +13,11 @@ namespace {
 
 constexpr double kEps = 1e-6; // see transition.cpp: frame sums are inexact
 
-struct Timer {
-    double due = 0;
-    double delay = 0;
-    int remaining = 1; // 0: for ever
-    std::function<void()> fn;
-    bool owned = false;
-    std::weak_ptr<TimerOwner> owner;
-};
+using Timer = TimerTable::Timer;
 
-std::map<std::uint64_t, Timer> g_timers; // id order = creation order
-std::uint64_t g_nextId = 1;
+TimerTable& table() {
+    return Current<TimerTable>::require();
+}
 
 TimerHandle add(double ms, std::function<void()> fn, int iterations,
                 const std::shared_ptr<TimerOwner>* owner) {
@@ -36,8 +31,9 @@ TimerHandle add(double ms, std::function<void()> fn, int iterations,
         t.owned = true;
         t.owner = *owner;
     }
-    const std::uint64_t id = g_nextId++;
-    g_timers.emplace(id, std::move(t));
+    auto& tt = table();
+    const std::uint64_t id = tt.nextId++;
+    tt.timers.emplace(id, std::move(t));
     return {id};
 }
 
@@ -54,16 +50,20 @@ TimerHandle performWithDelay(const std::shared_ptr<TimerOwner>& owner, double ms
 }
 
 void cancelTimer(TimerHandle handle) {
-    g_timers.erase(handle.id);
+    // Owners removed after their engine is gone have nothing left to cancel.
+    if (auto* tt = Current<TimerTable>::get()) tt->timers.erase(handle.id);
 }
 
 void cancelTimers(const TimerOwner& owner) {
-    for (auto it = g_timers.begin(); it != g_timers.end();) {
+    auto* tt = Current<TimerTable>::get();
+    if (!tt) return;
+    auto& timers = tt->timers;
+    for (auto it = timers.begin(); it != timers.end();) {
         const Timer& t = it->second;
         if (t.owned) {
             auto o = t.owner.lock();
             if (!o || o.get() == &owner) {
-                it = g_timers.erase(it);
+                it = timers.erase(it);
                 continue;
             }
         }
@@ -72,40 +72,39 @@ void cancelTimers(const TimerOwner& owner) {
 }
 
 bool timerActive(TimerHandle handle) {
-    return g_timers.count(handle.id) != 0;
-}
-
-void cancelAllTimers() {
-    g_timers.clear();
+    auto& timers = table().timers;
+    return timers.count(handle.id) != 0;
 }
 
 std::optional<double> nextTimerDueMs() {
+    auto& timers = table().timers;
     std::optional<double> first;
-    for (const auto& [id, t] : g_timers)
+    for (const auto& [id, t] : timers)
         if (!first || t.due < *first) first = t.due;
     return first;
 }
 
 void fireDueTimers(double now) {
+    auto& timers = table().timers;
     struct Due {
         double due;
         std::uint64_t id;
     };
     std::vector<Due> due;
-    for (const auto& [id, t] : g_timers)
+    for (const auto& [id, t] : timers)
         if (t.due <= now + kEps) due.push_back({t.due, id});
     std::stable_sort(due.begin(), due.end(), [](const Due& l, const Due& r) {
         return l.due != r.due ? l.due < r.due : l.id < r.id;
     });
 
     for (const Due& d : due) {
-        auto it = g_timers.find(d.id);
-        if (it == g_timers.end()) continue; // cancelled by an earlier callback
+        auto it = timers.find(d.id);
+        if (it == timers.end()) continue; // cancelled by an earlier callback
         Timer& t = it->second;
         if (t.owned) {
             auto o = t.owner.lock();
             if (!o || o->isRemoved()) {
-                g_timers.erase(it);
+                timers.erase(it);
                 continue;
             }
         }
@@ -113,7 +112,7 @@ void fireDueTimers(double now) {
         // very timer, and a repeat never fires twice in one frame.
         std::function<void()> fn = t.fn;
         if (t.remaining == 1) {
-            g_timers.erase(it);
+            timers.erase(it);
         } else {
             if (t.remaining > 1) --t.remaining;
             t.due += t.delay;
@@ -163,8 +162,7 @@ bool TimerManager::exists(const std::string& name) const {
 }
 
 TimerManager& timerManager() {
-    static TimerManager instance;
-    return instance;
+    return Current<TimerManager>::require();
 }
 
 } // namespace orv

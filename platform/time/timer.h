@@ -42,8 +42,21 @@ void cancelTimers(const TimerOwner& owner);
 void fireDueTimers(double nowMs);
 // When the next timer is due (clock ms), if any is waiting.
 [[nodiscard]] std::optional<double> nextTimerDueMs();
-// Drops every timer (engine reset).
-void cancelAllTimers();
+
+// One engine's timers (id order = creation order). The engine owns it; the
+// functions above act on the current engine's.
+struct TimerTable {
+    struct Timer {
+        double due = 0;
+        double delay = 0;
+        int remaining = 1; // 0: for ever
+        std::function<void()> fn;
+        bool owned = false;
+        std::weak_ptr<TimerOwner> owner;
+    };
+    std::map<std::uint64_t, Timer> timers;
+    std::uint64_t nextId = 1;
+};
 
 // Named timers: delay, repeat count (0 repeats for ever), cancel one or all.
 // Building a new screen cancels them all, so effects of the old screen never
@@ -61,6 +74,7 @@ private:
     std::map<std::string, TimerHandle> named_;
     std::vector<TimerHandle> anonymous_;
 };
+// The current engine's named timers.
 TimerManager& timerManager();
 
 } // namespace orv

@@ -23,7 +23,6 @@ namespace {
 class DriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         const char* res = std::getenv("ORVINDA_RESOURCES");
         setDirectories({res ? res : ORVINDA_TEST_RESOURCES, dir / "docs", dir / "tmp"});
         std::string error;
@@ -31,8 +30,6 @@ protected:
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override {
-        setNotificationHandler({});
-        resetEngine();
         backend.reset();
         std::filesystem::remove_all(dir);
     }
@@ -97,8 +94,12 @@ TEST_F(DriverTest, KeysArriveOneCharacterAtATimeOrByName) {
 
 TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
     testing::SystemEventLog events;
-    nlohmann::json message;
-    setNotificationHandler([&](const nlohmann::json& m) { message = m; });
+    struct : NotificationListener {
+        void notificationArrived(const nlohmann::json& m) override { message = m; }
+        nlohmann::json message;
+    } notifications;
+    setNotificationListener(&notifications);
+    const nlohmann::json& message = notifications.message;
     std::string answer;
     showAlert("Title", "Message", {"No", "Yes"},
               [&](const AlertEvent& e) { answer = e.action + std::to_string(e.index); });

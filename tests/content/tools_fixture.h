@@ -45,7 +45,6 @@ protected:
         std::filesystem::create_directories(root);
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
-        resetEngine();
         clearContent();
         options = Options{};
         options.categories = {"arcade"};
@@ -58,7 +57,6 @@ protected:
         clearContent();
         languages.clear();
         options = Options{};
-        resetEngine();
         setDirectories(saved);
         std::filesystem::remove_all(root);
     }

@@ -125,7 +125,7 @@ public:
     // Ends the run; the data directory stays for the next start.
     void stop() {
         shutdownGame();
-        resetEngine();
+        nextRun();
     }
     // Presses play on the main menu and lets the first question slide in.
     void pressPlay() {

@@ -30,7 +30,6 @@ protected:
         fs::create_directories(root);
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
-        resetEngine();
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
         loadTextCatalogue();
         options.appFont = "Curse Casual JVE";
@@ -45,7 +44,6 @@ protected:
     }
     void TearDown() override {
         button.reset();
-        resetEngine();
         clearTextCatalogue();
         propertyBag.reset();
         options = Options{};

@@ -45,7 +45,6 @@ private:
 class BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
         DeviceProfile p;
         ASSERT_TRUE(deviceProfileByName(device(), p));
@@ -55,7 +54,6 @@ protected:
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override {
-        resetEngine();
         backend.reset();
     }
     [[nodiscard]] virtual std::string device() const { return "iphone5"; }

@@ -29,7 +29,7 @@ protected:
     // A fresh run on the same data directory, its wall clock at `epoch`.
     void run(std::int64_t epoch) {
         shutdownGame();
-        resetEngine();
+        nextRun();
         useRecordingServices();
         setEpochSeconds(epoch);
         LaunchOptions o;

@@ -40,7 +40,6 @@ protected:
         std::filesystem::create_directories(docs);
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, docs, root / "tmp"});
-        resetEngine();
         useRecordingServices();
         language = "en";
         bag.load(docs / "s.cfg");
@@ -69,7 +68,6 @@ protected:
     void TearDown() override {
         layer.reset();
         server.stop();
-        resetEngine();
         shutdownServices();
         setDirectories(saved);
         bag.reset();

@@ -126,7 +126,7 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
                   c.acts ? std::vector<std::string>{"reveal 3"} : std::vector<std::string>{});
         if (c.how == Arrival::ResumedLongAgo) cancelOpenAlert();
         shutdownGame();
-        resetEngine();
+        nextRun();
         trace().clear();
     }
 }

@@ -107,7 +107,7 @@ TEST_F(Registration, AnErrorAnswerOrNoServiceIsAFailedRegistration) {
                   (o.pushBase ? *o.pushBase : options.pushApiHost) + "/json/1.3/registerDevice");
         EXPECT_EQ(http[0].value("error", false), c.status <= 0);
         shutdownGame();
-        resetEngine();
+        nextRun();
         useRecordingServices(); // closes the kept-alive connection, so the server stops at once
         server.reset();
     }

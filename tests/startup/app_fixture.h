@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace orv::testing {
@@ -22,12 +23,10 @@ protected:
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root / "docs", root / "tmp"});
         useDevice("iphone5");
-        resetEngine();
         useRecordingServices(); // a fresh store on this data directory
     }
     void TearDown() override {
         shutdownGame();
-        resetEngine();
         setLaunchOptions({});
         shutdownServices();
         setDirectories(saved);
@@ -45,8 +44,21 @@ protected:
     // Stops and starts again on the same data directory.
     void restart(LaunchOptions launch = {}) {
         shutdownGame();
-        resetEngine();
+        nextRun();
         start(std::move(launch));
+    }
+    // What the app's next process would stand on: a fresh engine on the same
+    // directories and device, with the same services (so the recorders keep
+    // what the earlier run asked for).
+    void nextRun() {
+        const Directories dirs = directories();
+        const DeviceProfile device = deviceProfile();
+        auto kept = takeServices();
+        run_.reset();
+        run_.emplace();
+        setDirectories(dirs);
+        setDeviceProfile(device);
+        installServices(std::move(kept));
     }
     static void wait(double ms) {
         const double frame = 1000.0 / 60.0;
@@ -59,6 +71,10 @@ protected:
 
     std::filesystem::path root;
     Directories saved;
+
+private:
+    std::optional<Engine> run_; // the engine of a restarted run
+
 };
 
 } // namespace orv::testing

@@ -102,7 +102,7 @@ TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
     for (bool healthy : {true, false}) {
         SCOPED_TRACE(healthy);
         shutdownGame();
-        resetEngine();
+        nextRun();
         useRecordingServices(); // a store opened anew
         std::filesystem::remove_all(root / "docs" / "orvinda.db");
         if (!healthy) std::filesystem::create_directories(root / "docs" / "orvinda.db"); // cannot be a store
@@ -227,7 +227,7 @@ TEST_F(BrokenResourcesTest, MissingOrMalformedRulesOrSettingsStopWithTheFileName
         EXPECT_FALSE(startGame()) << file;
         EXPECT_NE(startupError().find(file), std::string::npos) << startupError();
         shutdownGame();
-        resetEngine();
+        nextRun();
         std::filesystem::remove_all(root / "res");
     }
 }

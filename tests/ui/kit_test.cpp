@@ -36,7 +36,6 @@ public:
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         setMediaProbe(&probe);
         options = Options{};
         options.appFont = "Curse Casual JVE";
@@ -47,7 +46,6 @@ protected:
     }
     void TearDown() override {
         setMediaProbe(nullptr);
-        resetEngine();
         resetAudio();
         std::filesystem::remove_all(dir);
     }

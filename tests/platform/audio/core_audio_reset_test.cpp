@@ -1,5 +1,5 @@
-// A fresh app in the same process gets every audio channel back, even for
-// sounds whose ending timer the reset dropped.
+// A fresh app in the same process gets every audio channel back, even when
+// the one before left sounds playing for ever.
 #include "tests/platform/engine_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/base/files.h"
@@ -14,22 +14,19 @@ namespace {
 
 class AudioResetTest : public EngineTest {};
 
-TEST_F(AudioResetTest, ResettingTheEngineFreesTheChannelsOfSoundsStillPlaying) {
+TEST_F(AudioResetTest, ANewEngineHasEveryChannelFreeWhateverTheOneBeforeLeftPlaying) {
     const auto dir = std::filesystem::temp_directory_path() / ("orv-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sound");
     std::ofstream(dir / "sound" / "click.mp3") << "x";
-    const Directories saved = directories();
-    setDirectories({dir, dir / "docs", dir / "tmp"});
-    setAudioBackend(nullptr);
     for (int app = 0; app < 2 * kAudioChannels; ++app) {
-        resetEngine();
+        Engine engine;
+        setDirectories({dir, dir / "docs", dir / "tmp"});
         auto sound = loadSound("sound/click.mp3");
         ASSERT_TRUE(sound);
         PlayOptions looping;
         looping.loops = -1; // never ends by itself
         EXPECT_GT(playSound(sound, looping), 0) << "app " << app;
     }
-    setDirectories(saved);
     std::filesystem::remove_all(dir);
 }
 

@@ -23,11 +23,7 @@ std::vector<int> iota(int n) {
     return v;
 }
 
-class HelpersTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
-};
+class HelpersTest : public ::testing::Test {};
 
 TEST_F(HelpersTest, ShuffleReseedsFromTheWholeSecond) {
     setEpochSeconds(1'700'000'000);

@@ -337,7 +337,6 @@ TEST_F(Http, CertificatesAreVerified) {
 }
 
 TEST_F(Http, CompletionsArriveFromTheFrameAndAreTraced) {
-    resetEngine();
     std::optional<HttpResult> got;
     http_->request(getOf(server_->url("/missing")), [&](const HttpResult& r) { got = r; });
     http_->download(server_->url("/text"), "t.txt", dir_, nullptr);

@@ -147,13 +147,11 @@ TEST(Composers, MailGoesToTheMailProgramFieldByField) {
 class TwitterPanel : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         useRecordingServices();
         composers_ = makeDesktopComposers(*services().links, "/no/such/xdg-email");
     }
     void TearDown() override {
         composers_.reset();
-        resetEngine();
     }
     static std::shared_ptr<DisplayObject> find(const DisplayObject& from, const std::string& name) {
         if (from.type() != ObjectType::Group) return nullptr;

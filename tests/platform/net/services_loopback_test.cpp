@@ -47,7 +47,6 @@ TEST(LoopbackOnly, OnlyLoopbackAddressesCount) {
 }
 
 TEST(LoopbackOnly, RecordingServicesFollowNoRedirectAwayFromLoopback) {
-    resetEngine();
     useRecordingServices();
     LoopbackServer server;
     server.routes().set_keep_alive_max_count(1);
@@ -76,7 +75,6 @@ TEST(LoopbackOnly, RecordingServicesFollowNoRedirectAwayFromLoopback) {
     EXPECT_FALSE(results["named"].isError) << results["named"].errorMessage;
     server.stop();
     shutdownServices();
-    resetEngine();
 }
 
 } // namespace

@@ -31,7 +31,6 @@ void frames(int n = 3) {
 class FacebookGraph : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         auto& r = server_.routes();
         auto authorised = [](const httplib::Request& req) {
             return req.get_header_value("Authorization") == std::string("Bearer ") + kToken;
@@ -62,7 +61,6 @@ protected:
     void TearDown() override {
         ::unsetenv("ORV_TEST_FACEBOOK_TOKEN");
         facebook_.reset();
-        resetEngine();
     }
     void login() {
         facebook_->login("123456789012345", {"publish_stream"}, [this](const FacebookEvent& e) { events_.push_back(e); });
@@ -138,7 +136,6 @@ TEST_F(FacebookGraph, ARejectedTokenOrPathIsAnError) {
 }
 
 TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
-    resetEngine();
     trace().clear();
     PushChannel push("device-token-abc", "hw-1");
     std::vector<PushEvent> events;
@@ -175,7 +172,6 @@ TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
     quiet.setListener([&](const PushEvent& e) { none.push_back(e); });
     frames();
     EXPECT_TRUE(none.empty()) << "no token, no registration";
-    setNotificationHandler(nullptr);
 }
 
 TEST(PushChannel, LaunchNotificationIsParsedOrIgnoredWhenMalformed) {
@@ -243,7 +239,6 @@ TEST(FileAnalytics, OneLinePerEventRotatedAtTheLimitAndNoKey) {
 }
 
 TEST(RecordingServices, EveryScriptedOutcomeArrivesFromALaterFrame) {
-    resetEngine();
     useRecordingServices();
     auto& rec = recorders();
     Services& s = services();
@@ -308,7 +303,6 @@ TEST(RecordingServices, EveryScriptedOutcomeArrivesFromALaterFrame) {
     setAnalyticsPrintOnly(false);
     trackEvent(std::string("email"), "share");
     EXPECT_EQ(rec.analytics->events, std::vector<std::string>{"share_email"});
-    resetEngine();
 }
 
 } // namespace

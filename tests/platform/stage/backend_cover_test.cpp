@@ -124,7 +124,7 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
          [] { newRect(nullptr, 160, 284, 320, 568)->setFillColor({0, 0, 1, 0.5f}); }},
     };
     for (const Case& c : cases) {
-        resetEngine();
+        for (const auto& k : std::vector(stage().children())) k->removeSelf(); // the case before
         auto beneath = newImage(nullptr, picture("red.png", 255, 0, 0), 100, 100);
         ASSERT_TRUE(beneath);
         beneath->x = 160;

@@ -26,7 +26,7 @@ TEST_F(TransitionTest, EveryEasingLandsExactlyOnTargetAtEndTimeAndCompletesOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        resetEngine();
+        Engine engine;
         auto r = newRect(nullptr, 0, 0, 10, 10);
         int done = 0;
         Tween tw;

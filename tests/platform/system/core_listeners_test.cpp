@@ -12,11 +12,7 @@
 namespace orv::testing {
 namespace {
 
-class ListenersTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
-};
+class ListenersTest : public ::testing::Test {};
 
 // A listener that does something of its own as it is told.
 struct Acting final : SystemEventListener {
@@ -52,14 +48,19 @@ TEST_F(ListenersTest, AListenerMayRemoveAnotherAsItIsTold) {
     removeSystemEventListener(remover);
 }
 
-TEST_F(ListenersTest, TheEngineResetDropsEventListenersAndKeysNeedAListener) {
+TEST_F(ListenersTest, ANewEngineHasNoEventListenersAndKeysNeedAListener) {
     Acting counter;
     int told = 0;
     counter.act = [&] { ++told; };
     addSystemEventListener(counter);
-    resetEngine();
+    {
+        Engine next;
+        dispatchSystemEvent("applicationSuspend");
+        EXPECT_EQ(told, 0) << "the new engine's events reach only its own listeners";
+    }
     dispatchSystemEvent("applicationSuspend");
-    EXPECT_EQ(told, 0);
+    EXPECT_EQ(told, 1) << "the first engine still has its listener";
+    removeSystemEventListener(counter);
 
     EXPECT_FALSE(dispatchKey("a")) << "nobody listens";
     {

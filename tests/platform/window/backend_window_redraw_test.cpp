@@ -9,14 +9,12 @@ namespace {
 class WindowRedrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
         std::string error;
         backend = createBackend({false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
     }
     void TearDown() override {
-        resetEngine();
         backend.reset();
     }
     // Frames drawn by `n` turns of the run loop.

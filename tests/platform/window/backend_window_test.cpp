@@ -13,7 +13,6 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetEngine();
         setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
         // Asked for by name: the game refuses a driver that draws nowhere
         // when it only fell back to it.
@@ -29,7 +28,6 @@ protected:
         backend->drawFrame();
     }
     void TearDown() override {
-        resetEngine();
         backend.reset();
     }
     void mouse(Uint32 type, float fx, float fy, Uint32 which = 0) {
