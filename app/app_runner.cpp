@@ -76,9 +76,9 @@ private:
 // How long the window may sleep after a frame that changed nothing: until a
 // timer is due or a transition moves, or input comes. Frame hooks (network
 // completions, finished sounds) are still run a few times a second.
-double idleSleepMs() {
+double idleSleepMs(Engine& engine) {
     constexpr double kHookPollMs = 100;
-    return std::min(msUntilNextWork(), kHookPollMs);
+    return std::min(engine.msUntilNextWork(), kHookPollMs);
 }
 
 // A run's trace lines go to their file (or nowhere) as they happen; holding
@@ -94,20 +94,20 @@ public:
 // Real time at 60 frames a second while anything moves; vsync paces the
 // frames where it is on, the sleep where it is not. A still screen is not
 // drawn again, and the loop sleeps until something is to happen.
-void runWindow(Backend& backend) {
+void runWindow(Engine& engine, Backend& backend) {
     using Clock = std::chrono::steady_clock;
     const auto frame =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     auto next = Clock::now();
-    double last = nowMs();
+    double last = engine.clock.now();
     while (backend.pumpEvents()) {
-        const double now = nowMs();
-        advanceFrame(now - last);
+        const double now = engine.clock.now();
+        engine.advanceFrame(now - last);
         last = now;
         const auto drawnBefore = backend.stats().framesDrawn;
         backend.drawFrame();
         if (backend.stats().framesDrawn == drawnBefore) {
-            if (const double idle = idleSleepMs(); idle > 1000.0 / 60) {
+            if (const double idle = idleSleepMs(engine); idle > 1000.0 / 60) {
                 backend.waitForInput(idle);
                 next = Clock::now();
                 continue;
@@ -122,8 +122,8 @@ void runWindow(Backend& backend) {
     }
 }
 
-int runScript(Backend& backend, const std::string& script) {
-    ScriptDriver driver(&backend, std::cout, std::cerr);
+int runScript(Engine& engine, Backend& backend, const std::string& script) {
+    ScriptDriver driver(engine, &backend, std::cout, std::cerr);
     if (script == "-") return driver.run(std::cin);
     std::error_code ec;
     std::ifstream in(script);
@@ -196,7 +196,7 @@ int runApp(const std::vector<std::string>& args) {
         window.windowState = windowStateFile();
         (void)removeStaleTemporaries(window.windowState.parent_path());
     }
-    std::unique_ptr<Backend> backend = createBackend(window, &error);
+    std::unique_ptr<Backend> backend = createBackend(engine, window, &error);
     if (!backend) {
         std::cerr << "orvinda: " << error << std::endl;
         return 1;
@@ -223,9 +223,9 @@ int runApp(const std::vector<std::string>& args) {
                (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
         code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
-        runWindow(*backend);
+        runWindow(engine, *backend);
     } else if (o.script) {
-        code = runScript(*backend, *o.script);
+        code = runScript(engine, *backend, *o.script);
     }
     shutdownGame();
     if (code == 0 && !traceFile.ok()) code = 1;

@@ -1,5 +1,7 @@
 #include "app/script_driver.h"
 
+#include "platform/engine/engine.h"
+
 #include "app/scene_dump.h"
 #include "platform/base/files.h"
 #include "platform/base/quote.h"
@@ -78,14 +80,15 @@ std::optional<TouchPhase> phaseNamed(const std::string& s) {
 
 void ScriptDriver::advance(double ms) {
     // Frames of 1/60 s; the last is cut short so the clock lands exactly.
-    const double target = nowMs() + std::max(0.0, ms);
-    while (nowMs() + 1e-9 < target) {
+    const double target = engine_.clock.now() + std::max(0.0, ms);
+    while (engine_.clock.now() + 1e-9 < target) {
         // A frame never runs ahead of a transfer that is under way by more
         // than its own length of real time, so loopback answers land within
         // a few frames instead of after the whole wait.
-        if (HttpService* http = services().http.get(); http && http->pending() > 0)
+        const auto& services = engine_.services.services;
+        if (HttpService* http = services ? services->http.get() : nullptr; http && http->pending() > 0)
             http->waitForActivity(static_cast<int>(kFrameMs));
-        advanceFrame(std::min(kFrameMs, target - nowMs()));
+        engine_.advanceFrame(std::min(kFrameMs, target - engine_.clock.now()));
     }
 }
 
@@ -106,6 +109,7 @@ int ScriptDriver::run(std::istream& script) {
 }
 
 std::optional<int> ScriptDriver::execute(const std::string& raw) {
+    const Engine::Use use(engine_); // what the command does, it does to this engine
     const std::string line = trim(raw);
     if (line.empty() || line[0] == '#') return std::nullopt;
     std::istringstream in(line);

@@ -10,12 +10,14 @@
 namespace orv {
 
 class Backend;
+class Engine;
 
 class ScriptDriver {
 public:
-    // `backend` draws shots; null when there is none (shots then fail).
-    ScriptDriver(Backend* backend, std::ostream& out, std::ostream& err)
-        : backend_(backend), out_(out), err_(err) {}
+    // Commands act on `engine`; `backend` draws shots (null when there is
+    // none: shots then fail).
+    ScriptDriver(Engine& engine, Backend* backend, std::ostream& out, std::ostream& err)
+        : engine_(engine), backend_(backend), out_(out), err_(err) {}
 
     // Runs until `quit` or the end of the script; the process exit code: 0
     // when fine, 2 for an unknown command or bad arguments, 1 when a shot
@@ -25,11 +27,12 @@ public:
     std::optional<int> execute(const std::string& line);
 
     // Advances the clock by `ms` in frames of 1/60 s (the last one shorter).
-    static void advance(double ms);
+    void advance(double ms);
 
 private:
     std::optional<int> fail(int code, const std::string& message);
 
+    Engine& engine_;
     Backend* backend_;
     std::ostream& out_;
     std::ostream& err_;

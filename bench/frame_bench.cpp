@@ -340,7 +340,7 @@ double headlessStartMs() {
     Engine engine; // what a starting app builds first
     setDirectories({resources(), g_scratch / "docs", g_scratch / "tmp"});
     std::string error;
-    auto backend = createBackend({true, "bench"}, &error);
+    auto backend = createBackend(engine, {true, "bench"}, &error);
     if (!backend) {
         std::printf("no backend: %s\n", error.c_str());
         return -1;
@@ -371,7 +371,7 @@ int main(int argc, char** argv) {
     (void)deviceProfileByName("iphone5", phone);
     setDeviceProfile(phone);
     std::string error;
-    auto backend = createBackend({true, "bench"}, &error); // the real fonts and pictures
+    auto backend = createBackend(engine, {true, "bench"}, &error); // the real fonts and pictures
     int code = 0;
     {
         Fixture fixture;

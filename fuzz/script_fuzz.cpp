@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static orv::Engine engine;
     std::istringstream lines(orv::fuzz::text(data, size));
     std::ostringstream out, err;
-    orv::ScriptDriver driver(nullptr, out, err);
+    orv::ScriptDriver driver(engine, nullptr, out, err);
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);

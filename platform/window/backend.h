@@ -43,7 +43,11 @@ public:
 };
 
 // Null with a message in `error` when no backend can be made.
-[[nodiscard]] std::unique_ptr<Backend> createBackend(const BackendOptions& options,
+class Engine;
+// A backend drawing `engine`'s stage and feeding it input; it wires its
+// picture and text measures, audio and screen capture into that engine while
+// it lives (so it goes before the engine does).
+[[nodiscard]] std::unique_ptr<Backend> createBackend(Engine& engine, const BackendOptions& options,
                                                      std::string* error);
 
 } // namespace orv

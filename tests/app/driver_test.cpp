@@ -26,7 +26,7 @@ protected:
         const char* res = std::getenv("ORVINDA_RESOURCES");
         setDirectories({res ? res : ORVINDA_TEST_RESOURCES, dir / "docs", dir / "tmp"});
         std::string error;
-        backend = createBackend({true, "test"}, &error);
+        backend = createBackend(engine, {true, "test"}, &error);
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override {
@@ -36,12 +36,13 @@ protected:
     // Runs a script; the exit code.
     int run(const std::string& script) {
         std::istringstream in(script);
-        ScriptDriver driver(backend.get(), out, err);
+        ScriptDriver driver(engine, backend.get(), out, err);
         return driver.run(in);
     }
 
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orv-driver-" + std::to_string(::getpid()));
+    Engine engine; // the one the backend draws and feeds
     std::unique_ptr<Backend> backend;
     std::ostringstream out, err;
 };

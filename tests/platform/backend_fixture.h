@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(deviceProfileByName(device(), p));
         setDeviceProfile(p);
         std::string error;
-        backend = createBackend({true, "test"}, &error);
+        backend = createBackend(engine, {true, "test"}, &error);
         ASSERT_TRUE(backend) << error;
     }
     void TearDown() override {
@@ -59,6 +59,7 @@ protected:
     [[nodiscard]] virtual std::string device() const { return "iphone5"; }
 
     ScratchDir scratch;
+    Engine engine; // the one the backend draws and feeds
     std::unique_ptr<Backend> backend;
 };
 

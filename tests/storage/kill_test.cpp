@@ -7,6 +7,7 @@
 
 #include "content/lang.h"
 #include "platform/base/files.h"
+#include "platform/engine/engine.h"
 #include "platform/net/http.h"
 #include "platform/services/services.h"
 #include "platform/stage/display.h"
@@ -232,7 +233,8 @@ TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
     std::string error;
     std::string whole;
     {
-        auto backend = createBackend({true, "kill"}, &error);
+        Engine engine;
+        auto backend = createBackend(engine, {true, "kill"}, &error);
         ASSERT_TRUE(backend) << error;
         ASSERT_TRUE(backend->saveCapture(picture, 80));
         whole = readFile(picture).value_or("");
@@ -244,7 +246,8 @@ TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
     int next = 1;
     for (int round = 0; round < kRounds; ++round) {
         const int last = runAndKill(next, rng, [&](int) {
-            static std::unique_ptr<Backend> backend = createBackend({true, "kill"}, nullptr);
+            static Engine engine;
+            static std::unique_ptr<Backend> backend = createBackend(engine, {true, "kill"}, nullptr);
             if (!backend || !backend->saveCapture(picture, 80)) ::_exit(4);
         });
         ++tally.kills;

@@ -9,6 +9,7 @@
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_runtime.h"
 #include "platform/base/utf8.h"
+#include "platform/engine/engine.h"
 #include "platform/stage/capture.h"
 #include "platform/stage/device.h"
 #include "platform/stage/keys.h"
@@ -58,19 +59,23 @@ template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
     return true;
 }
 
-// What a backend installs for the rest of the platform while it lives.
+// What a backend wires into its engine while it lives.
 class Services {
 public:
-    Services(bool audible, CaptureHook capture) : audio_(audioFor(audible)) {
-        setMediaProbe(&probe_);
-        setAudioBackend(audio_.get());
-        setCaptureHook(std::move(capture));
+    Services(Engine& engine, bool audible, CaptureHook capture)
+        : engine_(engine), audio_(audioFor(audible)) {
+        engine_.media.probe = &probe_;
+        engine_.audio.backend = audio_.get();
+        engine_.capture.hook = std::move(capture);
     }
     ~Services() {
-        setCaptureHook({});
-        resetAudio();
-        setAudioBackend(nullptr);
-        setMediaProbe(nullptr);
+        engine_.capture.hook = {};
+        {
+            const Engine::Use use(engine_);
+            resetAudio();
+        }
+        engine_.audio.backend = nullptr;
+        engine_.media.probe = nullptr;
     }
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -80,6 +85,7 @@ private:
     static std::unique_ptr<AudioBackend> audioFor(bool audible) {
         return audible ? createSdlAudio(true) : createSilentAudio();
     }
+    Engine& engine_;
     SdlMediaProbe probe_;
     std::unique_ptr<AudioBackend> audio_;
 };
@@ -89,36 +95,39 @@ public:
     bool saveShot(const fs::path& png) override {
         OffscreenCanvas* c = captureCanvas();
         if (!c) return false;
-        c->draw(stage());
+        c->draw(root());
         return saveReplacing(png, [c](const fs::path& p) { return c->savePng(p); });
     }
     bool saveCapture(const fs::path& jpeg, int quality) override {
         OffscreenCanvas* c = captureCanvas();
         if (!c) return false;
-        c->draw(stage());
+        c->draw(root());
         return saveReplacing(jpeg,
                              [c, quality](const fs::path& p) { return c->saveJpeg(p, quality); });
     }
 
 protected:
+    explicit SdlBackendBase(Engine& engine) : engine_(engine) {}
+    [[nodiscard]] Group& root() const { return *engine_.stage.root; }
     virtual OffscreenCanvas* captureCanvas() = 0;
     CaptureHook captureHook() {
         return [this](const fs::path& file, int quality) { return saveCapture(file, quality); };
     }
+    Engine& engine_;
 };
 
 class HeadlessBackend final : public SdlBackendBase {
 public:
-    static std::unique_ptr<HeadlessBackend> create(std::string* error) {
-        const DeviceProfile& d = deviceProfile();
+    static std::unique_ptr<HeadlessBackend> create(Engine& engine, std::string* error) {
+        const DeviceProfile& d = engine.device;
         auto canvas = OffscreenCanvas::create(d.pixelWidth, d.pixelHeight, error);
         if (!canvas) return nullptr;
-        return std::unique_ptr<HeadlessBackend>(new HeadlessBackend(std::move(canvas)));
+        return std::unique_ptr<HeadlessBackend>(new HeadlessBackend(engine, std::move(canvas)));
     }
 
     bool pumpEvents() override { return true; }
     void drawFrame() override {
-        canvas_->draw(stage());
+        canvas_->draw(root());
         ++frames_;
     }
     BackendStats stats() const override {
@@ -133,8 +142,8 @@ protected:
     }
 
 private:
-    explicit HeadlessBackend(std::unique_ptr<OffscreenCanvas> canvas)
-        : canvas_(std::move(canvas)), services_(false, captureHook()) {}
+    HeadlessBackend(Engine& engine, std::unique_ptr<OffscreenCanvas> canvas)
+        : SdlBackendBase(engine), canvas_(std::move(canvas)), services_(engine, false, captureHook()) {}
     std::unique_ptr<OffscreenCanvas> canvas_;
     Services services_;
     std::uint64_t frames_ = 0;
@@ -142,9 +151,9 @@ private:
 
 class WindowBackend final : public SdlBackendBase {
 public:
-    static std::unique_ptr<WindowBackend> create(const BackendOptions& options,
+    static std::unique_ptr<WindowBackend> create(Engine& engine, const BackendOptions& options,
                                                  std::string* error) {
-        const DeviceProfile& d = deviceProfile();
+        const DeviceProfile& d = engine.device;
         auto frame = WindowFrame::open(
             {options.title, d.pixelWidth, d.pixelHeight, options.icon, options.windowState}, error);
         if (!frame) return nullptr;
@@ -157,12 +166,13 @@ public:
             return nullptr;
         }
         return std::unique_ptr<WindowBackend>(
-            new WindowBackend(std::move(frame), std::move(renderer)));
+            new WindowBackend(engine, std::move(frame), std::move(renderer)));
     }
 
     ~WindowBackend() override { SDL_StopTextInput(); }
 
     bool pumpEvents() override {
+        const Engine::Use use(engine_); // input goes to this backend's engine
         // The queue is always drained: SDL ends each poll loop with a marker
         // that a loop left early would leave in front of the next events.
         SDL_Event e;
@@ -185,11 +195,11 @@ public:
 
     void drawFrame() override {
         // The game decides whether the screen may dim while it runs.
-        if (idleTimerDisabled() != screenSaverOff_) {
-            screenSaverOff_ = idleTimerDisabled();
+        if (engine_.phone.idleTimerDisabled != screenSaverOff_) {
+            screenSaverOff_ = engine_.phone.idleTimerDisabled;
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
-        if (!redraw_.due(stage())) return; // the same picture is already shown
+        if (!redraw_.due(root())) return; // the same picture is already shown
         drawLetterboxed();
         SDL_RenderPresent(renderer_.get());
         ++frames_;
@@ -203,16 +213,16 @@ public:
 protected:
     OffscreenCanvas* captureCanvas() override {
         if (!capture_) {
-            const DeviceProfile& d = deviceProfile();
+            const DeviceProfile& d = engine_.device;
             capture_ = OffscreenCanvas::create(d.pixelWidth, d.pixelHeight, nullptr);
         }
         return capture_.get();
     }
 
 private:
-    WindowBackend(std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
-        : frame_(std::move(frame)), renderer_(std::move(renderer)), stage_(renderer_.get()),
-          services_(true, captureHook()) {
+    WindowBackend(Engine& engine, std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
+        : SdlBackendBase(engine), frame_(std::move(frame)), renderer_(std::move(renderer)),
+          stage_(renderer_.get()), services_(engine, true, captureHook()) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
@@ -238,11 +248,11 @@ private:
         const auto [w, h] = refreshLetterbox();
         const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
         SDL_RenderSetViewport(renderer_.get(), &view);
-        stage_.draw(stage(), box_.w, box_.h);
+        stage_.draw(root(), box_.w, box_.h);
         SDL_RenderSetViewport(renderer_.get(), nullptr);
         SDL_RenderSetClipRect(renderer_.get(), nullptr);
         // Painted last, so nothing slid off the stage shows in them.
-        const SDL_Color c = backdrop_.of(stage());
+        const SDL_Color c = backdrop_.of(root());
         SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
         const SDL_Rect bars[4] = {{0, 0, w, box_.y},
                                   {0, box_.y + box_.h, w, h - box_.y - box_.h},
@@ -275,7 +285,7 @@ private:
     std::pair<int, int> refreshLetterbox() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-        const DeviceProfile& d = deviceProfile();
+        const DeviceProfile& d = engine_.device;
         box_ = fitLetterbox(w, h, d.pixelWidth, d.pixelHeight);
         return {w, h};
     }
@@ -449,13 +459,14 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> createBackend(const BackendOptions& options, std::string* error) {
+std::unique_ptr<Backend> createBackend(Engine& engine, const BackendOptions& options,
+                                       std::string* error) {
     if (options.headless) {
         // No display server and no sound card: nothing here may need one.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        return HeadlessBackend::create(error);
+        return HeadlessBackend::create(engine, error);
     }
-    return WindowBackend::create(options, error);
+    return WindowBackend::create(engine, options, error);
 }
 
 } // namespace orv

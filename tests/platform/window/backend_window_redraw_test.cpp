@@ -11,7 +11,7 @@ protected:
     void SetUp() override {
         setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
         std::string error;
-        backend = createBackend({false, "test"}, &error);
+        backend = createBackend(engine, {false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
     }
     void TearDown() override {
@@ -28,6 +28,7 @@ protected:
         return backend->stats().framesDrawn - before;
     }
     ScratchDir scratch;
+    Engine engine; // the one the backend draws and feeds
     std::unique_ptr<Backend> backend;
 };
 

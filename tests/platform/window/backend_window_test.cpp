@@ -18,7 +18,7 @@ protected:
         // when it only fell back to it.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
-        backend = createBackend({false, "test"}, &error);
+        backend = createBackend(engine, {false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
         window = SDL_GetWindowFromID(1);
         for (Uint32 id = 1; !window && id < 16; ++id)
@@ -55,6 +55,7 @@ protected:
     }
 
     ScratchDir scratch;
+    Engine engine; // the one the backend draws and feeds
     std::unique_ptr<Backend> backend;
     SDL_Window* window = nullptr;
     int w = 0, h = 0;
