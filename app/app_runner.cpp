@@ -5,6 +5,7 @@
 #include "app/script_driver.h"
 #include "app/content_tool_command.h"
 #include "app/desktop_services.h"
+#include "content/content_tools.h"
 #include "platform/audio/audio.h"
 #include "platform/window/backend.h"
 #include "platform/engine/engine.h"
@@ -216,11 +217,12 @@ int runApp(const std::vector<std::string>& args) {
 
     int code = 0;
     std::optional<int> toolExit;
+    StreamConsole toolConsole(std::cout);
     if (!startGame()) {
         std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
         code = 1;
-    } else if (o.contentTool &&
-               (toolExit = runContentTool(*o.contentTool, o.contentToolArgs, std::cerr))) {
+    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs,
+                                                           toolConsole, std::cerr))) {
         code = *toolExit; // a report tool: its report is out, the run ends
     } else if (!o.headless) {
         runWindow(engine, *backend);

@@ -20,7 +20,7 @@ using Args = std::vector<std::string>;
 struct Tool {
     const char* usage;
     // Exit code, or nothing when the game goes on running.
-    std::function<std::optional<int>(const Args&, std::ostream& err)> run;
+    std::function<std::optional<int>(const Args&, ToolConsole& console, std::ostream& err)> run;
 };
 
 int checked(const ToolReport& report) {
@@ -56,7 +56,7 @@ std::string joined(const Args& args) {
     return out;
 }
 
-std::optional<int> randomLetters(const Args& args, std::ostream& err) {
+std::optional<int> randomLetters(const Args& args, ToolConsole& console, std::ostream& err) {
     int count = 20;
     std::optional<std::string> code;
     for (const auto& a : args) {
@@ -72,16 +72,16 @@ std::optional<int> randomLetters(const Args& args, std::ostream& err) {
         err << count << " letters are more than the pool of \"" << *code << "\" holds\n";
         return 2;
     }
-    printToToolsConsole(*letters);
+    console.print(*letters);
     return 0;
 }
 
-std::optional<int> languageTable(const Args& args, std::ostream& err) {
+std::optional<int> languageTable(const Args& args, ToolConsole& console, std::ostream& err) {
     if (args.empty() || args.size() == 2 || args.size() > 3) return 2;
     const std::string& code = args[0];
     if (!knownLanguage(code, err)) return 2;
     if (args.size() == 3) {
-        generateContentFileLang(code, splitCommas(args[1]), splitCommas(args[2]));
+        generateContentFileLang(console, code, splitCommas(args[1]), splitCommas(args[2]));
         return 0;
     }
     const GeneratorSources sources = generatorSources();
@@ -90,7 +90,7 @@ std::optional<int> languageTable(const Args& args, std::ostream& err) {
         err << "no word list for \"" << code << "\"\n";
         return 2;
     }
-    generateContentFileLang(code, list->keys, list->words);
+    generateContentFileLang(console, code, list->keys, list->words);
     return 0;
 }
 
@@ -98,14 +98,14 @@ const std::map<std::string, Tool>& toolTable() {
     static const std::map<std::string, Tool> all = {
         {"printToFile",
          {"printToFile TEXT...",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole&, std::ostream&) -> std::optional<int> {
               printToFile(joined(a));
               return 0;
           }}},
         {"getRandomLetters", {"getRandomLetters [COUNT] CODE", randomLetters}},
         {"generateContentFile",
          {"generateContentFile [CODE]",
-          [](const Args& a, std::ostream& err) -> std::optional<int> {
+          [](const Args& a, ToolConsole&, std::ostream& err) -> std::optional<int> {
               if (a.size() > 1) return 2;
               const std::string code = a.empty() ? "en" : a[0];
               if (!knownLanguage(code, err)) return 2;
@@ -116,68 +116,68 @@ const std::map<std::string, Tool>& toolTable() {
          {"generateContentFileLang CODE [KEY,KEY,... WORD,WORD,...]", languageTable}},
         {"generateCreditsFile",
          {"generateCreditsFile",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              generateCreditsFile();
+              generateCreditsFile(console);
               return 0;
           }}},
         {"checkContent",
          {"checkContent [CODE]",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (a.size() > 1) return 2;
-              return checked(checkContent(a.empty() ? "en" : a[0]));
+              return checked(checkContent(console, a.empty() ? "en" : a[0]));
           }}},
         {"checkImages",
          {"checkImages",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkImages());
+              return checked(checkImages(console));
           }}},
         {"checkCredits",
          {"checkCredits",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCredits());
+              return checked(checkCredits(console));
           }}},
         {"checkForDoubles",
          {"checkForDoubles",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkForDoubles());
+              return checked(checkForDoubles(console));
           }}},
         {"testTextKeys",
          {"testTextKeys",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(testTextKeys());
+              return checked(testTextKeys(console));
           }}},
         {"checkCaptions",
          {"checkCaptions",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCaptions());
+              return checked(checkCaptions(console));
           }}},
         {"checkPictureCopies",
          {"checkPictureCopies",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkPictureCopies());
+              return checked(checkPictureCopies(console));
           }}},
         {"checkFillerLetters",
          {"checkFillerLetters",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkFillerLetters());
+              return checked(checkFillerLetters(console));
           }}},
         {"releaseCheck",
          {"releaseCheck",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(releaseCheck());
+              return checked(releaseCheck(console));
           }}},
         {"createScreenShotButton",
          {"createScreenShotButton",
-          [](const Args& a, std::ostream&) -> std::optional<int> {
+          [](const Args& a, ToolConsole&, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
               createScreenShotButton();
               return std::nullopt;
@@ -192,7 +192,8 @@ bool contentToolEndsRun(const std::string& name) {
     return name != "createScreenShotButton";
 }
 
-std::optional<int> runContentTool(const std::string& name, const Args& args, std::ostream& err) {
+std::optional<int> runContentTool(const std::string& name, const Args& args, ToolConsole& console,
+                                  std::ostream& err) {
     if (options.releaseBuild || !contentToolsLoaded()) {
         err << "the content tools run only in test builds (--test-build)\n";
         return 2;
@@ -204,7 +205,7 @@ std::optional<int> runContentTool(const std::string& name, const Args& args, std
             err << "  " << tool.usage << "\n";
         return 2;
     }
-    std::optional<int> code = it->second.run(args, err);
+    std::optional<int> code = it->second.run(args, console, err);
     if (code == 2) err << "usage: --content-tool " << it->second.usage << "\n";
     return code;
 }

@@ -7,7 +7,7 @@
 // The game never calls them; a developer does, through
 //   orvinda --test-build --content-tool NAME [ARGS...]
 // whose command line (the tools by name) is the app's.
-#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,11 +29,25 @@ void unloadContentTools();
 // Appends the text and a line feed to the report file.
 void printToFile(const std::string& text);
 
-// Where reports are printed besides the file: standard output unless set.
-using ToolConsole = std::function<void(const std::string& text)>;
-void setContentToolsConsole(ToolConsole console);
-// Prints on that console alone, not in the report file.
-void printToToolsConsole(const std::string& text);
+// Where the tools print their reports besides the report file. The caller of
+// a tool hands it in: the tools' command line prints on standard output.
+class ToolConsole {
+public:
+    virtual void print(const std::string& text) = 0;
+
+protected:
+    ~ToolConsole() = default;
+};
+
+// A console on a stream: every text followed by a line feed, flushed at once.
+class StreamConsole final : public ToolConsole {
+public:
+    explicit StreamConsole(std::ostream& out) : out_(out) {}
+    void print(const std::string& text) override;
+
+private:
+    std::ostream& out_;
+};
 
 // A report's text (as appended to the file) and how many problems it found.
 struct ToolReport {
@@ -44,30 +58,32 @@ struct ToolReport {
 // Word-table text with fresh filler letters. generateContentFile writes the
 // English table of every category (each key as its own word) to the report
 // file only; generateContentFileLang writes `code`'s table from two parallel
-// lists, and prints it too.
+// lists, and prints it on `console` too.
 ToolReport generateContentFile(const std::string& code);
-ToolReport generateContentFileLang(const std::string& code, const std::vector<std::string>& keys,
+ToolReport generateContentFileLang(ToolConsole& console, const std::string& code,
+                                   const std::vector<std::string>& keys,
                                    const std::vector<std::string>& words);
-// Credits entries from the tools' credit lines.
-ToolReport generateCreditsFile();
+// Credits entries from the tools' credit lines, printed and written.
+ToolReport generateCreditsFile(ToolConsole& console);
 
-// The checks. Each prints its report and appends it to the report file.
-ToolReport checkContent(const std::string& code = "en");
-ToolReport checkImages();
-ToolReport checkCredits();
-ToolReport checkForDoubles();
-ToolReport testTextKeys();
+// The checks. Each prints its report on `console` and appends it to the
+// report file.
+ToolReport checkContent(ToolConsole& console, const std::string& code = "en");
+ToolReport checkImages(ToolConsole& console);
+ToolReport checkCredits(ToolConsole& console);
+ToolReport checkForDoubles(ToolConsole& console);
+ToolReport testTextKeys(ToolConsole& console);
 // What would give an answer away: a photo caption holding the puzzle's
 // answer in any language, a picture file that another puzzle has byte for
 // byte, and a letter of a language's answers that never shows among its
 // keyboards' filler tiles (the first 14 - answer length filler letters).
-ToolReport checkCaptions();
-ToolReport checkPictureCopies();
-ToolReport checkFillerLetters();
+ToolReport checkCaptions(ToolConsole& console);
+ToolReport checkPictureCopies(ToolConsole& console);
+ToolReport checkFillerLetters(ToolConsole& console);
 // checkImages, checkContent for every language in list order, testTextKeys,
 // checkCredits, checkForDoubles, checkCaptions, checkPictureCopies,
 // checkFillerLetters.
-ToolReport releaseCheck();
+ToolReport releaseCheck(ToolConsole& console);
 
 // An invisible 100 x 50 touch area at the top edge, centred: a touch that
 // ends on it saves a screenshot.

@@ -71,7 +71,8 @@ std::string captionOf(const Credit& c) {
 
 // The photo and credits reports share their form: per category the count
 // of the four files (or entries) of every key, and the ones that failed.
-template <class Found> ToolReport fourPerKeyReport(const std::string& title, Found found) {
+template <class Found>
+ToolReport fourPerKeyReport(ToolConsole& console, const std::string& title, Found found) {
     ReportText r;
     int problems = 0;
     r.open(title);
@@ -96,13 +97,13 @@ template <class Found> ToolReport fourPerKeyReport(const std::string& title, Fou
         problems += static_cast<int>(4 * keys.size()) - ok;
     }
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
 } // namespace
 
-ToolReport checkContent(const std::string& code) {
+ToolReport checkContent(ToolConsole& console, const std::string& code) {
     ReportText r;
     int allProblems = 0;
     r.open("Debug report: " + code);
@@ -160,24 +161,25 @@ ToolReport checkContent(const std::string& code) {
         allProblems += problems;
     }
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), allProblems};
 }
 
-ToolReport checkImages() {
-    return fourPerKeyReport("Image report: ",
-                            [](const std::string& category, const std::string& key, int n) {
-                                return photoLoads(photoFile(category, key, n));
+ToolReport checkImages(ToolConsole& console) {
+    return fourPerKeyReport(
+        console, "Image report: ", [](const std::string& category, const std::string& key, int n) {
+            return photoLoads(photoFile(category, key, n));
+        });
+}
+
+ToolReport checkCredits(ToolConsole& console) {
+    return fourPerKeyReport(console,
+                            "Credits: ", [](const std::string&, const std::string& key, int n) {
+                                return creditComplete(key, n);
                             });
 }
 
-ToolReport checkCredits() {
-    return fourPerKeyReport("Credits: ", [](const std::string&, const std::string& key, int n) {
-        return creditComplete(key, n);
-    });
-}
-
-ToolReport checkForDoubles() {
+ToolReport checkForDoubles(ToolConsole& console) {
     ReportText r;
     int problems = 0;
     std::map<std::string, int> seen; // across all categories
@@ -192,11 +194,11 @@ ToolReport checkForDoubles() {
         r.line();
     }
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
-ToolReport testTextKeys() {
+ToolReport testTextKeys(ToolConsole& console) {
     ReportText r;
     int problems = 0;
     r.open("TEXTKEYS: ");
@@ -222,11 +224,11 @@ ToolReport testTextKeys() {
         problems += missing;
     }
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions() {
+ToolReport checkCaptions(ToolConsole& console) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
@@ -248,11 +250,11 @@ ToolReport checkCaptions() {
     }
     r.line("Captions holding an answer: " + std::to_string(problems));
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
-ToolReport checkPictureCopies() {
+ToolReport checkPictureCopies(ToolConsole& console) {
     ReportText r;
     int problems = 0;
     r.open("Picture copies: ");
@@ -279,11 +281,11 @@ ToolReport checkPictureCopies() {
     }
     r.line("Copied pictures: " + std::to_string(problems));
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
-ToolReport checkFillerLetters() {
+ToolReport checkFillerLetters(ToolConsole& console) {
     ReportText r;
     int problems = 0;
     r.open("Filler letters: ");
@@ -318,25 +320,25 @@ ToolReport checkFillerLetters() {
         problems += missing;
     }
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), problems};
 }
 
-ToolReport releaseCheck() {
+ToolReport releaseCheck(ToolConsole& console) {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
         all.text += part.text;
         all.problems += part.problems;
     };
-    add(checkImages());
+    add(checkImages(console));
     for (const auto& code : languageList)
-        add(checkContent(code));
-    add(testTextKeys());
-    add(checkCredits());
-    add(checkForDoubles());
-    add(checkCaptions());
-    add(checkPictureCopies());
-    add(checkFillerLetters());
+        add(checkContent(console, code));
+    add(testTextKeys(console));
+    add(checkCredits(console));
+    add(checkForDoubles(console));
+    add(checkCaptions(console));
+    add(checkPictureCopies(console));
+    add(checkFillerLetters(console));
     return all;
 }
 

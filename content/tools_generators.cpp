@@ -124,11 +124,12 @@ ToolReport generateContentFile(const std::string& code) {
             entry(r, code, key, key);
     }
     r.line("}");
-    tools::publish(r.text(), false);
+    printToFile(r.text());
     return {r.text(), 0};
 }
 
-ToolReport generateContentFileLang(const std::string& code, const std::vector<std::string>& keys,
+ToolReport generateContentFileLang(ToolConsole& console, const std::string& code,
+                                   const std::vector<std::string>& keys,
                                    const std::vector<std::string>& words) {
     ReportText r;
     openTable(r, code);
@@ -136,17 +137,17 @@ ToolReport generateContentFileLang(const std::string& code, const std::vector<st
     for (size_t i = 0; i < n; ++i)
         entry(r, code, keys[i], words[i]);
     r.line("}");
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), 0};
 }
 
-ToolReport generateCreditsFile() {
+ToolReport generateCreditsFile(ToolConsole& console) {
     ReportText r;
     r.open("CREDITS FILE: ");
     for (const auto& line : generatorSources().creditLines)
         r.line(creditEntry(line));
     r.close();
-    tools::publish(r.text());
+    tools::publish(console, r.text());
     return {r.text(), 0};
 }
 

@@ -4,8 +4,8 @@
 #include "content/random_letters.h"
 #include "platform/base/files.h"
 
-#include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <system_error>
 
 namespace orv {
@@ -13,7 +13,6 @@ namespace {
 
 struct ToolsState {
     bool loaded = false;
-    ToolConsole console;
 };
 ToolsState& state() {
     static ToolsState s;
@@ -43,24 +42,14 @@ void printToFile(const std::string& text) {
     out << text << '\n';
 }
 
-void setContentToolsConsole(ToolConsole console) {
-    state().console = std::move(console);
-}
-
-void printToToolsConsole(const std::string& text) {
-    if (state().console) {
-        state().console(text);
-        return;
-    }
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+void StreamConsole::print(const std::string& text) {
+    out_ << text << '\n' << std::flush;
 }
 
 namespace tools {
 
-void publish(const std::string& text, bool print) {
-    if (print) printToToolsConsole(text);
+void publish(ToolConsole& console, const std::string& text) {
+    console.print(text);
     printToFile(text);
 }
 

@@ -3,6 +3,10 @@
 // line starts with a line feed, so a report begins with an empty line.
 #include <string>
 
+namespace orv {
+class ToolConsole;
+}
+
 namespace orv::tools {
 
 class ReportText {
@@ -27,7 +31,7 @@ private:
     std::string text_;
 };
 
-// Appends the report to the report file and, when `print`, to the console.
-void publish(const std::string& text, bool print = true);
+// Prints the report on the console and appends it to the report file.
+void publish(ToolConsole& console, const std::string& text);
 
 } // namespace orv::tools

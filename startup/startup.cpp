@@ -70,6 +70,11 @@ struct HintGainNotice final : HintGainListener {
     }
 };
 
+// The store reads and writes the scores of the language the game shows.
+struct ShownLanguage final : LanguageSource {
+    [[nodiscard]] std::string currentLanguage() const override { return language; }
+};
+
 // The application events while the game runs: the promotion checks, the
 // rating counter and the push flag.
 struct AppSystemEvents final : SystemEventListener {
@@ -89,6 +94,7 @@ struct StartupState {
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language;                    // tells `promos` and the top bar
     HintGainNotice hintGains;                // the store's gains shown
+    ShownLanguage shownLanguage;             // the store's language
     AppSystemEvents systemEvents;            // tells the rating and `promos`
     DesktopKeys keys;                        // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
@@ -203,7 +209,7 @@ bool startGame() {
     st.hintShop = std::make_unique<HintShop>(st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
         st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(&st.progressNotice), [] { return language; }, &st.hintGains);
+    db.open(services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
     if (!options.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.

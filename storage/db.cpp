@@ -48,10 +48,9 @@ int clampToInt(std::int64_t v) {
 
 } // namespace
 
-void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage,
-              HintGainListener* gains) {
+void Db::open(KeyValueStore& store, const LanguageSource& language, HintGainListener* gains) {
     box_ = &store.open(options.dbName);
-    currentLanguage_ = std::move(currentLanguage);
+    language_ = &language;
     gains_ = gains;
     // A test build starts from nothing on every start.
     if (options.testDb) box_->clear();
@@ -67,7 +66,7 @@ void Db::open(KeyValueStore& store, std::function<std::string()> currentLanguage
 
 void Db::close() {
     box_ = nullptr;
-    currentLanguage_ = nullptr;
+    language_ = nullptr;
     dbid_.clear();
     dbkeys_.clear();
     gains_ = nullptr;
@@ -146,7 +145,7 @@ void Db::changeReveals(int change, bool silent) {
 
 std::optional<std::string> Db::scoreKey(const std::string& prefixRole) const {
     const auto prefix = recordKey(prefixRole);
-    const std::string code = currentLanguage_ ? currentLanguage_() : std::string("en");
+    const std::string code = language_ ? language_->currentLanguage() : std::string("en");
     const auto suffix = recordKey("lang_" + code);
     if (!prefix || !suffix) return std::nullopt;
     return *prefix + *suffix;

@@ -6,7 +6,6 @@
 #include "storage/options.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,13 +30,24 @@ protected:
     ~HintGainListener() = default;
 };
 
+// Gives the language whose scores the store reads and writes. Start-up's
+// answers with the game's current language.
+class LanguageSource {
+public:
+    [[nodiscard]] virtual std::string currentLanguage() const = 0;
+
+protected:
+    ~LanguageSource() = default;
+};
+
 class Db {
 public:
     // Loading: opens the box named options.dbName, clears it in test builds
     // (options.testDb), sets up dbid and dbkeys and runs initializeDb.
-    // `currentLanguage` gives the language whose scores are read and written;
-    // `gains`, when given, hears of every gain that is not silent until close.
-    void open(KeyValueStore& store, std::function<std::string()> currentLanguage,
+    // `language` gives the language whose scores are read and written and
+    // `gains`, when given, hears of every gain that is not silent: both until
+    // close.
+    void open(KeyValueStore& store, const LanguageSource& language,
               HintGainListener* gains = nullptr);
     // Forgets the box (the store object stays with its owner).
     void close();
@@ -85,7 +95,7 @@ private:
     [[nodiscard]] int readCounter(const std::string& role);
 
     KeyValueBox* box_ = nullptr;
-    std::function<std::string()> currentLanguage_;
+    const LanguageSource* language_ = nullptr;
     HintGainListener* gains_ = nullptr;
     DbIdTable dbid_;
     DbKeysTable dbkeys_;

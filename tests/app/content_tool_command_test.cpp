@@ -25,8 +25,10 @@ protected:
 
 TEST_F(ContentToolCommand, AReleaseBuildRunsNoTool) {
     start();
+    CapturedConsole console;
     std::ostringstream err;
-    EXPECT_EQ(runContentTool("checkForDoubles", {}, err), 2);
+    EXPECT_EQ(runContentTool("checkForDoubles", {}, console, err), 2);
+    EXPECT_TRUE(console.text.empty());
     EXPECT_NE(err.str().find("test builds"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(debugPath()));
 }

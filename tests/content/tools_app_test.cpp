@@ -12,12 +12,7 @@ namespace {
 
 class ToolsInGame : public AppTest {
 protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        setContentToolsConsole([this](const std::string& text) { console += text; });
-    }
     void TearDown() override {
-        setContentToolsConsole({});
         unloadContentTools();
         AppTest::TearDown();
     }
@@ -27,7 +22,7 @@ protected:
         return o;
     }
     [[nodiscard]] std::filesystem::path debugPath() const { return root / "docs" / debugFileName; }
-    std::string console;
+    CapturedConsole console;
 };
 
 size_t occurrences(const std::string& text, const std::string& what) {
@@ -43,9 +38,9 @@ TEST_F(ToolsInGame, ReportFileIsNewAtEveryStartAndGrowsWithinARun) {
     start(testBuild());
     EXPECT_FALSE(std::filesystem::exists(debugPath()));
 
-    const ToolReport first = checkForDoubles();
+    const ToolReport first = checkForDoubles(console);
     EXPECT_EQ(slurp(debugPath()), first.text + "\n");
-    const ToolReport second = checkContent("sv");
+    const ToolReport second = checkContent(console, "sv");
     EXPECT_EQ(slurp(debugPath()), first.text + "\n" + second.text + "\n");
 
     restart(testBuild());
@@ -61,7 +56,7 @@ TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     const std::string found =
         std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
 
-    const ToolReport r = releaseCheck();
+    const ToolReport r = releaseCheck(console);
 
     EXPECT_EQ(occurrences(r.text, found), 2u) << r.text; // photos and credits
     EXPECT_EQ(occurrences(r.text, "Problems found: 0"), languageList.size()) << r.text;
@@ -86,7 +81,7 @@ TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
         ASSERT_NE(next, std::string::npos) << t;
         at = next;
     }
-    EXPECT_EQ(console, r.text);
+    EXPECT_EQ(console.text, r.text);
 }
 
 TEST_F(ToolsInGame, ScreenshotButtonSavesTheScreenOnATouchAtTheTopEdge) {

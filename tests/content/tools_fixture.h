@@ -30,6 +30,12 @@ inline std::string reportOf(const std::vector<std::string>& lines) {
 inline const std::string kRule(46, '-');
 inline const std::string kUnder(47, '_');
 
+// The tools' console, kept instead of printed.
+struct CapturedConsole final : ToolConsole {
+    std::string text;
+    void print(const std::string& printed) override { text += printed; }
+};
+
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -48,11 +54,9 @@ protected:
         clearContent();
         options = Options{};
         options.categories = {"arcade"};
-        setContentToolsConsole([this](const std::string& text) { console += text; });
         loadContentTools();
     }
     void TearDown() override {
-        setContentToolsConsole({});
         unloadContentTools();
         clearContent();
         languages.clear();
@@ -64,7 +68,7 @@ protected:
 
     std::filesystem::path root;
     Directories saved;
-    std::string console;
+    CapturedConsole console;
 };
 
 } // namespace orv::testing

@@ -34,7 +34,8 @@ void expectFillersOf(const std::string& lang, const std::string& letters) {
 }
 
 TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
-    const ToolReport r = generateContentFileLang("da", {"sun", "cat", "dog"}, {"sol", "kat"});
+    const ToolReport r =
+        generateContentFileLang(console, "da", {"sun", "cat", "dog"}, {"sol", "kat"});
     ASSERT_EQ(r.text.rfind("\ncontentNames[\"da\"] = {\n\n\tsun = {", 0), 0u) << r.text;
     EXPECT_EQ(r.text.substr(r.text.size() - 3), "\n\n}");
     const auto entries = entriesOf(r.text);
@@ -45,7 +46,7 @@ TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
     EXPECT_EQ(entries[1][1], "kat");
     for (const auto& e : entries)
         expectFillersOf("da", e[2]);
-    EXPECT_EQ(console, r.text);
+    EXPECT_EQ(console.text, r.text);
     EXPECT_EQ(debugFile(), r.text + "\n");
 }
 
@@ -63,7 +64,7 @@ TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
         EXPECT_EQ(e[0], e[1]);
         expectFillersOf("fr", e[2]);
     }
-    EXPECT_TRUE(console.empty());
+    EXPECT_TRUE(console.text.empty());
     EXPECT_EQ(debugFile(), r.text + "\n");
 }
 
@@ -71,7 +72,7 @@ TEST_F(Generators, CreditLinesBecomeEntriesWithTheirNamesAsGiven) {
     contentMaster["arcade"] = {"sun", "nocredits"};
     contentCredits["sun"] = {
         {"sun", "x"}, {"sun with face ", "x"}, {"sunny_day.2", "x"}, {"d", "x"}};
-    const ToolReport r = generateCreditsFile();
+    const ToolReport r = generateCreditsFile(console);
     const std::string site = "', site = 'Noto Emoji' },";
     EXPECT_EQ(r.text,
               reportOf({kRule, "CREDITS FILE: ", kUnder, "",

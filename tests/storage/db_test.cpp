@@ -27,9 +27,7 @@ protected:
         db.close();
         options = Options{};
     }
-    void openDb(HintGainListener* gains = nullptr) {
-        db.open(*store, [this] { return currentLanguage; }, gains);
-    }
+    void openDb(HintGainListener* gains = nullptr) { db.open(*store, language, gains); }
     KeyValueBox& box() { return *db.box(); }
     std::string key(const std::string& role) { return db.dbid().at(role); }
     int warnings() {
@@ -40,7 +38,10 @@ protected:
     }
 
     std::unique_ptr<KeyValueStore> store;
-    std::string currentLanguage = "en";
+    struct SettableLanguage final : LanguageSource {
+        std::string code = "en";
+        [[nodiscard]] std::string currentLanguage() const override { return code; }
+    } language;
 };
 
 TEST_F(DbTest, FreshInstallHasStartingCountersAndTheNote) {
@@ -184,11 +185,11 @@ TEST_F(DbTest, ScoresStartAtOneAndUpdateOnlyUpwardsUnlessForced) {
 TEST_F(DbTest, EachLanguageHasItsOwnProgress) {
     db.updateScore("arcade", 6);
     db.updateCompletedScore("arcade", 6);
-    currentLanguage = "de";
+    language.code = "de";
     EXPECT_EQ(db.getScore("arcade"), 1);
     EXPECT_EQ(db.getCompletedScore("arcade"), 1);
     db.updateScore("arcade", 2);
-    currentLanguage = "en";
+    language.code = "en";
     EXPECT_EQ(db.getScore("arcade"), 6);
     // The record key is the category prefix followed by the language suffix.
     EXPECT_TRUE(box().get(key("score_arcade") + key("lang_en")));
