@@ -21,17 +21,29 @@ function(orvinda_module name)
 endfunction()
 
 # orvinda_test_dir(NAME DIR DEPS ...): one GoogleTest executable from the .cpp
-# files of tests/DIR and its subfolders, every test case registered with CTest.
+# files of tests/DIR and its subfolders, every test case registered with CTest
+# and run with ORVINDA_TEST_ENVIRONMENT (a list of NAME=VALUE).
 function(orvinda_test_dir name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()
+  # Every test program builds each test a fresh engine (tests/fresh_engine.cpp).
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/fresh_engine.cpp)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # gtest_discover_tests hands PROPERTIES through several list expansions,
+  # so a list value such as ENVIRONMENT arrives cut to its first item. The
+  # environment is set instead by a script CTest reads after the discovered
+  # tests, on every test of the list discovery fills in.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ORVINDA_RESOURCES=${PROJECT_BINARY_DIR}/resources;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    TEST_LIST ${name}_TESTS
     DISCOVERY_TIMEOUT 60)
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE ${script}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${ORVINDA_TEST_ENVIRONMENT}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()

@@ -138,4 +138,34 @@ TEST(SourceLayout, NoIncludeCycleBetweenPlatformFolders) {
         if (state[folder] == 0) visit(folder);
 }
 
+// A module's tests link that module and what it depends on, never start-up:
+// only the start-up, app and whole-game (play) tests may boot the game.
+TEST(SourceLayout, OnlyTheTopLevelTestsLinkStartUp) {
+    std::ifstream in(fs::path(ORVINDA_SOURCE_DIR) / "tests" / "CMakeLists.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string cmake = text.str();
+    const std::regex startUp(R"(\borvinda_(startup|app|testsupport_startup)\b)");
+    const std::set<std::string> topLevel = {"startup", "app", "play"};
+    // orvinda_test_dir(test_<name> <dir> DEPS ...) and target_link_libraries(test_<name> ...).
+    const std::regex testDir(R"(orvinda_test_dir\(\s*test_(\S+)\s+(\S+)([^)]*)\))");
+    const std::regex links(R"(target_link_libraries\(\s*test_(\S+)([^)]*)\))");
+    int calls = 0;
+    for (std::sregex_iterator it(cmake.begin(), cmake.end(), testDir), end; it != end; ++it) {
+        ++calls;
+        const std::string deps = (*it)[3];
+        if (std::regex_search(deps, startUp)) {
+            EXPECT_TRUE(topLevel.count((*it)[2]) && topLevel.count((*it)[1]))
+                << "test_" << (*it)[1] << " of tests/" << (*it)[2] << "/ links start-up";
+        }
+    }
+    for (std::sregex_iterator it(cmake.begin(), cmake.end(), links), end; it != end; ++it) {
+        const std::string deps = (*it)[2];
+        if (std::regex_search(deps, startUp)) {
+            EXPECT_TRUE(topLevel.count((*it)[1])) << "test_" << (*it)[1] << " links start-up";
+        }
+    }
+    EXPECT_GE(calls, 3) << "no test binaries found in tests/CMakeLists.txt";
+}
+
 } // namespace

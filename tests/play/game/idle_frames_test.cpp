@@ -1,7 +1,7 @@
 // A still screen is drawn once: after its entrance settles, ten seconds of
 // frames bring nothing new to draw. The question screen is drawn again only
 // while its hint buttons pop (every five seconds, to catch the eye).
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "platform/stage/redraw_gate.h"
 

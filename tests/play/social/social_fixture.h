@@ -2,7 +2,7 @@
 // The real app started on a fresh data directory, with a Sharing and a
 // Rating of the test's own beside it: their statuses are collected, their
 // counter lives in a directory of the test's.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "platform/services/recording.h"
 #include "social/rate_prompt.h"

@@ -2,7 +2,7 @@
 // acted on at once when they opened the app, and what each action does.
 #include "platform/services/recording.h"
 #include "platform/stage/alert.h"
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 namespace orv::testing {
 namespace {

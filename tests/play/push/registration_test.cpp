@@ -2,7 +2,7 @@
 // and headers, the outcome events, and that the token and device id stay out
 // of the trace.
 #include "platform/services/recording.h"
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 #include "tests/platform/loopback_server.h"
 
 #include <mutex>

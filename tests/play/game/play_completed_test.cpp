@@ -1,6 +1,6 @@
 // The category completed screen after the last word, its more-apps button
 // and the restart that acts once.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "game/completed.h"
 

@@ -1,8 +1,7 @@
 // The whole game with a content server: what the main menu shows when the
 // server serves, stalls, cuts off or talks nonsense, and when there is none.
 #include "platform/stage/alert.h"
-#include "promo/android_text.h"
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 #include "tests/platform/loopback_server.h"
 
 namespace orv::testing {
@@ -188,27 +187,6 @@ TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLo
     EXPECT_EQ(carousel()->carousel->plates.size(), 3u); // this app's German order
     EXPECT_TRUE(oldLogo->isRemoved());
     EXPECT_TRUE(bar->logo && !bar->logo->isRemoved());
-}
-
-TEST(AndroidTextTest, UTF8BecomesOneBytePerCharacter) {
-    struct Case {
-        std::string in, out;
-    };
-    const std::vector<Case> cases = {
-        {"plain", "plain"},
-        {"Bilderr\xC3\xA4tsel", "Bilderr\xE4tsel"}, // a code point below 255 is one byte
-        {"\xC3\xBF", ""},                           // 255 and above are dropped
-        {"a\xE2\x82\xAC"
-         "b",
-         "ab"},                         // the euro sign
-        {"\xF0\x9F\x98\x80!", "!"},     // an emoji
-        {"x\x80y\xFEz", "x\x80y\xFEz"}, // stray bytes pass through
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(promo::toOneBytePerChar(c.in), c.out) << c.in;
-    EXPECT_EQ(promo::moreAppsText("Bilderr\xC3\xA4tsel \xE2\x82\xAC", true),
-              "Bilderr\xC3\xA4tsel ");
-    EXPECT_EQ(promo::moreAppsText("\xE2\x82\xAC", false), "\xE2\x82\xAC");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Asking friends for help: the help picture composed on the screen at the
 // moment of the capture and undone at once, and its sending by mail or, after
 // a one-time explanation, to Facebook.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "platform/services/recording.h"
 #include "platform/stage/alert.h"

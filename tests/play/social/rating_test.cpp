@@ -1,6 +1,6 @@
 // The rating counter, the prompt and its answers, and rating from the
 // main menu and at the seventh start of the real app.
-#include "tests/social/social_fixture.h"
+#include "tests/play/social/social_fixture.h"
 
 namespace orv::testing {
 namespace {

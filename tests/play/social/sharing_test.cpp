@@ -1,6 +1,6 @@
 // Sharing: the share texts, and each service's outcomes as the player meets
 // them (statuses, events, callbacks).
-#include "tests/social/social_fixture.h"
+#include "tests/play/social/social_fixture.h"
 
 namespace orv::testing {
 namespace {

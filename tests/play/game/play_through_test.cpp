@@ -1,6 +1,6 @@
 // Whole play-throughs: every word of the category spelled on the letter
 // keyboard, in every language, and a language switch halfway through.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "game/completed.h"
 #include "game/settings_menu.h"

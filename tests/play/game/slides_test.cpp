@@ -1,4 +1,4 @@
-#include "game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "content/content.h"
 

@@ -1,7 +1,7 @@
 // The hint menu: its rows, the bonus actions and the moment each one pays,
 // the one-second credit with its popup, scrolling past the rows, and the
 // menu's place among the other menus and the top bar.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "game/hint_menu.h"
 #include "game/purchase_popup.h"

@@ -1,6 +1,6 @@
 // The bomb and reveal hints on the tile model, their count labels, the menu
 // they open at a count of 0, and their periodic pop.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "game/category.h"
 #include "game/hint_menu.h"

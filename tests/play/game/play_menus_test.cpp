@@ -1,7 +1,7 @@
 // The settings and how-to-play menus: the sound switch and its file, the
 // language change behind them, the restart behind an alert, one menu at a
 // time and the top bar's close button.
-#include "tests/game/game_fixture.h"
+#include "tests/play/game_fixture.h"
 
 #include "game/info_menu.h"
 #include "game/settings_menu.h"
