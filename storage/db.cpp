@@ -48,9 +48,9 @@ int clampToInt(std::int64_t v) {
 
 } // namespace
 
-void Db::open(KeyValueStore& store, const LanguageSource& language, HintGainListener* gains) {
+void Db::open(KeyValueStore& store, const LanguageSource& scoresLanguage, HintGainListener* gains) {
     box_ = &store.open(options.dbName);
-    language_ = &language;
+    language_ = &scoresLanguage;
     gains_ = gains;
     // A test build starts from nothing on every start.
     if (options.testDb) box_->clear();

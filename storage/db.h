@@ -44,10 +44,10 @@ class Db {
 public:
     // Loading: opens the box named options.dbName, clears it in test builds
     // (options.testDb), sets up dbid and dbkeys and runs initializeDb.
-    // `language` gives the language whose scores are read and written and
+    // `scoresLanguage` gives the language whose scores are read and written and
     // `gains`, when given, hears of every gain that is not silent: both until
     // close.
-    void open(KeyValueStore& store, const LanguageSource& language,
+    void open(KeyValueStore& store, const LanguageSource& scoresLanguage,
               HintGainListener* gains = nullptr);
     // Forgets the box (the store object stays with its owner).
     void close();
