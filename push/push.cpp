@@ -31,7 +31,7 @@ PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db
       timers_(timers), options_(rules), settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
-    channel_.setListener({});
+    channel_.setListener(nullptr);
     timers_.cancel(launchFlagTimer_);
     for (TimerHandle h : grants_)
         timers_.cancel(h);
@@ -46,13 +46,10 @@ void PushNotifications::load() {
             timers_.after(launchFlagMs, [this] { options_.pushItWasSuspended = false; });
         triggerPush(*launchMessage);
     }
-    std::weak_ptr<bool> alive = alive_;
-    channel_.setListener([this, alive](const PushEvent& e) {
-        if (!alive.expired()) onEvent(e);
-    });
+    channel_.setListener(this);
 }
 
-void PushNotifications::onEvent(const PushEvent& event) {
+void PushNotifications::pushEvent(const PushEvent& event) {
     if (event.type == "remoteRegistration") {
         registerDevice(event.token);
     } else if (event.type == "remote") {

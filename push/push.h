@@ -23,7 +23,7 @@ class Rating;
 class UrlOpener;
 struct Options;
 
-class PushNotifications {
+class PushNotifications final : PushListener {
 public:
     PushNotifications(PushChannel& channel, HttpService& http, Db& db, PushAlerts& alerts,
                       UrlOpener& links, Rating& rating, PushTimers& timers, Options& options,
@@ -42,7 +42,7 @@ public:
     void triggerPush(const PushMessage& message);
 
 private:
-    void onEvent(const PushEvent& event);
+    void pushEvent(const PushEvent& event) override;
     void registerDevice(const std::string& token);
     void act(const PushActions& actions, const std::string& context);
     void forgetFiredTimers();

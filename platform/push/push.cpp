@@ -41,8 +41,8 @@ PushChannel::~PushChannel() {
     unsetNotificationListener(*this);
 }
 
-void PushChannel::setListener(PushListener listener) {
-    listener_ = std::move(listener);
+void PushChannel::setListener(PushListener* listener) {
+    listener_ = listener;
     if (!listener_) {
         // Stopped listening: messages are dropped again, as before anyone listened.
         unsetNotificationListener(*this);
@@ -54,8 +54,7 @@ void PushChannel::setListener(PushListener listener) {
             // The token identifies the device to the push service; the trace
             // only says that one came.
             trace().record("push", {{"type", "remoteRegistration"}});
-            PushListener l = listener_;
-            if (l && token_) l({"remoteRegistration", *token_, {}});
+            if (listener_ && token_) listener_->pushEvent({"remoteRegistration", *token_, {}});
         });
     }
 }
@@ -63,8 +62,7 @@ void PushChannel::setListener(PushListener listener) {
 void PushChannel::deliver(const nlohmann::json& raw) {
     PushEvent e{"remote", "", parsePushMessage(raw)};
     trace().record("push", {{"type", "remote"}, {"alert", e.message.alert}, {"custom", e.message.custom}});
-    PushListener l = listener_;
-    if (l) l(e);
+    if (listener_) listener_->pushEvent(e);
 }
 
 void PushChannel::setLaunchNotification(std::optional<std::string> json) { launch_ = std::move(json); }

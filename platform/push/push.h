@@ -32,7 +32,14 @@ struct PushEvent {
     std::string token;   // registration: the device token
     PushMessage message; // remote: the message
 };
-using PushListener = std::function<void(const PushEvent&)>;
+// Told of the channel's registration and of every message.
+class PushListener {
+public:
+    virtual void pushEvent(const PushEvent& event) = 0;
+
+protected:
+    ~PushListener() = default;
+};
 
 [[nodiscard]] PushMessage parsePushMessage(const nlohmann::json& raw);
 // A message as typed (`notify`, `--notification`): a JSON object, or nothing
@@ -49,8 +56,8 @@ public:
 
     // Starts listening: the registration follows from a later frame, and
     // messages given to deliverNotification() arrive as "remote" events.
-    // An empty listener stops listening.
-    void setListener(PushListener listener);
+    // Null stops listening; so does a listener that goes (it unsets itself).
+    void setListener(PushListener* listener);
     // Hands one message to the listener (what deliverNotification() does).
     void deliver(const nlohmann::json& raw);
 
@@ -68,7 +75,7 @@ private:
     std::optional<std::optional<std::string>> launch_; // outer: set explicitly
     void notificationArrived(const nlohmann::json& message) override { deliver(message); }
 
-    PushListener listener_;
+    PushListener* listener_ = nullptr;
     FrameQueue later_;
 };
 

@@ -135,11 +135,18 @@ TEST_F(FacebookGraph, ARejectedTokenOrPathIsAnError) {
     EXPECT_TRUE(events_[2].isError);
 }
 
+// Every event a push channel reports, in order.
+struct PushLog final : PushListener {
+    void pushEvent(const PushEvent& e) override { events.push_back(e); }
+    std::vector<PushEvent> events;
+};
+
 TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
     trace().clear();
     PushChannel push("device-token-abc", "hw-1");
-    std::vector<PushEvent> events;
-    push.setListener([&](const PushEvent& e) { events.push_back(e); });
+    PushLog log;
+    const std::vector<PushEvent>& events = log.events;
+    push.setListener(&log);
     EXPECT_TRUE(events.empty());
     frames();
     ASSERT_EQ(events.size(), 1u);
@@ -168,10 +175,12 @@ TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
     for (const auto& l : trace().linesOfKind("push")) EXPECT_EQ(l.dump().find("device-token-abc"), std::string::npos);
 
     PushChannel quiet(std::nullopt, "hw-2");
-    std::vector<PushEvent> none;
-    quiet.setListener([&](const PushEvent& e) { none.push_back(e); });
+    PushLog none;
+    quiet.setListener(&none);
     frames();
-    EXPECT_TRUE(none.empty()) << "no token, no registration";
+    EXPECT_TRUE(none.events.empty()) << "no token, no registration";
+    quiet.setListener(nullptr);
+    push.setListener(nullptr);
 }
 
 TEST(PushChannel, LaunchNotificationIsParsedOrIgnoredWhenMalformed) {
