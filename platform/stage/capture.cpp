@@ -5,21 +5,15 @@
 
 namespace orv {
 
-namespace {
-CaptureHook& storedHook() {
-    return Current<CaptureSlot>::require().hook;
-}
-} // namespace
-
-void setCaptureHook(CaptureHook hook) {
-    storedHook() = std::move(hook);
+void setScreenCapturer(ScreenCapturer* capturer) {
+    Current<CaptureSlot>::require().capturer = capturer;
 }
 
 bool captureScreen(const std::string& fileName, Dir dir, int quality) {
     const std::filesystem::path file = pathFor(fileName, dir);
     trace().record("capture", {{"file", file.string()}});
-    const CaptureHook& hook = storedHook();
-    return hook && hook(file, quality);
+    ScreenCapturer* capturer = Current<CaptureSlot>::require().capturer;
+    return capturer && capturer->saveCapture(file, quality);
 }
 
 } // namespace orv

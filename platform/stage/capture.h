@@ -5,7 +5,6 @@
 #include "platform/base/files.h"
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace orv {
@@ -15,13 +14,21 @@ namespace orv {
 // be drawn or written.
 bool captureScreen(const std::string& fileName, Dir dir = Dir::Temporary, int quality = 90);
 
-// The drawing backend installs how a capture is made; none means captures
+// How a capture is made: the drawing backend is one. Without one, captures
 // are only recorded (and fail).
-using CaptureHook = std::function<bool(const std::filesystem::path& file, int quality)>;
-void setCaptureHook(CaptureHook hook);
-// One engine's capture hook (the engine owns it).
+class ScreenCapturer {
+public:
+    // Draws the stage now and saves it as a JPEG at `file`; false on failure.
+    virtual bool saveCapture(const std::filesystem::path& file, int quality) = 0;
+
+protected:
+    ~ScreenCapturer() = default;
+};
+// Not owned; null leaves none.
+void setScreenCapturer(ScreenCapturer* capturer);
+// One engine's capturer (the engine holds it; the backend sets it).
 struct CaptureSlot {
-    CaptureHook hook;
+    ScreenCapturer* capturer = nullptr;
 };
 
 } // namespace orv

@@ -62,14 +62,14 @@ template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
 // What a backend wires into its engine while it lives.
 class Services {
 public:
-    Services(Engine& engine, bool audible, CaptureHook capture)
+    Services(Engine& engine, bool audible, ScreenCapturer& capturer)
         : engine_(engine), audio_(audioFor(audible)) {
         engine_.media.probe = &probe_;
         engine_.audio.backend = audio_.get();
-        engine_.capture.hook = std::move(capture);
+        engine_.capture.capturer = &capturer;
     }
     ~Services() {
-        engine_.capture.hook = {};
+        engine_.capture.capturer = nullptr;
         {
             const Engine::Use use(engine_);
             resetAudio();
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
 };
 
-class SdlBackendBase : public Backend {
+class SdlBackendBase : public Backend, public ScreenCapturer {
 public:
     bool saveShot(const fs::path& png) override {
         OffscreenCanvas* c = captureCanvas();
@@ -110,9 +110,6 @@ protected:
     explicit SdlBackendBase(Engine& engine) : engine_(engine) {}
     [[nodiscard]] Group& root() const { return *engine_.stage.root; }
     virtual OffscreenCanvas* captureCanvas() = 0;
-    CaptureHook captureHook() {
-        return [this](const fs::path& file, int quality) { return saveCapture(file, quality); };
-    }
     Engine& engine_;
 };
 
@@ -143,7 +140,7 @@ protected:
 
 private:
     HeadlessBackend(Engine& engine, std::unique_ptr<OffscreenCanvas> canvas)
-        : SdlBackendBase(engine), canvas_(std::move(canvas)), services_(engine, false, captureHook()) {}
+        : SdlBackendBase(engine), canvas_(std::move(canvas)), services_(engine, false, *this) {}
     std::unique_ptr<OffscreenCanvas> canvas_;
     Services services_;
     std::uint64_t frames_ = 0;
@@ -222,7 +219,7 @@ protected:
 private:
     WindowBackend(Engine& engine, std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
         : SdlBackendBase(engine), frame_(std::move(frame)), renderer_(std::move(renderer)),
-          stage_(renderer_.get()), services_(engine, true, captureHook()) {
+          stage_(renderer_.get()), services_(engine, true, *this) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_DisableScreenSaver();
         SDL_StartTextInput();

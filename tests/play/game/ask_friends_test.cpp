@@ -26,10 +26,10 @@ void collectPoses(const DisplayObject& o, std::vector<Pose>& out) {
             collectPoses(*c, out);
 }
 
-class AskFriendsTest : public GameTest {
+class AskFriendsTest : public GameTest, ScreenCapturer {
 protected:
     void TearDown() override {
-        setCaptureHook({});
+        setScreenCapturer(nullptr);
         GameTest::TearDown();
     }
     // What the screen showed when it was captured.
@@ -43,30 +43,29 @@ protected:
         std::vector<float> rotations, captionAlphas;
     };
     // Captures write a small file and note what the screen held.
-    void recordCaptures() {
-        setCaptureHook([this](const std::filesystem::path& file, int) {
-            auto q = question();
-            Captured c;
-            c.count = captured.count + 1;
-            c.file = file;
-            if (auto overlay = findAs<Group>("helpPicture")) {
-                c.overlayTexts = texts(*overlay);
-                if (auto logo = findAs<Image>("logo", *overlay)) c.logo = logo->file();
-            }
-            c.barAlpha = topBar()->alpha;
-            c.rowAlpha = q->hg->alpha;
-            c.keyboardAlpha = q->kb->alpha;
-            c.badgeAlpha = q->imgG->lvl->alpha;
-            c.answerY = q->wc->y;
-            c.photosY = q->imgG->y;
-            for (const auto& p : q->imgG->imgs) {
-                c.rotations.push_back(p->rotation);
-                c.captionAlphas.push_back(p->info->alpha);
-            }
-            captured = c;
-            std::ofstream(file) << "jpeg";
-            return true;
-        });
+    void recordCaptures() { setScreenCapturer(this); }
+    bool saveCapture(const std::filesystem::path& file, int) override {
+        auto q = question();
+        Captured c;
+        c.count = captured.count + 1;
+        c.file = file;
+        if (auto overlay = findAs<Group>("helpPicture")) {
+            c.overlayTexts = texts(*overlay);
+            if (auto logo = findAs<Image>("logo", *overlay)) c.logo = logo->file();
+        }
+        c.barAlpha = topBar()->alpha;
+        c.rowAlpha = q->hg->alpha;
+        c.keyboardAlpha = q->kb->alpha;
+        c.badgeAlpha = q->imgG->lvl->alpha;
+        c.answerY = q->wc->y;
+        c.photosY = q->imgG->y;
+        for (const auto& p : q->imgG->imgs) {
+            c.rotations.push_back(p->rotation);
+            c.captionAlphas.push_back(p->info->alpha);
+        }
+        captured = c;
+        std::ofstream(file) << "jpeg";
+        return true;
     }
     std::shared_ptr<QuestionGroup> play() {
         startAndPlay();
