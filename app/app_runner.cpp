@@ -46,32 +46,38 @@ DeviceProfile chooseDevice(const LaunchOptions& o) {
 // Trace lines go to the file as they happen, so a reader can follow along.
 // A write that fails (a full disk, /dev/full) is reported once, and the run
 // ends with a failure code rather than with a trace that silently stops.
-class TraceFile {
+class TraceFile final : TraceSink {
 public:
+    explicit TraceFile(Trace& trace) : trace_(trace) {}
     bool open(const std::string& path) {
-        out_ = std::make_shared<std::ofstream>(path, std::ios::trunc);
-        if (!*out_) return false;
-        auto out = out_;
-        auto failed = failed_;
-        trace().setSink([out, failed, path](const nlohmann::json& line) {
-            if (*failed) return;
-            *out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
-            if (!*out) {
-                *failed = true;
-                std::cerr << "orvinda: cannot write the trace file " << quoteInput(path) << std::endl;
-            }
-        });
+        out_.open(path, std::ios::trunc);
+        if (!out_) return false;
+        path_ = path;
+        trace_.setSink(this);
         return true;
     }
     // Whether every line so far reached the file.
-    [[nodiscard]] bool ok() const { return !out_ || !*failed_; }
+    [[nodiscard]] bool ok() const { return !failed_; }
     ~TraceFile() {
-        if (out_) trace().setSink({});
+        if (out_.is_open()) trace_.setSink(nullptr);
     }
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
 
 private:
-    std::shared_ptr<std::ofstream> out_;
-    std::shared_ptr<bool> failed_ = std::make_shared<bool>(false);
+    void traceLine(const nlohmann::json& line) override {
+        if (failed_) return;
+        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+        if (!out_) {
+            failed_ = true;
+            std::cerr << "orvinda: cannot write the trace file " << quoteInput(path_) << std::endl;
+        }
+    }
+
+    Trace& trace_;
+    std::ofstream out_;
+    std::string path_;
+    bool failed_ = false;
 };
 
 // How long the window may sleep after a frame that changed nothing: until a
@@ -184,7 +190,7 @@ int runApp(const std::vector<std::string>& args) {
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
 
     TraceLinesNotKept notKept;
-    TraceFile traceFile;
+    TraceFile traceFile(engine.trace);
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
         std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath) << std::endl;
         return 1;

@@ -6,13 +6,13 @@ namespace orv {
 
 void Trace::record(const std::string& kind, nlohmann::json fields) {
     nlohmann::json line = nlohmann::json::object();
-    line["t"] = nowMs_ ? nowMs_() : 0.0;
+    line["t"] = clock_ ? clock_->traceMs() : 0.0;
     line["kind"] = kind;
     if (fields.is_object()) {
         for (auto& [k, v] : fields.items())
             line[k] = std::move(v);
     }
-    if (sink_) sink_(line);
+    if (sink_) sink_->traceLine(line);
     if (keep_) lines_.push_back(std::move(line));
 }
 

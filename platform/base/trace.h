@@ -4,24 +4,39 @@
 // game asked of the outside world. Written by the platform only.
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace orv {
 
+// Where lines go as they are recorded: a file (--trace FILE) or nowhere.
+class TraceSink {
+public:
+    virtual void traceLine(const nlohmann::json& line) = 0;
+
+protected:
+    ~TraceSink() = default;
+};
+
+// What stamps each line, in milliseconds: the engine's clock.
+class TraceClock {
+public:
+    [[nodiscard]] virtual double traceMs() const = 0;
+
+protected:
+    ~TraceClock() = default;
+};
+
 class Trace {
 public:
-    using Sink = std::function<void(const nlohmann::json&)>;
 
     // Records one action. `kind` is the action ("sound", "openURL", ...);
     // `fields` are merged in beside "t" (clock ms) and "kind".
     void record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
 
-    // Where lines go: a file (--trace FILE), a test's collector, or nowhere.
-    void setSink(Sink sink) { sink_ = std::move(sink); }
-    // The clock that stamps each line, in milliseconds.
-    void setClock(std::function<double()> nowMs) { nowMs_ = std::move(nowMs); }
+    // Neither is owned; null: nowhere, or every line at 0.
+    void setSink(TraceSink* sink) { sink_ = sink; }
+    void setClock(const TraceClock* clock) { clock_ = clock; }
 
     // Every line recorded so far is also kept, so tests can look back; the
     // app turns that off (its lines go to the sink, and a long run would
@@ -35,8 +50,8 @@ public:
     void clear() { lines_.clear(); }
 
 private:
-    Sink sink_;
-    std::function<double()> nowMs_;
+    TraceSink* sink_ = nullptr;
+    const TraceClock* clock_ = nullptr;
     std::vector<nlohmann::json> lines_;
     bool keep_ = true;
 };

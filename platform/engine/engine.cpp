@@ -31,7 +31,7 @@ Engine::Use::Use(Engine& engine) : bindings_(std::make_unique<Bindings>(engine))
 Engine::Use::~Use() = default;
 
 Engine::Engine() {
-    trace.setClock([this] { return clock.now(); });
+    trace.setClock(&clock);
     inUse_ = std::make_unique<Use>(*this);
 }
 

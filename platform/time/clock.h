@@ -1,6 +1,8 @@
 #pragma once
 // The clock. Milliseconds since the app started (virtual when headless), and
 // the wall clock in whole seconds since the epoch (virtual too when headless).
+#include "platform/base/trace.h"
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -24,7 +26,7 @@ void advanceClock(double dtMs);
 
 // One engine's clock: virtual unless the window backend asks for real time.
 // The engine owns it; the functions above act on the current engine's.
-struct ClockState {
+struct ClockState final : TraceClock {
     using Steady = std::chrono::steady_clock;
     double virtualNow = 0;
     bool realTime = false;
@@ -33,6 +35,7 @@ struct ClockState {
     std::int64_t epoch = std::int64_t(std::time(nullptr));
 
     [[nodiscard]] double now() const;
+    [[nodiscard]] double traceMs() const override { return now(); }
 };
 
 } // namespace orv
