@@ -77,6 +77,10 @@ fs::path ImageStore::resolve(const std::string& file) {
     return p.is_absolute() ? p : pathFor(file, Dir::Resources);
 }
 
+std::string ImageStore::keyOf(const std::string& file) {
+    return resolve(file).string();
+}
+
 SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
     // The header's claim is checked before a byte of pixels is allocated.
@@ -98,20 +102,21 @@ SurfacePtr ImageStore::decode(const fs::path& path) {
 
 std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
     const fs::path path = resolve(file);
+    const std::string key = path.string();
     std::error_code ec;
     const auto mtime = fs::last_write_time(path, ec);
     const auto bytes = ec ? 0 : fs::file_size(path, ec);
     if (ec) {
-        forget(file);
+        forget(key);
         return std::nullopt;
     }
-    if (auto it = entries_.find(file);
+    if (auto it = entries_.find(key);
         it != entries_.end() && it->second.mtime == mtime && it->second.bytes == bytes)
         return it->second.info;
 
     std::optional<PixelSize> size = wholeFileSize(path, bytes);
     if (size && !withinPixelBudget(*size)) {
-        forget(file); // refused like a damaged picture
+        forget(key); // refused like a damaged picture
         return std::nullopt;
     }
     SurfacePtr surface;
@@ -119,25 +124,25 @@ std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
         // Not a plain whole PNG or JPEG: only decoding tells.
         surface = decode(path);
         if (!surface) {
-            forget(file);
+            forget(key);
             return std::nullopt;
         }
         size = PixelSize{surface->w, surface->h};
     }
-    Entry& e = entries_[file];
+    Entry& e = entries_[key];
     decodedBytes_ -= surfaceBytes(e.surface.get());
     e.surface.reset();
     e.info = Info{size->w, size->h, nextVersion_++};
     e.mtime = mtime;
     e.bytes = bytes;
     e.opaque = -1;
-    lru_.remove(file);
-    if (surface) keep(file, e, std::move(surface));
+    lru_.remove(key);
+    if (surface) keep(key, e, std::move(surface));
     return e.info;
 }
 
 std::optional<ImageStore::Info> ImageStore::known(const std::string& file) const {
-    if (auto it = entries_.find(file); it != entries_.end()) return it->second.info;
+    if (auto it = entries_.find(keyOf(file)); it != entries_.end()) return it->second.info;
     return std::nullopt;
 }
 
@@ -150,46 +155,49 @@ ImageStore::Entry* ImageStore::probed(const std::string& file) {
 }
 
 SDL_Surface* ImageStore::pixels(const std::string& file) {
-    Entry* known = probed(file);
+    const std::string key = keyOf(file);
+    Entry* known = probed(key);
     if (!known) return nullptr;
     Entry& e = *known;
     if (!e.surface) {
-        SurfacePtr surface = decode(resolve(file));
+        SurfacePtr surface = decode(resolve(key));
         if (!surface) return nullptr;
-        keep(file, e, std::move(surface));
+        keep(key, e, std::move(surface));
         return e.surface.get(); // kept even when it alone is over the budget
     }
-    touch(file);
+    touch(key);
     trim();
     return e.surface.get();
 }
 
 SurfacePtr ImageStore::halfPixels(const std::string& file) {
-    Entry* known = probed(file);
+    const std::string key = keyOf(file);
+    Entry* known = probed(key);
     if (!known) return nullptr;
     Entry& e = *known;
     if (!e.surface) {
         // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
         // no whole-size copy in four bytes a pixel on the way.
-        SurfacePtr loaded = load(resolve(file));
+        SurfacePtr loaded = load(resolve(key));
         if (loaded && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
             e.opaque = 1;
             return halfSize(loaded.get());
         }
         loaded = inOneLayout(std::move(loaded));
         if (!loaded) return nullptr;
-        keep(file, e, std::move(loaded));
+        keep(key, e, std::move(loaded));
     }
     if (e.opaque < 0) e.opaque = allOpaque(e.surface.get()) ? 1 : 0;
     return halfSize(e.surface.get());
 }
 
 bool ImageStore::opaque(const std::string& file) {
-    auto it = entries_.find(file);
+    const std::string key = keyOf(file);
+    auto it = entries_.find(key);
     if (it != entries_.end() && it->second.opaque >= 0) return it->second.opaque == 1;
-    SDL_Surface* s = pixels(file);
+    SDL_Surface* s = pixels(key);
     if (!s) return false;
-    it = entries_.find(file);
+    it = entries_.find(key);
     it->second.opaque = allOpaque(s) ? 1 : 0;
     return it->second.opaque == 1;
 }
@@ -202,11 +210,12 @@ void ImageStore::keep(const std::string& file, Entry& e, SurfacePtr surface) {
 }
 
 void ImageStore::release(const std::string& file) {
-    auto it = entries_.find(file);
+    const std::string key = keyOf(file);
+    auto it = entries_.find(key);
     if (it == entries_.end() || !it->second.surface) return;
     decodedBytes_ -= surfaceBytes(it->second.surface.get());
     it->second.surface.reset();
-    lru_.remove(file);
+    lru_.remove(key);
 }
 
 void ImageStore::forget(const std::string& file) {

@@ -24,6 +24,9 @@ public:
     };
     // The full path of a game file name: relative to the resources unless absolute.
     [[nodiscard]] static std::filesystem::path resolve(const std::string& file);
+    // Pictures are kept by their full path, so engines on different resources
+    // never see each other's files under one name.
+    [[nodiscard]] static std::string keyOf(const std::string& file);
 
     // Looks at the file on disk (reading its header, or decoding it when the
     // header says too little, when new or changed). Nothing for a missing or

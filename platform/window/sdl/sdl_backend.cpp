@@ -92,13 +92,16 @@ private:
 
 class SdlBackendBase : public Backend, public ScreenCapturer {
 public:
+    // Drawing reads the engine's files (pictures, fonts) and its stage.
     bool saveShot(const fs::path& png) override {
+        const Engine::Use use(engine_);
         OffscreenCanvas* c = captureCanvas();
         if (!c) return false;
         c->draw(root());
         return saveReplacing(png, [c](const fs::path& p) { return c->savePng(p); });
     }
     bool saveCapture(const fs::path& jpeg, int quality) override {
+        const Engine::Use use(engine_);
         OffscreenCanvas* c = captureCanvas();
         if (!c) return false;
         c->draw(root());
@@ -124,6 +127,7 @@ public:
 
     bool pumpEvents() override { return true; }
     void drawFrame() override {
+        const Engine::Use use(engine_);
         canvas_->draw(root());
         ++frames_;
     }
@@ -191,6 +195,7 @@ public:
     }
 
     void drawFrame() override {
+        const Engine::Use use(engine_);
         // The game decides whether the screen may dim while it runs.
         if (engine_.phone.idleTimerDisabled != screenSaverOff_) {
             screenSaverOff_ = engine_.phone.idleTimerDisabled;
