@@ -56,7 +56,7 @@ private:
     bool keep_ = true;
 };
 
-// The one trace of the running app.
+// The trace of the engine in use.
 Trace& trace();
 
 } // namespace orv

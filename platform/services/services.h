@@ -50,7 +50,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
 };
 
-// The current services. Until one of the use* calls, the recording ones.
+// The services of the engine in use. Until one of the use* calls, the recording ones.
 // One engine's services (the engine owns them).
 struct ServiceSlot {
     std::unique_ptr<Services> services;

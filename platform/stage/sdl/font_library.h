@@ -50,7 +50,8 @@ private:
     std::map<std::pair<std::string, int>, FontPtr> fonts_; // by file#index, size
 };
 
-// The process-wide library; the table is read from the resources on first use.
+// One library for the process, as SDL_ttf and fontconfig are; the table is
+// read from the resources in use on first use, and again when they change.
 FontLibrary& fontLibrary();
 
 } // namespace orv::sdl

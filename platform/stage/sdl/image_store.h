@@ -87,6 +87,9 @@ private:
     std::uint64_t nextVersion_ = 1;
 };
 
+// One store for the process (SDL_image decodes for every renderer alike);
+// pictures are kept by full path, so engines on different resources share
+// nothing but the memory budget.
 ImageStore& imageStore();
 
 } // namespace orv::sdl
