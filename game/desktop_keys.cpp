@@ -9,6 +9,7 @@
 #include "platform/stage/alert.h"
 #include "platform/base/utf8.h"
 #include "sound/sound.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 
 namespace orv {
@@ -19,15 +20,15 @@ bool alive(const std::shared_ptr<Group>& g) {
     return g && !g->isRemoved();
 }
 
-bool menuOpen() {
-    const auto a = options.coinsAlert.lock();
-    const auto b = options.infoGroup.lock();
-    return alive(a) || alive(b);
+} // namespace
+
+bool DesktopKeys::menuOpen() const {
+    return hintMenu_.buyMenuShown() || (sg && alive(sg->info));
 }
 
 // The question screen that taps would reach now: in view, no menu, no
 // enlarged photo, no tutorial or win panel over it.
-std::shared_ptr<QuestionGroup> playableQuestion() {
+std::shared_ptr<QuestionGroup> DesktopKeys::playableQuestion() const {
     if (options.currentSlideType != SlideType::Quiz || menuOpen()) return nullptr;
     auto cat = currentCategoryScreen();
     if (!cat) return nullptr;
@@ -39,7 +40,7 @@ std::shared_ptr<QuestionGroup> playableQuestion() {
 
 // The letter typed when a free tile carries it; otherwise a letter it
 // stands in for on a keyboard without that letter (e for É, a for Å).
-void typeLetter(const std::string& key) {
+void DesktopKeys::typeLetter(const std::string& key) const {
     auto q = playableQuestion();
     if (!q || !q->kb) return;
     auto press = [&](const std::string& letter) {
@@ -56,7 +57,7 @@ void typeLetter(const std::string& key) {
         if (press(letter)) return;
 }
 
-void takeBack() {
+void DesktopKeys::takeBack() const {
     auto q = playableQuestion();
     if (!q || !q->wc) return;
     for (auto it = q->wc->slots.rbegin(); it != q->wc->slots.rend(); ++it) {
@@ -71,7 +72,7 @@ void takeBack() {
 // Escape when nothing shown had anything to close: the close button while
 // a menu is open, else the back button; like a tap, only on a button that
 // is shown, and with its sound.
-void goBack() {
+void DesktopKeys::goBack() const {
     auto bar = topBar();
     if (!bar) return;
     auto button = menuOpen() ? bar->cb : bar->backIcon;
@@ -80,8 +81,6 @@ void goBack() {
     auto act = button->action;
     act();
 }
-
-} // namespace
 
 void DesktopKeys::keyPressed(const std::string& key) {
     // The topmost thing answers first: an open system alert before anything

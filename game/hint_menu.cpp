@@ -255,14 +255,22 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
         // Kept alive to the end: close() may run from the menu's own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.coinsAlert.reset();
         options.coinsAlertShown = false;
         hideBarCloseButton();
     };
 
-    options.coinsAlert = menu;
+    menu_ = menu;
     animateAlpha(menu, 200);
     pg->insert(menu);
+}
+
+void HintShop::closeBuyMenu() {
+    closeMenu(menu_);
+}
+
+bool HintShop::buyMenuShown() const {
+    const auto menu = menu_.lock();
+    return menu && !menu->isRemoved();
 }
 
 } // namespace orv

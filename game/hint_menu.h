@@ -70,6 +70,8 @@ public:
 
     // Nothing while any menu is open.
     void showBuyMenu(BuyMenuReason reason) override;
+    void closeBuyMenu() override;
+    [[nodiscard]] bool buyMenuShown() const override;
     // Runs the action; its hints are paid when the action says so (at once,
     // or when the share is done). `row` may be null.
     void getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
@@ -77,6 +79,7 @@ public:
 
 private:
     SocialFeatures social_;
+    std::weak_ptr<HintMenu> menu_; // the open hint menu, in pg
 };
 
 // Sets the action's flag and, one second later, credits the hints with the

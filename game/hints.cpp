@@ -1,6 +1,7 @@
 #include "game/hints.h"
 
 #include "content/lang.h"
+#include "game/category.h"
 #include "game/question_screen.h"
 #include "game/screen_features.h"
 #include "platform/analytics/analytics.h"
@@ -184,7 +185,6 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
         b->updateValue();
     }
     if (!isAndroid) row->createShareButtons();
-    options.hintButtonHolder = row;
 
     std::weak_ptr<HintRow> weak = row;
     timerManager().create(
@@ -206,8 +206,11 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
 }
 
 void refreshHintButton(HintKind kind) {
-    auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
-    if (!row || row->isRemoved()) return;
+    // The hint row belongs to the question screen the category screen shows.
+    auto cat = currentCategoryScreen();
+    auto q = cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
+    if (!q || q->isRemoved() || !q->hg || q->hg->isRemoved()) return;
+    const HintRow* row = q->hg.get();
     const auto it = row->hintButtons.find(kind);
     if (it != row->hintButtons.end()) it->second->updateValue();
 }

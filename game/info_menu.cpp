@@ -61,7 +61,6 @@ void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& hea
         // Keep the menu alive to the end: close() may run from its own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.infoGroup.reset();
         options.infoShown = false;
         hideBarCloseButton();
         if (sg && sg->info.get() == self) sg->info.reset();
@@ -71,7 +70,11 @@ void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& hea
 void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu) {
     options.infoShown = true;
     showBarCloseButton();
-    options.infoGroup = menu;
+    if (sg) sg->info = menu;
+}
+
+void closeInfoMenu() {
+    if (sg) closeMenu(sg->info);
 }
 
 float infoMenuWidth(const std::string& languageCode) {
@@ -130,7 +133,6 @@ std::shared_ptr<Group> createInfoMenu() {
 
     animateAlpha(menu, 200);
     sg->insert(menu);
-    sg->info = menu;
     return menu;
 }
 

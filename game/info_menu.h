@@ -37,9 +37,12 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
 void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
                     float headlineY, float maxWidth);
 
-// Marks the menu open (flags, top bar close button) and holds it in
-// options.infoGroup.
+// Marks the menu open (flags, top bar close button); the bottom layer holds
+// it as sg.info until it closes.
 void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
+
+// Closes the settings or info menu in view, if one is.
+void closeInfoMenu();
 
 // The how-to-play menu.
 struct InfoMenu : MenuOverlay {

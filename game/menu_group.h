@@ -1,7 +1,7 @@
 #pragma once
 // An overlay menu (settings, how-to-play, hint menu): the top bar's close
-// button reaches it through options.infoGroup or options.coinsAlert and
-// calls its close operation.
+// button reaches it through its holder (sg.info, the hint shop) and calls
+// its close operation.
 #include "ui/key_actions.h"
 #include "platform/stage/display.h"
 

@@ -217,7 +217,7 @@ private:
 };
 
 // Builds the hint row of `q` with its buttons, the ask-friends buttons and
-// the periodic pop, and publishes it as options.hintButtonHolder.
+// the periodic pop; the question screen holds it as `hg`.
 std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q);
 
 // ---- The question screen ----------------------------------------------------
@@ -287,8 +287,8 @@ struct CompletedOptions {
 // The category completed screen, shown in place of a question after the last word.
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
-// The settings and the how-to-play menus; each opens itself into sg and
-// registers as options.infoGroup. Null when nothing was opened.
+// The settings and the how-to-play menus; each opens itself into sg, which
+// holds it as sg.info. Null when nothing was opened.
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
 std::shared_ptr<Group> createInfoMenu();
 

@@ -38,7 +38,7 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
 // The new state everywhere: a new shell behind, then the menu again, at once.
 void rebuildBehind(const ScreenFeatures& features) {
     features.shell.rebuildShell();
-    closeMenu(options.infoGroup);
+    closeInfoMenu();
     createSettingsMenu(features, true);
 }
 
@@ -149,7 +149,6 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     menu->insert(menu->restartButton);
 
     sg->insert(menu);
-    sg->info = menu;
     return menu;
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
+#include "game/info_menu.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
 #include "game/question_screen.h"
@@ -86,8 +87,8 @@ void TopBar::hideCloseButton() {
 }
 
 void TopBar::closeMenus() {
-    closeMenu(options.coinsAlert);
-    closeMenu(options.infoGroup);
+    if (features) features->hintMenu.closeBuyMenu();
+    closeInfoMenu();
 }
 
 void TopBar::goBack() {

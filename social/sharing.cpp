@@ -46,7 +46,7 @@ bool attachmentPresent(const std::optional<std::string>& file, Dir dir) {
 } // namespace
 
 void ToastStatus::showStatus(const std::string& text) {
-    orv::showStatus(text);
+    message_.show(text);
 }
 
 Sharing::Sharing(Services& services, const Options& rules, const Lang& texts,

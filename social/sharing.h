@@ -18,6 +18,7 @@ class Services;
 struct Options;
 struct Lang;
 struct ShareIcon;
+class StatusMessage;
 struct ComposerEvent;
 
 // Where the short status texts ("statusposting", "noemail", ...) go.
@@ -30,7 +31,12 @@ public:
 // The game's status toast (ui/widgets.h).
 class ToastStatus final : public StatusDisplay {
 public:
+    // `message` outlives this object.
+    explicit ToastStatus(StatusMessage& message) : message_(message) {}
     void showStatus(const std::string& text) override;
+
+private:
+    StatusMessage& message_;
 };
 
 // What a share icon shares and does; every field may also be changed on the

@@ -14,11 +14,13 @@ class Services;
 class Group;
 struct Options;
 struct Lang;
+class StatusMessage;
 
 struct AppFeatures {
-    // `popupLayer` holds what shows above every layer (the rating prompt).
+    // `popupLayer` holds what shows above every layer (the rating prompt);
+    // `statusMessage` shows the status toast.
     AppFeatures(Services& services, const Options& options, const Lang& lang, Group& popupLayer,
-                const std::filesystem::path& documentsDir);
+                const std::filesystem::path& documentsDir, StatusMessage& statusMessage);
     AppFeatures(const AppFeatures&) = delete;
     AppFeatures& operator=(const AppFeatures&) = delete;
 

@@ -31,6 +31,7 @@
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
+#include "ui/widgets.h"
 
 #include <cstdio>
 #include <memory>
@@ -82,6 +83,7 @@ struct AppSystemEvents final : SystemEventListener {
 
 struct StartupState {
     std::string error;
+    StatusMessage statusMessage;             // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
@@ -90,11 +92,11 @@ struct StartupState {
     AppLanguage language;                    // tells `promos` and the top bar
     HintGainNotice hintGains;                // the store's gains shown
     AppSystemEvents systemEvents;            // tells the rating and `promos`
-    DesktopKeys keys;                        // acts on the shell and the screens
+    std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
-    ProgressNotice progressNotice; // outlives every store opened with it
+    ProgressNotice progressNotice{statusMessage}; // outlives every store opened with it
 };
 StartupState& state() {
     static StartupState s;
@@ -193,7 +195,8 @@ bool startGame() {
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
     st.features =
-        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
+        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents,
+                                      st.statusMessage);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
     st.promos = calls::makePromotions(st.features->rating);
     st.language.promos = st.promos.get();
@@ -224,7 +227,8 @@ bool startGame() {
 
     // 17. The shell, and the desktop keys that act on it and the screens.
     st.shell.screens = st.screens.get();
-    addKeyListener(st.keys);
+    st.keys = std::make_unique<DesktopKeys>(*st.hintShop);
+    addKeyListener(*st.keys);
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -251,7 +255,8 @@ void shutdownGame() {
     StartupState& st = state();
     removeSystemEventListener(st.systemEvents);
     st.systemEvents = {};
-    removeKeyListener(st.keys);
+    if (st.keys) removeKeyListener(*st.keys);
+    st.keys.reset();
     cancelSystemEventTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};

@@ -149,13 +149,6 @@ struct Options {
     std::string dbName = "snd";     // the key-value box of the game store
 
     std::map<std::string, std::vector<int>> levels; // bonus word numbers per category
-    std::weak_ptr<Group> hintButtonHolder;          // the question screen's hint row
-    std::weak_ptr<Group> infoGroup;                 // the open settings or info menu
-    std::weak_ptr<Group> coinsAlert;                // the open hint menu
-    std::weak_ptr<DisplayObject> status;            // the status message in view
-    std::weak_ptr<Group> maButtonContainer;
-    std::weak_ptr<Group> carouselContainer;
-    TimerHandle carouselTimer;
     std::optional<std::string> theCurrentPushUrl;
 
     // Choosing a level bonus for bonus level k (1-based): entry k when it

@@ -386,7 +386,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         closeMenu();
         EXPECT_FALSE(menu());
         EXPECT_FALSE(options.coinsAlertShown);
-        EXPECT_TRUE(options.coinsAlert.expired());
+        EXPECT_FALSE(bar->features->hintMenu.buyMenuShown());
         EXPECT_EQ(bar->cb->alpha, 0);
         EXPECT_EQ(bar->ib->alpha, screen == SlideType::MainMenu ? 1 : 0);
         EXPECT_EQ(bar->backIcon->alpha, screen == SlideType::Quiz ? 1 : 0);

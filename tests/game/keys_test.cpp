@@ -86,7 +86,7 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     wait(600);
     tapOn(*find("settings"));
     wait(300);
-    auto menu = std::dynamic_pointer_cast<Group>(options.infoGroup.lock());
+    auto menu = sg->info;
     ASSERT_TRUE(menu);
     tapOn(*find("restartButton", *menu));
     ASSERT_TRUE(alertOpen());
@@ -103,13 +103,13 @@ TEST_F(GameTest, ReturnPressesPlayAndNextWordButNothingUnderAMenu) {
     startGameAt(1);
     tapOn(*find("settings"));
     wait(300);
-    ASSERT_TRUE(options.infoGroup.lock());
+    ASSERT_TRUE(sg->info);
     dispatchKey("Return"); // the settings menu covers Play
     wait(600);
     EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
     dispatchKey("Escape"); // closes the menu, with the close button's click
     wait(400);
-    EXPECT_FALSE(options.infoGroup.lock() && !options.infoGroup.lock()->isRemoved());
+    EXPECT_FALSE(sg->info && !sg->info->isRemoved());
     EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
 
     dispatchKey("Return");

@@ -138,7 +138,7 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     wait(300);
     auto info = findAs<InfoMenu>("info");
     ASSERT_TRUE(info);
-    EXPECT_EQ(options.infoGroup.lock(), info);
+    EXPECT_EQ(sg->info, info);
     auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
@@ -153,7 +153,6 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     wait(100);
     EXPECT_TRUE(info->isRemoved());
     EXPECT_FALSE(options.infoShown);
-    EXPECT_FALSE(options.infoGroup.lock());
     EXPECT_FALSE(sg->info);
     EXPECT_EQ(bar->ib->alpha, 1);
     EXPECT_EQ(bar->cb->alpha, 0);
@@ -174,7 +173,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
         EXPECT_GE(text.yMin, info->headline->contentBounds().yMax - 0.5f);
         EXPECT_LE(text.yMax, plate.yMax);
         EXPECT_NE(texts(*info->text).front().find(' '), std::string::npos);
-        closeMenu(options.infoGroup);
+        closeInfoMenu();
     }
 }
 

@@ -247,8 +247,9 @@ TEST_F(KitTest, ShadedCaptionsLieOverTheirCopy) {
 }
 
 TEST_F(KitTest, StatusMessageTimingAndReplacement) {
-    auto first = showStatus(std::string("first"));
-    auto second = showStatus(std::string("second"));
+    StatusMessage message;
+    auto first = message.show(std::string("first"));
+    auto second = message.show(std::string("second"));
     EXPECT_TRUE(first->isRemoved());
     waitMs(500);
     EXPECT_FLOAT_EQ(second->alpha, 1);
@@ -258,14 +259,14 @@ TEST_F(KitTest, StatusMessageTimingAndReplacement) {
     EXPECT_FALSE(second->isRemoved());
     waitMs(100);
     EXPECT_TRUE(second->isRemoved());
-    EXPECT_EQ(showStatus(std::nullopt), nullptr);
+    EXPECT_EQ(message.show(std::nullopt), nullptr);
 }
 
 TEST_F(KitTest, StatusMessageTouchRemovesItAndPassesThrough) {
     bool below = false;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
     plate->setTouchListener([&](const TouchEvent&) { return below = true; });
-    auto status = showStatus(std::string("hello"));
+    auto status = StatusMessage().show(std::string("hello"));
     waitMs(600); // faded in: a fully transparent message catches nothing
     injectTouch(TouchPhase::Began, 160, 284);
     EXPECT_TRUE(status->isRemoved());
