@@ -8,7 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/display.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <cctype>
 #include <map>
@@ -71,11 +71,12 @@ std::string captionOf(const Credit& c) {
 
 // The photo and credits reports share their form: per category the count
 // of the four files (or entries) of every key, and the ones that failed.
-template <class Found> ToolReport fourPerKeyReport(const std::string& title, Found found) {
+template <class Found>
+ToolReport fourPerKeyReport(const Rules& rules, const std::string& title, Found found) {
     ReportText r;
     int problems = 0;
     r.open(title);
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         const auto& keys = keysOf(category);
         int ok = 0;
@@ -102,11 +103,11 @@ template <class Found> ToolReport fourPerKeyReport(const std::string& title, Fou
 
 } // namespace
 
-ToolReport checkContent(const std::string& code) {
+ToolReport checkContent(const Rules& rules, const std::string& code) {
     ReportText r;
     int allProblems = 0;
     r.open("Debug report: " + code);
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("CATEGORY: " + category);
         r.line();
         const auto& keys = keysOf(category);
@@ -164,25 +165,26 @@ ToolReport checkContent(const std::string& code) {
     return {r.text(), allProblems};
 }
 
-ToolReport checkImages() {
-    return fourPerKeyReport("Image report: ",
-                            [](const std::string& category, const std::string& key, int n) {
-                                return photoLoads(photoFile(category, key, n));
+ToolReport checkImages(const Rules& rules) {
+    return fourPerKeyReport(
+        rules, "Image report: ", [](const std::string& category, const std::string& key, int n) {
+            return photoLoads(photoFile(category, key, n));
+        });
+}
+
+ToolReport checkCredits(const Rules& rules) {
+    return fourPerKeyReport(rules,
+                            "Credits: ", [](const std::string&, const std::string& key, int n) {
+                                return creditComplete(key, n);
                             });
 }
 
-ToolReport checkCredits() {
-    return fourPerKeyReport("Credits: ", [](const std::string&, const std::string& key, int n) {
-        return creditComplete(key, n);
-    });
-}
-
-ToolReport checkForDoubles() {
+ToolReport checkForDoubles(const Rules& rules) {
     ReportText r;
     int problems = 0;
     std::map<std::string, int> seen; // across all categories
     r.open("Doubles: ");
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         for (const auto& key : keysOf(category))
             if (seen[key]++ > 0) {
@@ -226,11 +228,11 @@ ToolReport testTextKeys() {
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions() {
+ToolReport checkCaptions(const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         for (const auto& key : keysOf(category)) {
             auto credits = contentCredits.find(key);
@@ -252,14 +254,14 @@ ToolReport checkCaptions() {
     return {r.text(), problems};
 }
 
-ToolReport checkPictureCopies() {
+ToolReport checkPictureCopies(const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Picture copies: ");
     // Every picture file by its bytes; a file whose bytes another puzzle's
     // file has too is a copy.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;
-    for (const auto& category : options.categories)
+    for (const auto& category : rules.categories)
         for (const auto& key : keysOf(category))
             for (int n = 1; n <= 4; ++n) {
                 const std::string file = photoFile(category, key, n);
@@ -283,7 +285,7 @@ ToolReport checkPictureCopies() {
     return {r.text(), problems};
 }
 
-ToolReport checkFillerLetters() {
+ToolReport checkFillerLetters(const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Filler letters: ");
@@ -291,7 +293,7 @@ ToolReport checkFillerLetters() {
         // The letters of the answers, and those the keyboards show as fillers:
         // the first 14 - (answer length) filler letters of each word.
         std::set<std::string> answers, fillers;
-        for (const auto& category : options.categories)
+        for (const auto& category : rules.categories)
             for (const auto& key : keysOf(category)) {
                 const WordRecord* rec = recordOf(code, key);
                 if (!rec) continue;
@@ -299,7 +301,7 @@ ToolReport checkFillerLetters() {
                 for (const auto& c : utf8Chars(rec->word))
                     if (c != " ") answers.insert(c), ++length;
                 const auto filler = utf8Chars(rec->letters);
-                for (size_t i = 0; i + length < static_cast<size_t>(options.letterKeyboardAmount) &&
+                for (size_t i = 0; i + length < static_cast<size_t>(rules.letterKeyboardAmount) &&
                                    i < filler.size();
                      ++i)
                     fillers.insert(filler[i]);
@@ -322,21 +324,21 @@ ToolReport checkFillerLetters() {
     return {r.text(), problems};
 }
 
-ToolReport releaseCheck() {
+ToolReport releaseCheck(const Rules& rules) {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
         all.text += part.text;
         all.problems += part.problems;
     };
-    add(checkImages());
+    add(checkImages(rules));
     for (const auto& code : languageList)
-        add(checkContent(code));
+        add(checkContent(rules, code));
     add(testTextKeys());
-    add(checkCredits());
-    add(checkForDoubles());
-    add(checkCaptions());
-    add(checkPictureCopies());
-    add(checkFillerLetters());
+    add(checkCredits(rules));
+    add(checkForDoubles(rules));
+    add(checkCaptions(rules));
+    add(checkPictureCopies(rules));
+    add(checkFillerLetters(rules));
     return all;
 }
 

@@ -150,14 +150,14 @@ void HintRow::prepareScreenShot() {
     }
 
     WrapStyle question;
-    question.font = options.appFont;
+    question.font = features->options.appFont;
     question.size = 32;
     question.maxWidth = 280;
     question.pitch = 32;
     captionOnPicture(*sg, lang.get("screenshot_whatword"), question, 394, std::nullopt);
 
     WrapStyle message;
-    message.font = options.appFont;
+    message.font = features->options.appFont;
     message.size = 18;
     message.maxWidth = 280;
     message.pitch = 26;

@@ -21,13 +21,13 @@ constexpr double kCreditDelayMs = 1000;
 // Actions that pay at the tap and then open one of the maker's links.
 struct LinkAction {
     const char* action;
-    std::string Options::*link;
+    std::string Rules::*link;
 };
 constexpr LinkAction kLinkActions[] = {
-    {"fblike", &Options::fbLikeLink},
-    {"twitterfollow", &Options::twitterFollowLink},
-    {"newsletter", &Options::newsLetterLink},
-    {"moreapps", &Options::moreAppsLink},
+    {"fblike", &Rules::fbLikeLink},
+    {"twitterfollow", &Rules::twitterFollowLink},
+    {"newsletter", &Rules::newsLetterLink},
+    {"moreapps", &Rules::moreAppsLink},
 };
 
 const LinkAction* linkAction(const std::string& action) {
@@ -64,8 +64,8 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
     // Shares pay when they are done; the row may be gone by then. A second
     // share started before the first was answered pays nothing more: each
     // action pays once (test builds let it pay again, for trying it out).
-    const auto grantLater = [action, weakRow, amount, hint] {
-        if (options.releaseBuild && db.isUnlocked("bonus_" + action)) return;
+    const auto grantLater = [action, weakRow, amount, hint, once = rules_.releaseBuild] {
+        if (once && db.isUnlocked("bonus_" + action)) return;
         grantBonusHints(action, weakRow.lock(), amount, hint);
     };
     Sharing& sharing = social_.sharing;
@@ -81,12 +81,12 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
             grantBonusHints(action, row, amount, hint);
     } else if (const LinkAction* link = linkAction(action)) {
         grantBonusHints(action, row, amount, hint);
-        openURL(options.*(link->link));
+        openURL(rules_.*(link->link));
     } else if (action == "instagramfollow") {
         grantBonusHints(action, row, amount, hint);
         // The Instagram app when it is there, its web page otherwise.
-        if (!openURL("instagram://user?username=" + options.instagramUsername))
-            openURL(options.instagramFollowLink);
+        if (!openURL("instagram://user?username=" + rules_.instagramUsername))
+            openURL(rules_.instagramFollowLink);
     } else if (action == "rate") {
         grantBonusHints(action, row, amount, hint);
         social_.rating.rateTheApp("hintmenu");

@@ -24,10 +24,10 @@ int wordCount(const std::string& category) {
 
 } // namespace
 
-void setupLevels() {
+void setupLevels(const Rules& rules) {
     options.levels.clear();
-    const int step = options.levelBonusSteps;
-    for (const auto& category : options.categories) {
+    const int step = rules.levelBonusSteps;
+    for (const auto& category : rules.categories) {
         auto& list = options.levels[category];
         if (step <= 0) continue;
         const int n = wordCount(category);
@@ -76,6 +76,7 @@ void CategoryScreen::nextQuestion() {
         CompletedOptions c;
         c.category = category;
         c.parentG = std::static_pointer_cast<CategoryScreen>(shared_from_this());
+        c.features = opt.features;
         q = newCompletedGroup(c);
     } else {
         const std::string& key = contentMaster[category][static_cast<size_t>(currentWord - 1)];

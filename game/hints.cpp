@@ -52,7 +52,7 @@ void HintButton::updateValue() {
 
     txtG = newGroup(this);
     txtG->name = "count";
-    shadedText(txtG.get(), label.text, 0, -2, options.tileFont, label.size,
+    shadedText(txtG.get(), label.text, 0, -2, r->features->options.tileFont, label.size,
                {.fill = 120.0f / 255.0f})
         .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
@@ -112,7 +112,7 @@ void HintRow::useReveal() {
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
     playFX("reveal_letter");
-    db.changeReveals(-options.hintRevealCost);
+    db.changeReveals(-features->options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
         if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
@@ -148,9 +148,9 @@ void HintRow::useBomb() {
     trackEvent("bomb", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
-    db.changeBombs(-options.hintBombCost);
+    db.changeBombs(-features->options.hintBombCost);
     playFX("bomb_letter");
-    for (int i = 0; i < options.bombRemoveAmount; ++i)
+    for (int i = 0; i < features->options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
         if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())
@@ -177,7 +177,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     row->name = "hg";
     row->owner = q.self();
     row->features = q.opt.features;
-    for (const auto& kind : options.hintTypes) {
+    for (const auto& kind : q.rules().hintTypes) {
         auto b = row->createHintButton(kind);
         b->x = kind == HintKind::Bomb ? sw - 54 : cx;
         row->insert(b);

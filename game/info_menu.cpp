@@ -22,11 +22,11 @@ void hideBarCloseButton() {
 
 } // namespace
 
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
-                                    float maxWidth) {
+std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
+                                    float y, float size, float maxWidth) {
     auto hl = newGroup(parent);
     hl->name = "headline";
-    shadedText(hl.get(), text, 0, 0, options.headlineFont, size, {.dy = 4, .fill = 0.2f})
+    shadedText(hl.get(), text, 0, 0, rules.headlineFont, size, {.dy = 4, .fill = 0.2f})
         .txt->setFillColor(toColor(kHeadlineOrange));
     hl->anchorChildren = true;
     hl->anchorX = hl->anchorY = 0.5f;
@@ -40,8 +40,8 @@ bool menuOverlayOpen() {
     return options.coinsAlertShown || options.infoShown;
 }
 
-void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
-                    float headlineY, float maxWidth) {
+void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
+                    const std::string& headlineKey, float headlineY, float maxWidth) {
     menu.name = "info";
     menu.maxWidth = maxWidth;
     menu.plate = createTouchCancelPlate();
@@ -53,7 +53,8 @@ void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& hea
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline = menuHeadline(&menu, lang.get(headlineKey), headlineY, 42, 0.8f * maxWidth);
+    menu.headline =
+        menuHeadline(rules, &menu, lang.get(headlineKey), headlineY, 42, 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
     menu.close = [self] {
@@ -81,13 +82,13 @@ float infoMenuWidth(const std::string& languageCode) {
     return languageCode == "de" || languageCode == "fr" ? 310.0f : 280.0f;
 }
 
-std::shared_ptr<Group> createInfoMenu() {
+std::shared_ptr<Group> createInfoMenu(const Rules& rules) {
     if (menuOverlayOpen() || !sg) return nullptr;
     auto menu = std::make_shared<InfoMenu>();
     markMenuOpen(menu);
 
     const float maxWidth = infoMenuWidth(language);
-    buildMenuFrame(*menu, 492, "info_headline", 100, maxWidth);
+    buildMenuFrame(*menu, rules, 492, "info_headline", 100, maxWidth);
 
     std::string howTo;
     for (int i = 1; i <= 5; ++i) {
@@ -95,7 +96,7 @@ std::shared_ptr<Group> createInfoMenu() {
         howTo += lang.get("tutorial_text_" + std::to_string(i));
     }
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules.appFont;
     style.size = 25; // floor(42 * 0.6)
     style.color = {0, 0, 0};
     style.maxWidth = maxWidth - 60;

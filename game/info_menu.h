@@ -25,8 +25,8 @@ struct MenuOverlay : MenuGroup {
 inline constexpr RgbColor kHeadlineOrange{240, 90, 0};
 
 // A menu headline centred at (cx, y), squeezed to at most `maxWidth`.
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
-                                    float maxWidth);
+std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
+                                    float y, float size, float maxWidth);
 
 // True while the hint menu, the settings menu or the info menu is open.
 [[nodiscard]] bool menuOverlayOpen();
@@ -34,8 +34,8 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
 // Builds the shared frame into `menu`: plate, plate picture `plateHeight`
 // high and the headline of `headlineKey` centred at `headlineY`, squeezed to
 // 80 % of `maxWidth`. Installs close().
-void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
-                    float headlineY, float maxWidth);
+void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
+                    const std::string& headlineKey, float headlineY, float maxWidth);
 
 // Marks the menu open (flags, top bar close button); the bottom layer holds
 // it as sg.info until it closes.
@@ -53,8 +53,5 @@ struct InfoMenu : MenuOverlay {
 // The column of the how-to-play text: wider for the languages whose
 // sentences run long.
 [[nodiscard]] float infoMenuWidth(const std::string& languageCode);
-
-// Opens the how-to-play menu; null (and nothing happens) while a menu is open.
-std::shared_ptr<Group> createInfoMenu();
 
 } // namespace orv

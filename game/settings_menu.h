@@ -17,6 +17,7 @@ struct ToggleGroup : Group {
     std::shared_ptr<Image> soundSwitch;
     std::shared_ptr<Text> caption;
     float switchY = 0; // resting height of the switch picture
+    std::string font;  // the captions' font
     // Redraws picture and caption for options.soundStatus.
     void showState();
 };

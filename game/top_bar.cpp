@@ -169,7 +169,8 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {
         if (auto b = weak.lock()) b->closeMenus();
     });
-    bar->ib = smallButton("images/bar_icon_info.png", "ib", [] { createInfoMenu(); });
+    bar->ib = smallButton("images/bar_icon_info.png", "ib",
+                          [&features] { createInfoMenu(features.options); });
 
     bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);

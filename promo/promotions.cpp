@@ -1,11 +1,11 @@
 #include "promo/promotions.h"
 
 #include "platform/base/log.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 namespace orv {
 
-PromoSettings promoSettings(const Options& rules, bool android, bool ipad, bool tall) {
+PromoSettings promoSettings(const Rules& rules, bool android, bool ipad, bool tall) {
     PromoSettings s;
     s.contentBase = normalisedContentBase(rules.contentBase);
     if (s.contentBase.empty() && !rules.contentBase.empty())

@@ -49,8 +49,7 @@ void ToastStatus::showStatus(const std::string& text) {
     message_.show(text);
 }
 
-Sharing::Sharing(Services& services, const Options& rules, const Lang& texts,
-                 StatusDisplay& status)
+Sharing::Sharing(Services& services, const Rules& rules, const Lang& texts, StatusDisplay& status)
     : services_(services), options_(rules), lang_(texts), status_(status),
       alive_(std::make_shared<bool>(true)) {}
 

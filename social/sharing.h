@@ -15,7 +15,7 @@
 namespace orv {
 
 class Services;
-struct Options;
+struct Rules;
 struct Lang;
 struct ShareIcon;
 class StatusMessage;
@@ -51,7 +51,7 @@ struct ShareIconSettings {
 class Sharing {
 public:
     // All four are read when a share happens and must outlive this object.
-    Sharing(Services& services, const Options& options, const Lang& lang, StatusDisplay& status);
+    Sharing(Services& services, const Rules& options, const Lang& lang, StatusDisplay& status);
     ~Sharing();
     Sharing(const Sharing&) = delete;
     Sharing& operator=(const Sharing&) = delete;
@@ -86,7 +86,7 @@ private:
     std::function<void(const ComposerEvent&)> unlessCancelled(std::string errorKey,
                                                               std::function<void()> done);
     Services& services_;
-    const Options& options_;
+    const Rules& options_;
     const Lang& lang_;
     StatusDisplay& status_;
     // Listeners that outlive this object (a Facebook answer after shutdown)

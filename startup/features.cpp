@@ -2,7 +2,7 @@
 
 namespace orv {
 
-AppFeatures::AppFeatures(Services& services, const Options& options, const Lang& lang,
+AppFeatures::AppFeatures(Services& services, const Rules& options, const Lang& lang,
                          Group& popupLayer, const std::filesystem::path& documentsDir,
                          StatusMessage& statusMessage)
     : status(statusMessage), sharing(services, options, lang, status),

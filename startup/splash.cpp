@@ -27,8 +27,8 @@ std::shared_ptr<Group> showSplash() {
     return splash;
 }
 
-std::shared_ptr<Text> showTestVersionLabel() {
-    auto label = newText(nullptr, "TEST VERSION", cx, 0, options.appFont, 48);
+std::shared_ptr<Text> showTestVersionLabel(const Rules& rules) {
+    auto label = newText(nullptr, "TEST VERSION", cx, 0, rules.appFont, 48);
     label->name = "testVersionLabel";
     label->anchorY = 0;
     label->setFillColor(Color::rgb255(255, 0, 0));

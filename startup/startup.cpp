@@ -65,8 +65,10 @@ struct AppLanguage final : LanguageListener {
 // Every gain of hints that is not silent shows the popup, and the hint
 // button on screen shows the new count (a push message's reveals too).
 struct HintGainNotice final : HintGainListener {
+    explicit HintGainNotice(const Rules& rules) : rules(rules) {}
+    const Rules& rules;
     void hintsGained(HintKind kind, int amount) override {
-        showPurchasePopup(kind, amount);
+        showPurchasePopup(rules, kind, amount);
         refreshHintButton(kind);
     }
 };
@@ -83,14 +85,15 @@ struct AppSystemEvents final : SystemEventListener {
 
 struct StartupState {
     std::string error;
-    StatusMessage statusMessage;             // the status toast of the run
+    Rules rules;                             // loaded at every start, read-only after it
+    StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language;                    // tells `promos` and the top bar
-    HintGainNotice hintGains;                // the store's gains shown
+    HintGainNotice hintGains{rules};         // the store's gains shown
     AppSystemEvents systemEvents;            // tells the rating and `promos`
     std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
@@ -139,6 +142,10 @@ const std::string& startupError() {
     return state().error;
 }
 
+const Rules& gameRules() {
+    return state().rules;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -165,27 +172,30 @@ bool startGame() {
 
     // 7. options, the build flavour and the game rules (they need isAndroid).
     options = Options{};
-    options.releaseBuild = compiledAsRelease() && !launch.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
+    st.rules = Rules{};
+    Rules& loading = st.rules; // written here only
+    loading.releaseBuild = compiledAsRelease() && !launch.testBuild;
+    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, loading))
         return fail(*problem);
 
     // 8. Fonts, links and ids of this platform; the test build's fresh store.
-    if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
+    if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, loading))
         return fail(*problem);
-    options.testDb = !options.releaseBuild;
+    loading.testDb = !loading.releaseBuild;
     if (auto problem = missingResourceFolder()) return fail(*problem);
-    if (launch.contentBase) options.contentBase = *launch.contentBase;
+    if (launch.contentBase) loading.contentBase = *launch.contentBase;
+    const Rules& rules = st.rules;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
 
     // 10. Diagnostics off in a release; unbuffered output in a test build.
-    setDiagnosticsEnabled(!options.releaseBuild);
-    if (!options.releaseBuild) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    setDiagnosticsEnabled(!rules.releaseBuild);
+    if (!rules.releaseBuild) std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // 11. Analytics (test builds print events instead).
-    setAnalyticsPrintOnly(!options.releaseBuild);
-    if (AnalyticsService* service = analyticsService()) service->start(options.analyticsID);
+    setAnalyticsPrintOnly(!rules.releaseBuild);
+    if (AnalyticsService* service = analyticsService()) service->start(rules.analyticsID);
 
     // 12. The subsystems, in this order.
     calls::initUtf8Functions();
@@ -194,23 +204,25 @@ bool startGame() {
     calls::initTimerManager();
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
-    st.features =
-        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents,
-                                      st.statusMessage);
+    st.features = std::make_unique<AppFeatures>(services(), rules, lang, stage(),
+                                                directories().documents, st.statusMessage);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
-    st.promos = calls::makePromotions(st.features->rating);
+    st.promos = calls::makePromotions(rules, st.features->rating);
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) st.push = calls::initPush(st.features->rating);
-    st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
-        st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(&st.progressNotice), [] { return language; }, &st.hintGains);
-    if (!options.releaseBuild) calls::initContentTools();
+    if (!isAndroid) st.push = calls::initPush(rules, st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(rules, st.features->social());
+    st.screens = std::make_unique<ScreenFeatures>(
+        ScreenFeatures{rules, st.features->social(), *st.hintShop, st.shell, st.language,
+                       st.promos->menuFeatures()});
+    db.open(
+        rules, services().keyValueStore(&st.progressNotice), [] { return language; },
+        &st.hintGains);
+    if (!rules.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) st.promos->displayPromo();
+    if (rules.releaseBuild) st.promos->displayPromo();
     st.promos->showPromoAlert();
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
@@ -218,9 +230,9 @@ bool startGame() {
     // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
-    calls::callSetupLevels();
+    calls::callSetupLevels(rules);
     // Named on every start, release or not: each leaves a dead end in play.
-    const std::vector<std::string> problems = resourceProblems();
+    const std::vector<std::string> problems = resourceProblems(rules);
     for (size_t i = 0; i < problems.size() && i < 20; ++i)
         std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
     if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
@@ -244,7 +256,7 @@ bool startGame() {
     showSplash();
 
     // 21. The test build's label.
-    if (!options.releaseBuild) st.testLabel = showTestVersionLabel();
+    if (!rules.releaseBuild) st.testLabel = showTestVersionLabel(rules);
 
     // 22. A store that cannot keep progress says so once the splash is gone.
     st.progressNotice.started();
@@ -288,6 +300,7 @@ void shutdownGame() {
     clearTextCatalogue();
     clearContent();
     options = Options{};
+    st.rules = Rules{};
     isAndroid = isIpad = isTall = false;
 }
 

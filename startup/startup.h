@@ -5,6 +5,8 @@
 
 namespace orv {
 
+struct Rules;
+
 // Runs every step of the start-up in order, up to the main menu and the
 // splash. The platform (directories, launch options, device profile,
 // services) is set up before. False when the game cannot run (a rules,
@@ -18,6 +20,10 @@ bool startGame();
 void shutdownGame();
 
 [[nodiscard]] const std::string& startupError();
+
+// The rules of the run, read-only: what start-up loaded (the defaults before
+// start-up and after shutdown).
+[[nodiscard]] const Rules& gameRules();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

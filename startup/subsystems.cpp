@@ -37,10 +37,11 @@ void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
 
-std::unique_ptr<AppPush> initPush(Rating& rating) {
+std::unique_ptr<AppPush> initPush(const Rules& rules, Rating& rating) {
     PushSettings settings;
-    settings.apiHost = launchOptions().pushBase.value_or(options.pushApiHost);
-    settings.appId = options.pushAppId;
+    settings.apiHost = launchOptions().pushBase.value_or(rules.pushApiHost);
+    settings.appId = rules.pushAppId;
+    settings.pageUrl = rules.pushUrl;
     // What the system reports; the game's own language when it reports none.
     settings.language = systemLanguage(launchOptions().systemLanguage).value_or(language);
     // The message the app was launched with, as start-up kept it.
@@ -52,19 +53,19 @@ void initContentTools() {
 }
 
 // Pictures and the more-apps screen lie above every layer, on the stage itself.
-std::unique_ptr<Promotions> makePromotions(Rating& rating) {
+std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating) {
     Services& s = services();
     return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
                                         directories().documents, stage(),
-                                        promoSettings(options, isAndroid, isIpad, isTall), rating);
+                                        promoSettings(rules, isAndroid, isIpad, isTall), rating);
 }
 
 std::optional<std::string> callLoadContent() {
     return loadContent();
 }
 
-void callSetupLevels() {
-    setupLevels();
+void callSetupLevels(const Rules& rules) {
+    setupLevels(rules);
 }
 
 std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {

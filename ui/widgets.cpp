@@ -32,7 +32,7 @@ bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, flo
 std::shared_ptr<CaptionButton> createButton(const ButtonSettings& s) {
     auto button = std::make_shared<CaptionButton>();
     BoxStyle style;
-    style.font = options.appFont;
+    style.font = s.font;
     style.size = s.txtSize;
     style.color = s.color;
     style.boxColor = s.bgcolor;
@@ -112,7 +112,7 @@ std::shared_ptr<DisplayObject> StatusMessage::show(const std::optional<std::stri
     inView_.reset();
 
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules_.appFont;
     style.size = 18;
     style.maxWidth = std::floor(0.7f * screenWidth);
     style.pitch = 36;

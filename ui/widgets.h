@@ -37,6 +37,7 @@ bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, flo
 
 struct ButtonSettings {
     std::string txt = " ";
+    std::string font;
     float txtSize = 62;
     RgbColor color{0, 0, 0};
     RgbColor bgcolor{255, 255, 255};
@@ -71,12 +72,16 @@ std::shared_ptr<Rect> createInfoPlate(float contentWidth, float contentHeight);
 // one of the run.
 class StatusMessage {
 public:
+    // Shown in the rules' app font; `rules` outlive this object.
+    explicit StatusMessage(const Rules& rules) : rules_(rules) {}
+
     // Null (nothing shown) for no message.
     std::shared_ptr<DisplayObject> show(const std::optional<std::string>& message,
                                         std::optional<float> x = {}, std::optional<float> y = {},
                                         double timeMs = 2500);
 
 private:
+    const Rules& rules_;
     std::weak_ptr<DisplayObject> inView_;
 };
 

@@ -7,7 +7,7 @@
 #include "content/lang.h"
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +47,8 @@ protected:
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
         resetEngine();
         clearContent();
-        options = Options{};
-        options.categories = {"arcade"};
+        rules = Rules{};
+        rules.categories = {"arcade"};
         setContentToolsConsole([this](const std::string& text) { console += text; });
         loadContentTools();
     }
@@ -57,13 +57,13 @@ protected:
         unloadContentTools();
         clearContent();
         languages.clear();
-        options = Options{};
         resetEngine();
         setDirectories(saved);
         std::filesystem::remove_all(root);
     }
     [[nodiscard]] std::string debugFile() const { return slurp(root / debugFileName); }
 
+    Rules rules;
     std::filesystem::path root;
     Directories saved;
     std::string console;

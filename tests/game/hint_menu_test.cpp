@@ -69,7 +69,7 @@ protected:
         if (!r) return false;
         // Scrolled so that the row is in view.
         m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
-        const BonusActionValue value = bonusActionValue(action);
+        const BonusActionValue value = bonusActionValue(gameRules(), action);
         const auto count = [&] {
             return value.hint == HintKind::Bomb ? db.getBombs() : db.getReveals();
         };
@@ -114,7 +114,8 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
             SCOPED_TRACE(r->action);
             EXPECT_GT(r->y, lastY); // top to bottom in the configured order
             lastY = r->y;
-            EXPECT_EQ(r->plate->fillColor().r, static_cast<float>(options.bonusActionsColors.at(r->action).r) / 255.0f);
+            EXPECT_EQ(r->plate->fillColor().r,
+                      static_cast<float>(gameRules().bonusActionsColors.at(r->action).r) / 255.0f);
             EXPECT_EQ(r->icon->file(),
                       std::string("images/shop_icon_") + hintCountName(r->hint) + ".png");
             EXPECT_EQ(texts(*r->amountTxt).back(), std::to_string(r->amount));
@@ -146,7 +147,7 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     EXPECT_EQ(events("bonushints_unlocked_fblike"), 1);
     EXPECT_EQ(events("db_unlocked_bonus_fblike"), 1);
     EXPECT_EQ(events("bonushints_fblike"), 1);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{options.fbLikeLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().fbLikeLink});
     EXPECT_FLOAT_EQ(fblike->alpha, 0.4f);
     EXPECT_EQ(db.getReveals(), reveals);
 
@@ -275,7 +276,7 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
     const std::string post = recorders().facebook->requests.back().params["message"];
     EXPECT_EQ(post.find("XTITLEX"), std::string::npos) << post;
     EXPECT_EQ(post.find("XFBLINKX"), std::string::npos) << post;
-    EXPECT_NE(post.find(options.fbUrl), std::string::npos) << post;
+    EXPECT_NE(post.find(gameRules().fbUrl), std::string::npos) << post;
     ASSERT_FALSE(recorders().composers->tweets.empty());
     const std::string tweet = recorders().composers->tweets.back().message;
     EXPECT_NE(tweet.find(lang.get("title")), std::string::npos) << tweet;
@@ -291,7 +292,7 @@ TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     tapOn(*r);
     wait(1500);
     EXPECT_EQ(recorders().facebook->requests.size(), 2u); // both posted
-    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue("facebook").amount);
+    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue(gameRules(), "facebook").amount);
     EXPECT_EQ(events("bonushints_unlocked_facebook"), 1);
 }
 
@@ -462,7 +463,7 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        auto popup = showPurchasePopup(c.kind, c.amount);
+        auto popup = showPurchasePopup(gameRules(), c.kind, c.amount);
         auto img = findAs<Image>("img", *popup);
         EXPECT_EQ(img->file(), c.picture);
         EXPECT_FLOAT_EQ(img->x, c.amount > 0 ? -30.0f : 0.0f);

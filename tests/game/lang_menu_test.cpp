@@ -33,13 +33,13 @@ protected:
         resetEngine();
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
         loadTextCatalogue();
-        options.appFont = "Curse Casual JVE";
         LanguageButtonOptions o;
         o.xWidth = o.yHeight = 100;
         o.ipadScale = 1;
         o.xPos = o.yPos = 50;
         o.func = [this] { ++funcCalls; };
         o.listener = &listener;
+        o.font = "Curse Casual JVE";
         button = createLanguageButton(o);
         stage().insert(button);
     }

@@ -142,7 +142,7 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
-    EXPECT_FALSE(createInfoMenu());
+    EXPECT_FALSE(createInfoMenu(mainMenu->features->options));
     EXPECT_EQ(findAll("info").size(), 1u);
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
@@ -164,7 +164,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
         lang.set(code);
-        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu());
+        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(gameRules()));
         ASSERT_TRUE(info && info->text && info->plateImage);
         EXPECT_FLOAT_EQ(info->maxWidth, code == "de" || code == "fr" ? 310.0f : 280.0f);
         const Bounds text = info->text->contentBounds(), plate = info->plateImage->contentBounds();

@@ -57,8 +57,8 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         int paidReveals = 0, paidBombs = 0;
         const auto& levels = options.levels["arcade"];
         for (size_t k = 1; k <= levels.size(); ++k) {
-            paidReveals += options.levelBonusFor(static_cast<int>(k)).reveals;
-            paidBombs += options.levelBonusFor(static_cast<int>(k)).bombs;
+            paidReveals += gameRules().levelBonusFor(static_cast<int>(k)).reveals;
+            paidBombs += gameRules().levelBonusFor(static_cast<int>(k)).bombs;
         }
         ASSERT_EQ(levels.size(), 36u);
 

@@ -16,7 +16,7 @@ TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     EXPECT_EQ(arcade.back(), 360);
 
     contentMaster["arcade"].resize(9);
-    setupLevels();
+    setupLevels(gameRules());
     ASSERT_TRUE(options.levels.count("arcade"));
     EXPECT_TRUE(options.levels["arcade"].empty());
 }

@@ -113,7 +113,7 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
         const auto links = opened();
         EXPECT_EQ(std::count(links.begin(), links.end(), kPage), c.acts ? 1 : 0);
         EXPECT_EQ(events("rate_rateOpened_push"), c.acts ? 1 : 0);
-        EXPECT_EQ(std::count(links.begin(), links.end(), options.rateLink), c.acts ? 1 : 0)
+        EXPECT_EQ(std::count(links.begin(), links.end(), gameRules().rateLink), c.acts ? 1 : 0)
             << "no rating pop-up here: the review page";
 
         // The reveals come three seconds later, with the coin sound and the notice.
@@ -210,7 +210,7 @@ TEST_F(PushMessages, ALaterMessageWithoutALinkLeavesTheDefaultPage) {
     // The second alert is on top: cancel it, then accept the first.
     ASSERT_TRUE(pressAlertButton(1));
     ASSERT_TRUE(pressAlertButton(2));
-    EXPECT_EQ(opened(), std::vector<std::string>{options.pushUrl});
+    EXPECT_EQ(opened(), std::vector<std::string>{gameRules().pushUrl});
     EXPECT_EQ(events("push_rate_alert"), 0) << "rate false asks for nothing";
 }
 

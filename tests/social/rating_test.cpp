@@ -145,7 +145,7 @@ TEST_F(AppRatingTest, TheMainMenuRateButtonOpensTheReviewPageAndGoes) {
     auto rate = find("rate");
     ASSERT_TRUE(rate);
     tapOn(*rate);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{options.rateLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().rateLink});
     EXPECT_EQ(events("rate_rateOpened_mainmenu"), 1);
     EXPECT_FLOAT_EQ(rate->alpha, 0);
     EXPECT_TRUE(db.isUnlocked("ratemainmenu"));

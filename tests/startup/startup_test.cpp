@@ -28,11 +28,11 @@ TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     EXPECT_EQ(db.getCoins(), 100);
     EXPECT_EQ(db.getBombs(), 4);
     EXPECT_EQ(db.getReveals(), 3);
-    EXPECT_EQ(options.letterKeyboardAmount, 14);
-    EXPECT_DOUBLE_EQ(options.regularIphoneScale, 1.1833333333333333);
-    EXPECT_TRUE(options.releaseBuild);
-    EXPECT_EQ(options.appFont, "Curse Casual JVE");
-    EXPECT_EQ(options.shopItems.bonus.front(), "facebook");
+    EXPECT_EQ(gameRules().letterKeyboardAmount, 14);
+    EXPECT_DOUBLE_EQ(gameRules().regularIphoneScale, 1.1833333333333333);
+    EXPECT_TRUE(gameRules().releaseBuild);
+    EXPECT_EQ(gameRules().appFont, "Curse Casual JVE");
+    EXPECT_EQ(gameRules().shopItems.bonus.front(), "facebook");
     EXPECT_TRUE(isTall);
 
     // Layers bottom to top; the shell inside sg.
@@ -83,8 +83,8 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     test.testBuild = true;
     for (int i = 0; i < 2; ++i) {
         restart(test);
-        EXPECT_FALSE(options.releaseBuild);
-        EXPECT_TRUE(options.testDb);
+        EXPECT_FALSE(gameRules().releaseBuild);
+        EXPECT_TRUE(gameRules().testDb);
         EXPECT_EQ(db.getCoins(), 100);
         EXPECT_EQ(db.getBombs(), 4);
         EXPECT_EQ(db.getReveals(), 3);
@@ -196,10 +196,11 @@ TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {
     start();
     EXPECT_TRUE(isAndroid);
     EXPECT_FALSE(isTall);
-    EXPECT_EQ(options.shopItems.bonus,
-              (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter", "instagramfollow"}));
-    EXPECT_EQ(options.appFont, "k_appfont");
-    EXPECT_FALSE(options.completedMoreAppsButtonLink);
+    EXPECT_EQ(gameRules().shopItems.bonus,
+              (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter",
+                                        "instagramfollow"}));
+    EXPECT_EQ(gameRules().appFont, "k_appfont");
+    EXPECT_FALSE(gameRules().completedMoreAppsButtonLink);
 }
 
 // A scratch resource folder holding only the given files.

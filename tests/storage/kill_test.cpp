@@ -13,8 +13,8 @@
 #include "platform/store/kvstore.h"
 #include "platform/window/backend.h"
 #include "social/rating.h"
-#include "storage/options.h"
 #include "storage/property_bag.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                           // Each call counts one on from what the file holds.
                           static const bool ready = (useRecordingServices(), true);
                           static const std::shared_ptr<Group> layer = newGroup(nullptr);
-                          static Rating rating(dir, services(), options, lang, *layer);
+                          static const Rules rules;
+                          static Rating rating(dir, services(), rules, lang, *layer);
                           (void)ready;
                           rating.offerRating(0);
                       },

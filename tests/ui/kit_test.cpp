@@ -39,7 +39,7 @@ protected:
         resetEngine();
         setMediaProbe(&probe);
         options = Options{};
-        options.appFont = "Curse Casual JVE";
+        rules.appFont = "Curse Casual JVE";
         dir = std::filesystem::temp_directory_path() / ("orv-kit-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sound");
         for (const char* n : {"pop_effect", "win_screen"}) std::ofstream(dir / "sound" / (std::string(n) + ".mp3")) << "x";
@@ -64,6 +64,7 @@ protected:
         injectTouch(TouchPhase::Ended, x, y);
     }
     FixedProbe probe;
+    Rules rules;
     std::filesystem::path dir;
 };
 
@@ -174,6 +175,7 @@ TEST_F(KitTest, CaptionButtonFiresOnceAndOnlyOnEnded) {
     int fired = 0;
     ButtonSettings s;
     s.txt = "go";
+    s.font = rules.appFont;
     s.func = [&] { ++fired; };
     auto button = createButton(s);
     stage().insert(button);
@@ -247,7 +249,7 @@ TEST_F(KitTest, ShadedCaptionsLieOverTheirCopy) {
 }
 
 TEST_F(KitTest, StatusMessageTimingAndReplacement) {
-    StatusMessage message;
+    StatusMessage message(rules);
     auto first = message.show(std::string("first"));
     auto second = message.show(std::string("second"));
     EXPECT_TRUE(first->isRemoved());
@@ -266,7 +268,7 @@ TEST_F(KitTest, StatusMessageTouchRemovesItAndPassesThrough) {
     bool below = false;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
     plate->setTouchListener([&](const TouchEvent&) { return below = true; });
-    auto status = StatusMessage().show(std::string("hello"));
+    auto status = StatusMessage(rules).show(std::string("hello"));
     waitMs(600); // faded in: a fully transparent message catches nothing
     injectTouch(TouchPhase::Began, 160, 284);
     EXPECT_TRUE(status->isRemoved());
