@@ -24,16 +24,17 @@ int wordCount(const std::string& category) {
 
 } // namespace
 
-void setupLevels(const Rules& rules) {
-    options.levels.clear();
+BonusLevels setupLevels(const Rules& rules) {
+    BonusLevels levels;
     const int step = rules.levelBonusSteps;
     for (const auto& category : rules.categories) {
-        auto& list = options.levels[category];
+        auto& list = levels[category];
         if (step <= 0) continue;
         const int n = wordCount(category);
         for (int k = 1; k <= n; ++k)
             if (k % step == 0) list.push_back(k);
     }
+    return levels;
 }
 
 void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,

@@ -28,9 +28,9 @@ struct CategoryScreen : Group, QuestionFlow {
     void nextQuestion() override;
 };
 
-// options.levels: for every category of `rules`, its word numbers divisible
-// by their levelBonusSteps.
-void setupLevels(const Rules& rules);
+// For every category of `rules`, its word numbers divisible by their
+// levelBonusSteps.
+[[nodiscard]] BonusLevels setupLevels(const Rules& rules);
 
 // Builds the category screen and shows its current word; the caller inserts
 // it into mg as mg.cat and slides it in.

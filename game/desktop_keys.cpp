@@ -29,7 +29,7 @@ bool DesktopKeys::menuOpen() const {
 // The question screen that taps would reach now: in view, no menu, no
 // enlarged photo, no tutorial or win panel over it.
 std::shared_ptr<QuestionGroup> DesktopKeys::playableQuestion() const {
-    if (options.currentSlideType != SlideType::Quiz || menuOpen()) return nullptr;
+    if (currentSlideType() != SlideType::Quiz || menuOpen()) return nullptr;
     auto cat = currentCategoryScreen();
     if (!cat) return nullptr;
     auto q = std::dynamic_pointer_cast<QuestionGroup>(cat->q);

@@ -172,8 +172,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 }
 
 void HintShop::showBuyMenu(BuyMenuReason reason) {
-    if (options.coinsAlertShown || options.infoShown || !pg) return;
-    options.coinsAlertShown = true;
+    if (buyMenuShown() || infoMenuShown() || !pg) return;
     if (auto bar = topBar()) bar->showCloseButton();
 
     auto menu = std::make_shared<HintMenu>();
@@ -257,7 +256,6 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
         // Kept alive to the end: close() may run from the menu's own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.coinsAlertShown = false;
         hideBarCloseButton();
     };
 

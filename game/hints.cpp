@@ -8,6 +8,7 @@
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/db.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
@@ -41,7 +42,7 @@ HintLabel hintLabelFor(int count) {
 }
 
 void HintButton::updateValue() {
-    if (options.currentSlideType != SlideType::Quiz || isRemoved()) return;
+    if (currentSlideType() != SlideType::Quiz || isRemoved()) return;
     auto r = row.lock();
     if (!r || r->isRemoved() || !ownerOf(*r)) return;
 
@@ -190,7 +191,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     timerManager().create(
         hintPopperTimer, 5000,
         [weak] {
-            if (options.currentSlideType == SlideType::MainMenu) {
+            if (currentSlideType() == SlideType::MainMenu) {
                 timerManager().cancel(hintPopperTimer);
                 return;
             }

@@ -36,8 +36,12 @@ std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std
     return hl;
 }
 
-bool menuOverlayOpen() {
-    return options.coinsAlertShown || options.infoShown;
+bool infoMenuShown() {
+    return sg && sg->info && !sg->info->isRemoved();
+}
+
+bool menuOverlayOpen(const HintMenuOpener& hintMenu) {
+    return hintMenu.buyMenuShown() || infoMenuShown();
 }
 
 void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
@@ -62,14 +66,12 @@ void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
         // Keep the menu alive to the end: close() may run from its own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.infoShown = false;
         hideBarCloseButton();
         if (sg && sg->info.get() == self) sg->info.reset();
     };
 }
 
 void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu) {
-    options.infoShown = true;
     showBarCloseButton();
     if (sg) sg->info = menu;
 }
@@ -82,8 +84,9 @@ float infoMenuWidth(const std::string& languageCode) {
     return languageCode == "de" || languageCode == "fr" ? 310.0f : 280.0f;
 }
 
-std::shared_ptr<Group> createInfoMenu(const Rules& rules) {
-    if (menuOverlayOpen() || !sg) return nullptr;
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
+    if (menuOverlayOpen(features.hintMenu) || !sg) return nullptr;
+    const Rules& rules = features.options;
     auto menu = std::make_shared<InfoMenu>();
     markMenuOpen(menu);
 

@@ -2,7 +2,8 @@
 // The menu overlays of the bottom layer: the settings menu and the how-to-play
 // menu. Both darken the screen, swallow every touch beneath them and are
 // closed from the top bar's close button. At most one menu of any kind is
-// open at a time (options.coinsAlertShown, options.infoShown).
+// open at a time.
+#include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
 #include "storage/options.h"
 
@@ -28,8 +29,10 @@ inline constexpr RgbColor kHeadlineOrange{240, 90, 0};
 std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
                                     float y, float size, float maxWidth);
 
+// True while the settings or the info menu is open.
+[[nodiscard]] bool infoMenuShown();
 // True while the hint menu, the settings menu or the info menu is open.
-[[nodiscard]] bool menuOverlayOpen();
+[[nodiscard]] bool menuOverlayOpen(const HintMenuOpener& hintMenu);
 
 // Builds the shared frame into `menu`: plate, plate picture `plateHeight`
 // high and the headline of `headlineKey` centred at `headlineY`, squeezed to

@@ -2,6 +2,7 @@
 #include "platform/stage/transition.h"
 #include "platform/time/random.h"
 #include "sound/sound.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -89,7 +90,7 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         });
         kb->tiles.push_back(t);
     }
-    options.currentSlideType = SlideType::Quiz;
+    if (mg) mg->currentSlideType = SlideType::Quiz;
     (void)tableShuffle(&kb->correctTiles);
     (void)tableShuffle(&kb->wrongLetters);
     return kb;

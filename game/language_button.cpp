@@ -44,7 +44,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
 
     LanguageButton* self = button.get();
     button->setTouchListener([self](const TouchEvent& e) {
-        if (options.disableButtons) return true;
+        if (self->settings.disabled) return true;
         if (pressPhase(e, *self, self->restY, 2)) {
             playFX("buttonpress");
             self->openMenu();

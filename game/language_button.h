@@ -21,6 +21,7 @@ struct LanguageButtonOptions {
     int flagsonrow = 4;
     float flagWidth = 50, flagHeight = 50;
     std::string font; // the code on a flag without its picture
+    bool disabled = false; // presses do nothing
 };
 
 // The open menu: the dark plate, the framed block of flags.

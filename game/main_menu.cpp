@@ -70,7 +70,7 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound();
-        options.currentSlideType = SlideType::Quiz;
+        if (mg) mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
         if (mg) {
             mg->cat = cat;

@@ -297,6 +297,6 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 // The settings and the how-to-play menus; each opens itself into sg, which
 // holds it as sg.info. Null when nothing was opened.
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
-std::shared_ptr<Group> createInfoMenu(const Rules& rules);
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features);
 
 } // namespace orv

@@ -9,7 +9,10 @@
 #include "social/social.h"
 #include "storage/rules.h"
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace orv {
 
@@ -24,8 +27,12 @@ protected:
     ~ShellRebuilder() = default;
 };
 
+// For every category, its bonus word numbers (setupLevels).
+using BonusLevels = std::map<std::string, std::vector<int>>;
+
 struct ScreenFeatures {
     const Rules& options;
+    const BonusLevels& levels;
     SocialFeatures social;
     HintMenuOpener& hintMenu;
     ShellRebuilder& shell;

@@ -83,16 +83,10 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 
 } // namespace
 
-bool storedSoundStatus() {
-    if (!propertyBag.has("sound")) return true;
-    const auto flag = propertyBag.getProperty("sound").flag();
-    return flag.value_or(true);
-}
-
 void ToggleGroup::showState() {
     if (soundSwitch) soundSwitch->removeSelf();
     if (caption) caption->removeSelf();
-    const bool on = options.soundStatus;
+    const bool on = soundOn();
     soundSwitch = newImage(
         this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100);
     if (soundSwitch) {
@@ -104,9 +98,8 @@ void ToggleGroup::showState() {
             auto img = self->soundSwitch;
             if (!img) return true;
             if (pressPhase(e, *img, self->switchY, 4)) {
-                options.soundStatus = !options.soundStatus;
                 // Stored at once: setting a property writes the settings file.
-                propertyBag.setProperty("sound", options.soundStatus);
+                propertyBag.setProperty("sound", !soundOn());
                 self->showState();
             }
             return true;
@@ -117,14 +110,13 @@ void ToggleGroup::showState() {
 }
 
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade) {
-    if (menuOverlayOpen() || !sg) return nullptr;
+    if (menuOverlayOpen(features.hintMenu) || !sg) return nullptr;
     auto menu = std::make_shared<SettingsMenu>();
     menu->features = &features;
     markMenuOpen(menu);
     const std::string& font = features.options.headlineFont;
     buildMenuFrame(*menu, features.options, sh, "settings_headline", 140, 280);
 
-    options.soundStatus = storedSoundStatus();
     menu->soundBlock = createToggleGroup("sound", font);
     menu->soundBlock->x = 100;
     menu->soundBlock->y = 170;

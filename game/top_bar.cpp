@@ -92,7 +92,7 @@ void TopBar::closeMenus() {
 }
 
 void TopBar::goBack() {
-    if (options.currentSlideType != SlideType::Quiz || !mg) return;
+    if (currentSlideType() != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
@@ -100,7 +100,7 @@ void TopBar::goBack() {
     animateSlides(cat, menu, "right", [cat] {
         if (mg && mg->cat == cat) mg->cat.reset();
     });
-    options.currentSlideType = SlideType::MainMenu;
+    if (mg) mg->currentSlideType = SlideType::MainMenu;
 }
 
 void TopBar::createLogo() {
@@ -169,8 +169,8 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {
         if (auto b = weak.lock()) b->closeMenus();
     });
-    bar->ib = smallButton("images/bar_icon_info.png", "ib",
-                          [&features] { createInfoMenu(features.options); });
+    bar->ib =
+        smallButton("images/bar_icon_info.png", "ib", [&features] { createInfoMenu(features); });
 
     bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);

@@ -9,6 +9,7 @@
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/db.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
@@ -115,8 +116,9 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     panel.cbg = cbg;
     panel.insert(cbg);
 
-    const auto levels =
-        options.levels.count(q.category) ? options.levels.at(q.category) : std::vector<int>{};
+    const auto levels = q.opt.features->levels.count(q.category)
+                            ? q.opt.features->levels.at(q.category)
+                            : std::vector<int>{};
     const BonusOutcome outcome = bonusOutcome(levels, q.number, q.categoryIsComplete);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
     q.levelBonusStep = outcome.step;
@@ -271,7 +273,7 @@ void QuestionGroup::won() {
 
 void QuestionGroup::showWinGroup() {
     timerManager().cancel(hintPopperTimer);
-    if (options.currentSlideType == SlideType::MainMenu) return; // gone back: no panel, no bonus
+    if (currentSlideType() == SlideType::MainMenu) return; // gone back: no panel, no bonus
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();

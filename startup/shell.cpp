@@ -29,7 +29,7 @@ void rebuildShell(const ScreenFeatures& features) {
         mg->main = menu;
         mg->insert(menu);
     }
-    options.currentSlideType = SlideType::MainMenu;
+    if (mg) mg->currentSlideType = SlideType::MainMenu;
 }
 
 } // namespace orv

@@ -76,16 +76,20 @@ struct HintGainNotice final : HintGainListener {
 // The application events while the game runs: the promotion checks, the
 // rating counter and the push flag.
 struct AppSystemEvents final : SystemEventListener {
+    explicit AppSystemEvents(Options& options) : options(options) {}
+    Options& options;
     Rating* rating = nullptr;
     Promotions* promos = nullptr;
     void systemEvent(const std::string& type) override {
-        if (rating && promos) handleSystemEvent(type, *rating, *promos);
+        if (rating && promos) handleSystemEvent(type, *rating, *promos, options);
     }
 };
 
 struct StartupState {
     std::string error;
     Rules rules;                             // loaded at every start, read-only after it
+    BonusLevels levels;                      // from the rules and the word content
+    Options options;                         // what push and the system events share
     StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
@@ -94,7 +98,7 @@ struct StartupState {
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language;                    // tells `promos` and the top bar
     HintGainNotice hintGains{rules};         // the store's gains shown
-    AppSystemEvents systemEvents;            // tells the rating and `promos`
+    AppSystemEvents systemEvents{options};   // tells the rating and `promos`
     std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
@@ -146,6 +150,10 @@ const Rules& gameRules() {
     return state().rules;
 }
 
+const Options& gameOptions() {
+    return state().options;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -170,8 +178,8 @@ bool startGame() {
     // 6. The text catalogue and the current language.
     if (auto problem = loadTextCatalogue()) logLine(*problem);
 
-    // 7. options, the build flavour and the game rules (they need isAndroid).
-    options = Options{};
+    // 7. The build flavour and the game rules (they need isAndroid).
+    st.options = Options{};
     st.rules = Rules{};
     Rules& loading = st.rules; // written here only
     loading.releaseBuild = compiledAsRelease() && !launch.testBuild;
@@ -211,10 +219,10 @@ bool startGame() {
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) st.push = calls::initPush(rules, st.features->rating);
+    if (!isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
     st.hintShop = std::make_unique<HintShop>(rules, st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.features->social(), *st.hintShop, st.shell, st.language,
+        ScreenFeatures{rules, st.levels, st.features->social(), *st.hintShop, st.shell, st.language,
                        st.promos->menuFeatures()});
     db.open(
         rules, services().keyValueStore(&st.progressNotice), [] { return language; },
@@ -230,7 +238,7 @@ bool startGame() {
     // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
-    calls::callSetupLevels(rules);
+    st.levels = calls::callSetupLevels(rules);
     // Named on every start, release or not: each leaves a dead end in play.
     const std::vector<std::string> problems = resourceProblems(rules);
     for (size_t i = 0; i < problems.size() && i < 20; ++i)
@@ -266,7 +274,8 @@ bool startGame() {
 void shutdownGame() {
     StartupState& st = state();
     removeSystemEventListener(st.systemEvents);
-    st.systemEvents = {};
+    st.systemEvents.rating = nullptr;
+    st.systemEvents.promos = nullptr;
     if (st.keys) removeKeyListener(*st.keys);
     st.keys.reset();
     cancelSystemEventTimers();
@@ -299,8 +308,9 @@ void shutdownGame() {
     propertyBag.reset();
     clearTextCatalogue();
     clearContent();
-    options = Options{};
+    st.options = Options{};
     st.rules = Rules{};
+    st.levels.clear();
     isAndroid = isIpad = isTall = false;
 }
 

@@ -5,6 +5,7 @@
 
 namespace orv {
 
+struct Options;
 struct Rules;
 
 // Runs every step of the start-up in order, up to the main menu and the
@@ -15,7 +16,7 @@ struct Rules;
 bool startGame();
 
 // Undoes start-up: drops the shell, the layers, the store, the settings bag,
-// the catalogues, the word content and options. The engine (stage, clock,
+// the catalogues, the word content, the rules and the shared state. The engine (stage, clock,
 // timers) is the platform's to reset.
 void shutdownGame();
 
@@ -24,6 +25,8 @@ void shutdownGame();
 // The rules of the run, read-only: what start-up loaded (the defaults before
 // start-up and after shutdown).
 [[nodiscard]] const Rules& gameRules();
+// What lives across screens (push and the application events share it).
+[[nodiscard]] const Options& gameOptions();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

@@ -25,9 +25,8 @@ void initTimerManager() {}
 void initWidgetLibrary() {}
 void initEasing() {}
 
-void initSound() {
-    ::orv::initSound();
-}
+// The sound switch is read from the settings bag at every effect.
+void initSound() {}
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
 // The language button has nothing to prepare before its first screen.
@@ -37,7 +36,7 @@ void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
 
-std::unique_ptr<AppPush> initPush(const Rules& rules, Rating& rating) {
+std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Rating& rating) {
     PushSettings settings;
     settings.apiHost = launchOptions().pushBase.value_or(rules.pushApiHost);
     settings.appId = rules.pushAppId;
@@ -64,8 +63,8 @@ std::optional<std::string> callLoadContent() {
     return loadContent();
 }
 
-void callSetupLevels(const Rules& rules) {
-    setupLevels(rules);
+BonusLevels callSetupLevels(const Rules& rules) {
+    return setupLevels(rules);
 }
 
 std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {

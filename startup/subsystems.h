@@ -15,6 +15,7 @@
 namespace orv {
 class AppPush;
 class Rating;
+struct Options;
 struct Rules;
 } // namespace orv
 
@@ -30,7 +31,8 @@ void initWidgetLibrary();
 void initEasing();
 // Push notifications (never on Android: the caller checks). Start-up owns
 // what it returns for the whole run.
-[[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Rating& rating);
+[[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options,
+                                                Rating& rating);
 void initContentTools();
 
 // The promotion features: the more-apps screen and carousel, promotion
@@ -39,7 +41,7 @@ void initContentTools();
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
-void callSetupLevels(const Rules& rules);
+[[nodiscard]] BonusLevels callSetupLevels(const Rules& rules);
 
 // The shell's parts.
 [[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);

@@ -15,9 +15,13 @@ struct ScreenLayer : Group {
     std::shared_ptr<Group> info;
 };
 
+// Which screen is in front: none before the shell is built.
+enum class SlideType { None, MainMenu, Quiz };
+
 // The main group: the main menu or the category screen, and the top bar
 // (which lives in tg but belongs to this shell).
 struct MainGroup : Group {
+    SlideType currentSlideType = SlideType::None;
     std::shared_ptr<Group> main;
     std::shared_ptr<Group> cat;
     std::shared_ptr<Group> bar;
@@ -28,5 +32,10 @@ inline std::shared_ptr<ScreenLayer> sg;
 inline std::shared_ptr<Group> pg;
 inline std::shared_ptr<Group> tg;
 inline std::shared_ptr<MainGroup> mg;
+
+// The screen in front of the shell; none without one.
+[[nodiscard]] inline SlideType currentSlideType() {
+    return mg ? mg->currentSlideType : SlideType::None;
+}
 
 } // namespace orv

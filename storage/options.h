@@ -1,14 +1,12 @@
 #pragma once
-// The run-time state several screens share. storage/ is the lowest game
-// layer, so every game module (ui, sound, content, game, social, promo, push)
-// can read it.
+// The run-time state that lives across screens: push messages and the
+// application events share it. Start-up owns the one of the run and hands it
+// by reference.
 //
 // Also here: the logical screen globals and the device profile flags, set once
 // by start-up before any other module reads them.
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/stage/display.h"
 #include "storage/rules.h"
@@ -26,24 +24,11 @@ inline bool isAndroid = false;
 inline bool isIpad = false;
 inline bool isTall = false;
 
-// Which screen is in front: none before the shell is built.
-enum class SlideType { None, MainMenu, Quiz };
-
 struct Options {
-    // ---- Shared run-time state -------------------------------------------
-    SlideType currentSlideType = SlideType::None;
-    bool coinsAlertShown = false;   // the hint menu is open
-    bool infoShown = false;         // the settings or info menu is open
-    bool soundStatus = true;
+    // Up at launch and for two seconds after a return from the background:
+    // a push message then acts at once instead of asking.
     bool pushItWasSuspended = false;
-    bool disableButtons = false;
-    bool promoImageIsShown = false;
-
-    std::map<std::string, std::vector<int>> levels; // bonus word numbers per category
-    std::optional<std::string> theCurrentPushUrl;
+    std::optional<std::string> theCurrentPushUrl; // the page the last message named
 };
-
-// The global table. Start-up fills it; shutdown resets it to Options{}.
-inline Options options;
 
 } // namespace orv

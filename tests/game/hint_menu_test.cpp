@@ -4,6 +4,7 @@
 #include "tests/game/game_fixture.h"
 
 #include "game/hint_menu.h"
+#include "game/info_menu.h"
 #include "game/purchase_popup.h"
 #include "platform/engine/engine.h"
 #include "platform/services/recording.h"
@@ -382,11 +383,10 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         tap(160, 300); // where the main menu's settings button lies, or the question
         wait(300);
         EXPECT_EQ(findAll("coinsAlert").size(), 1u);
-        EXPECT_FALSE(options.infoShown);
+        EXPECT_FALSE(infoMenuShown());
 
         closeMenu();
         EXPECT_FALSE(menu());
-        EXPECT_FALSE(options.coinsAlertShown);
         EXPECT_FALSE(bar->features->hintMenu.buyMenuShown());
         EXPECT_EQ(bar->cb->alpha, 0);
         EXPECT_EQ(bar->ib->alpha, screen == SlideType::MainMenu ? 1 : 0);

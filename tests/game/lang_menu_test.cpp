@@ -48,7 +48,6 @@ protected:
         resetEngine();
         clearTextCatalogue();
         propertyBag.reset();
-        options = Options{};
         setDirectories(saved);
         fs::remove_all(root);
     }
@@ -136,7 +135,7 @@ TEST_F(LangMenuTest, RemovingTheButtonTakesItsOpenMenuAlong) {
 }
 
 TEST_F(LangMenuTest, DisabledButtonsIgnoreTouches) {
-    options.disableButtons = true;
+    button->settings.disabled = true;
     tapAt(centreOf(*button->flag));
     EXPECT_FALSE(button->menu.lock());
 }

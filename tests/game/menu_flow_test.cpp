@@ -64,7 +64,7 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
     wait(100);
     tapOn(*play);
     EXPECT_EQ(findAll("cat").size(), 1u);
-    EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
+    EXPECT_EQ(currentSlideType(), SlideType::Quiz);
 
     wait(520);
     auto cat = currentCategoryScreen();
@@ -87,7 +87,7 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     startAndPlay();
     db.updateScore("arcade", 5);
     tapOn(*topBar()->backIcon);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
     wait(520);
     EXPECT_FALSE(currentCategoryScreen());
     EXPECT_FALSE(find("cat"));

@@ -7,6 +7,7 @@
 #include "game/settings_menu.h"
 #include "game/top_bar.h"
 #include "platform/stage/alert.h"
+#include "sound/sound.h"
 
 #include <fstream>
 #include <sstream>
@@ -41,17 +42,17 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(options.soundStatus);
+    EXPECT_TRUE(soundOn());
     const long pops = sounds("pop_effect");
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_FALSE(options.soundStatus);
+    EXPECT_FALSE(soundOn());
     EXPECT_NE(settingsFile().find("sound=false"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
     EXPECT_EQ(menu->soundBlock->caption->text(), lang.get("settings_off_sound"));
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_TRUE(options.soundStatus);
+    EXPECT_TRUE(soundOn());
     EXPECT_NE(settingsFile().find("sound=true"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_on.png");
     EXPECT_EQ(sounds("pop_effect"), pops); // the switch makes no button sound
@@ -60,7 +61,7 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     tapOn(*menu->soundBlock->soundSwitch);
     restart();
     wait(700);
-    EXPECT_FALSE(options.soundStatus);
+    EXPECT_FALSE(soundOn());
     menu = openSettings();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
@@ -86,7 +87,7 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     EXPECT_EQ(headlineOf(*now), languages["de"]["settings_headline"]);
     EXPECT_FLOAT_EQ(now->alpha, 1.0f); // reopened without a fade
     EXPECT_EQ(sg->info, now);
-    EXPECT_TRUE(options.infoShown);
+    EXPECT_TRUE(infoMenuShown());
     EXPECT_NE(mg->main, oldMain);
     EXPECT_TRUE(oldMain->isRemoved());
     auto bar = topBar();
@@ -142,17 +143,17 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
-    EXPECT_FALSE(createInfoMenu(mainMenu->features->options));
+    EXPECT_FALSE(createInfoMenu(*mainMenu->features));
     EXPECT_EQ(findAll("info").size(), 1u);
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);
     EXPECT_TRUE(info->isRemoved());
-    EXPECT_FALSE(options.infoShown);
+    EXPECT_FALSE(infoMenuShown());
     EXPECT_FALSE(sg->info);
     EXPECT_EQ(bar->ib->alpha, 1);
     EXPECT_EQ(bar->cb->alpha, 0);
@@ -161,10 +162,12 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
 
 TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     startGameAt(1);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    ASSERT_TRUE(mainMenu && mainMenu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
         lang.set(code);
-        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(gameRules()));
+        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(*mainMenu->features));
         ASSERT_TRUE(info && info->text && info->plateImage);
         EXPECT_FLOAT_EQ(info->maxWidth, code == "de" || code == "fr" ? 310.0f : 280.0f);
         const Bounds text = info->text->contentBounds(), plate = info->plateImage->contentBounds();

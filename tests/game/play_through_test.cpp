@@ -55,7 +55,9 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         ASSERT_EQ(language, code);
         const int reveals = db.getReveals(), bombs = db.getBombs();
         int paidReveals = 0, paidBombs = 0;
-        const auto& levels = options.levels["arcade"];
+        auto menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+        ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
+        const auto& levels = menu->features->levels.at("arcade");
         for (size_t k = 1; k <= levels.size(); ++k) {
             paidReveals += gameRules().levelBonusFor(static_cast<int>(k)).reveals;
             paidBombs += gameRules().levelBonusFor(static_cast<int>(k)).bombs;

@@ -77,7 +77,7 @@ protected:
         // The game plays: play leads to the first question.
         tapOn(*m->btns[0]);
         wait(1200);
-        EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
+        EXPECT_EQ(currentSlideType(), SlideType::Quiz);
     }
 
     std::unique_ptr<LoopbackServer> server;

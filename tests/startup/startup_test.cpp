@@ -24,7 +24,7 @@ long traceIndex(const std::string& kind) {
 
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
     EXPECT_EQ(db.getCoins(), 100);
     EXPECT_EQ(db.getBombs(), 4);
     EXPECT_EQ(db.getReveals(), 3);
@@ -166,12 +166,12 @@ TEST_F(AppTest, SystemEventsSetThePushFlagAndClearTheBadge) {
     start();
     trace().clear();
     dispatchSystemEvent("applicationSuspend");
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationResume");
     wait(1900);
-    EXPECT_TRUE(options.pushItWasSuspended); // still within two seconds of the return
+    EXPECT_TRUE(gameOptions().pushItWasSuspended); // still within two seconds of the return
     wait(200);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationOpen");
     const auto badges = trace().linesOfKind("badge");
     ASSERT_EQ(badges.size(), 3u);
@@ -185,10 +185,10 @@ TEST_F(AppTest, SuspendedAgainSoonAfterAReturnStaysFlaggedWhileSuspended) {
     wait(1000);
     dispatchSystemEvent("applicationSuspend");
     wait(1500); // past the first return's two seconds
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationResume");
     wait(2100);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
 }
 
 TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {

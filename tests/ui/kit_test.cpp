@@ -9,6 +9,7 @@
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "storage/property_bag.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -38,7 +39,6 @@ protected:
     void SetUp() override {
         resetEngine();
         setMediaProbe(&probe);
-        options = Options{};
         rules.appFont = "Curse Casual JVE";
         dir = std::filesystem::temp_directory_path() / ("orv-kit-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sound");
@@ -49,6 +49,7 @@ protected:
         setMediaProbe(nullptr);
         resetEngine();
         resetAudio();
+        propertyBag.reset();
         std::filesystem::remove_all(dir);
     }
     void waitMs(double ms) {
@@ -300,10 +301,10 @@ TEST_F(KitTest, TouchCancelPlateSwallowsTouches) {
 
 TEST_F(KitTest, SoundSwitchAndDelayedEffects) {
     auto played = [] { return trace().linesOfKind("sound").size(); };
-    options.soundStatus = false;
+    propertyBag.setProperty("sound", false);
     playButtonSound();
     EXPECT_EQ(played(), 0u);
-    options.soundStatus = true;
+    propertyBag.setProperty("sound", true);
     playFX(std::nullopt);
     playButtonSound();
     EXPECT_EQ(played(), 1u);
