@@ -114,14 +114,14 @@ std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt) {
     cat->category = opt.category;
     trackEvent("showCategory_" + opt.category, "game");
     trackEvent("showCategory", "game");
-    if (auto bar = topBar()) bar->setMode(SlideType::Quiz);
+    if (auto bar = topBar(opt.features->layers)) bar->setMode(SlideType::Quiz);
     cat->nextQuestion();
     return cat;
 }
 
-std::shared_ptr<CategoryScreen> currentCategoryScreen() {
-    if (!mg) return nullptr;
-    auto cat = std::dynamic_pointer_cast<CategoryScreen>(mg->cat);
+std::shared_ptr<CategoryScreen> currentCategoryScreen(const Layers& layers) {
+    if (!layers.mg) return nullptr;
+    auto cat = std::dynamic_pointer_cast<CategoryScreen>(layers.mg->cat);
     if (!cat || cat->isRemoved()) return nullptr;
     return cat;
 }

@@ -44,6 +44,6 @@ void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
                    std::function<void()> whenGone = {});
 
 // The category screen in view, if the game shows one.
-[[nodiscard]] std::shared_ptr<CategoryScreen> currentCategoryScreen();
+[[nodiscard]] std::shared_ptr<CategoryScreen> currentCategoryScreen(const Layers& layers);
 
 } // namespace orv

@@ -2,15 +2,16 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "ui/key_actions.h"
+#include "game/info_menu.h"
 #include "game/letter_stand_ins.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"
-#include "platform/stage/alert.h"
 #include "platform/base/utf8.h"
+#include "platform/stage/alert.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/key_actions.h"
 
 namespace orv {
 
@@ -23,14 +24,14 @@ bool alive(const std::shared_ptr<Group>& g) {
 } // namespace
 
 bool DesktopKeys::menuOpen() const {
-    return hintMenu_.buyMenuShown() || (sg && alive(sg->info));
+    return menuOverlayOpen(screens_);
 }
 
 // The question screen that taps would reach now: in view, no menu, no
 // enlarged photo, no tutorial or win panel over it.
 std::shared_ptr<QuestionGroup> DesktopKeys::playableQuestion() const {
-    if (currentSlideType() != SlideType::Quiz || menuOpen()) return nullptr;
-    auto cat = currentCategoryScreen();
+    if (currentSlideType(screens_.layers) != SlideType::Quiz || menuOpen()) return nullptr;
+    auto cat = currentCategoryScreen(screens_.layers);
     if (!cat) return nullptr;
     auto q = std::dynamic_pointer_cast<QuestionGroup>(cat->q);
     if (!q || q->isRemoved() || q->photoShown() || alive(q->tut) || alive(q->winGroup))
@@ -73,7 +74,7 @@ void DesktopKeys::takeBack() const {
 // a menu is open, else the back button; like a tap, only on a button that
 // is shown, and with its sound.
 void DesktopKeys::goBack() const {
-    auto bar = topBar();
+    auto bar = topBar(screens_.layers);
     if (!bar) return;
     auto button = menuOpen() ? bar->cb : bar->backIcon;
     if (!button || button->alpha <= 0 || !button->action) return;

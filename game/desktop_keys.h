@@ -5,7 +5,7 @@
 // Return presses the default button of what is shown (an alert's confirming
 // button, Next word, Play), Escape closes the topmost thing (an alert as its
 // cancel button, an enlarged photo, a menu) or goes back.
-#include "game/hint_menu_opener.h"
+#include "game/screen_features.h"
 #include "platform/stage/keys.h"
 
 #include <memory>
@@ -18,8 +18,8 @@ struct QuestionGroup;
 // Start-up owns the one of the run and listens with it while the game runs.
 class DesktopKeys final : public KeyListener {
 public:
-    // `hintMenu` says whether the hint menu is open; it outlives this object.
-    explicit DesktopKeys(const HintMenuOpener& hintMenu) : hintMenu_(hintMenu) {}
+    // `screens` (the layers, the hint menu) outlive this object.
+    explicit DesktopKeys(const ScreenFeatures& screens) : screens_(screens) {}
 
     // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape", "Return").
     void keyPressed(const std::string& key) override;
@@ -31,7 +31,7 @@ private:
     void takeBack() const;
     void goBack() const;
 
-    const HintMenuOpener& hintMenu_;
+    const ScreenFeatures& screens_;
 };
 
 } // namespace orv

@@ -92,8 +92,8 @@ std::shared_ptr<Group> sectionHeadline(const Rules& rules, Group* parent) {
     return g;
 }
 
-void hideBarCloseButton() {
-    if (auto bar = topBar()) bar->hideCloseButton();
+void hideBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->hideCloseButton();
 }
 
 } // namespace
@@ -172,8 +172,8 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 }
 
 void HintShop::showBuyMenu(BuyMenuReason reason) {
-    if (buyMenuShown() || infoMenuShown() || !pg) return;
-    if (auto bar = topBar()) bar->showCloseButton();
+    if (buyMenuShown() || infoMenuShown(layers_) || !layers_.pg) return;
+    if (auto bar = topBar(layers_)) bar->showCloseButton();
 
     auto menu = std::make_shared<HintMenu>();
     menu->name = "coinsAlert";
@@ -251,17 +251,18 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     }
 
     HintMenu* self = menu.get();
-    menu->close = [self] {
+    menu->layers = &layers_;
+    menu->close = [self, layers = &layers_] {
         if (self->isRemoved()) return;
         // Kept alive to the end: close() may run from the menu's own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        hideBarCloseButton();
+        hideBarCloseButton(*layers);
     };
 
     menu_ = menu;
     animateAlpha(menu, 200);
-    pg->insert(menu);
+    layers_.pg->insert(menu);
 }
 
 void HintShop::closeBuyMenu() {

@@ -6,6 +6,7 @@
 #include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
 #include "social/social.h"
+#include "storage/layers.h"
 #include "storage/rules.h"
 
 #include <memory>
@@ -67,8 +68,9 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 // the run and hands it to every screen that opens the menu.
 class HintShop final : public HintMenuOpener {
 public:
-    // `rules` and `social` outlive this object.
-    HintShop(const Rules& rules, SocialFeatures social) : rules_(rules), social_(social) {}
+    // `rules`, `layers` and `social` outlive this object.
+    HintShop(const Rules& rules, Layers& layers, SocialFeatures social)
+        : rules_(rules), layers_(layers), social_(social) {}
     [[nodiscard]] const Rules& rules() const { return rules_; }
 
     // Nothing while any menu is open.
@@ -82,6 +84,7 @@ public:
 
 private:
     const Rules& rules_;
+    Layers& layers_;
     SocialFeatures social_;
     std::weak_ptr<HintMenu> menu_; // the open hint menu, in pg
 };
@@ -89,7 +92,7 @@ private:
 // Sets the action's flag and, one second later, credits the hints with the
 // popup and has the hint buttons on screen redraw their counts. The credit
 // timer is an engine timer: a new screen does not cancel it.
-void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
-                     HintKind hint);
+void grantBonusHints(const Layers& layers, const std::string& action,
+                     const std::shared_ptr<BonusRow>& row, int amount, HintKind hint);
 
 } // namespace orv

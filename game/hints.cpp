@@ -42,9 +42,9 @@ HintLabel hintLabelFor(int count) {
 }
 
 void HintButton::updateValue() {
-    if (currentSlideType() != SlideType::Quiz || isRemoved()) return;
     auto r = row.lock();
     if (!r || r->isRemoved() || !ownerOf(*r)) return;
+    if (currentSlideType(r->features->layers) != SlideType::Quiz || isRemoved()) return;
 
     if (txtG) txtG->removeSelf();
     const int count = hintType == HintKind::Reveal ? db.getReveals() : db.getBombs();
@@ -191,12 +191,13 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     timerManager().create(
         hintPopperTimer, 5000,
         [weak] {
-            if (currentSlideType() == SlideType::MainMenu) {
+            auto r = weak.lock();
+            if (!r) return;
+            if (currentSlideType(r->features->layers) == SlideType::MainMenu) {
                 timerManager().cancel(hintPopperTimer);
                 return;
             }
-            auto r = weak.lock();
-            if (!r || r->isRemoved()) return;
+            if (r->isRemoved()) return;
             if (auto it = r->hintButtons.find(HintKind::Reveal); it != r->hintButtons.end())
                 popEffect(it->second, 100);
             if (auto it = r->hintButtons.find(HintKind::Bomb); it != r->hintButtons.end())
@@ -206,9 +207,9 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     return row;
 }
 
-void refreshHintButton(HintKind kind) {
+void refreshHintButton(const Layers& layers, HintKind kind) {
     // The hint row belongs to the question screen the category screen shows.
-    auto cat = currentCategoryScreen();
+    auto cat = currentCategoryScreen(layers);
     auto q = cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
     if (!q || q->isRemoved() || !q->hg || q->hg->isRemoved()) return;
     const HintRow* row = q->hg.get();

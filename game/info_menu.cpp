@@ -13,11 +13,11 @@ namespace orv {
 namespace {
 
 // The top bar shows its close button while a menu is open.
-void showBarCloseButton() {
-    if (auto bar = topBar()) bar->showCloseButton();
+void showBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->showCloseButton();
 }
-void hideBarCloseButton() {
-    if (auto bar = topBar()) bar->hideCloseButton();
+void hideBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->hideCloseButton();
 }
 
 } // namespace
@@ -36,15 +36,15 @@ std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std
     return hl;
 }
 
-bool infoMenuShown() {
-    return sg && sg->info && !sg->info->isRemoved();
+bool infoMenuShown(const Layers& layers) {
+    return layers.sg && layers.sg->info && !layers.sg->info->isRemoved();
 }
 
-bool menuOverlayOpen(const HintMenuOpener& hintMenu) {
-    return hintMenu.buyMenuShown() || infoMenuShown();
+bool menuOverlayOpen(const ScreenFeatures& features) {
+    return features.hintMenu.buyMenuShown() || infoMenuShown(features.layers);
 }
 
-void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
+void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float plateHeight,
                     const std::string& headlineKey, float headlineY, float maxWidth) {
     menu.name = "info";
     menu.maxWidth = maxWidth;
@@ -57,27 +57,29 @@ void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline =
-        menuHeadline(rules, &menu, lang.get(headlineKey), headlineY, 42, 0.8f * maxWidth);
+    menu.headline = menuHeadline(features.options, &menu, lang.get(headlineKey), headlineY, 42,
+                                 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
-    menu.close = [self] {
+    Layers* layers = &features.layers; // start-up's, for the whole run
+    menu.layers = layers;
+    menu.close = [self, layers] {
         if (self->isRemoved()) return;
         // Keep the menu alive to the end: close() may run from its own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        hideBarCloseButton();
-        if (sg && sg->info.get() == self) sg->info.reset();
+        hideBarCloseButton(*layers);
+        if (layers->sg && layers->sg->info.get() == self) layers->sg->info.reset();
     };
 }
 
-void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu) {
-    showBarCloseButton();
-    if (sg) sg->info = menu;
+void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
+    showBarCloseButton(layers);
+    if (layers.sg) layers.sg->info = menu;
 }
 
-void closeInfoMenu() {
-    if (sg) closeMenu(sg->info);
+void closeInfoMenu(const Layers& layers) {
+    if (layers.sg) closeMenu(layers.sg->info);
 }
 
 float infoMenuWidth(const std::string& languageCode) {
@@ -85,13 +87,14 @@ float infoMenuWidth(const std::string& languageCode) {
 }
 
 std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
-    if (menuOverlayOpen(features.hintMenu) || !sg) return nullptr;
+    Layers& layers = features.layers;
+    if (menuOverlayOpen(features) || !layers.sg) return nullptr;
     const Rules& rules = features.options;
     auto menu = std::make_shared<InfoMenu>();
-    markMenuOpen(menu);
+    markMenuOpen(layers, menu);
 
     const float maxWidth = infoMenuWidth(language);
-    buildMenuFrame(*menu, rules, 492, "info_headline", 100, maxWidth);
+    buildMenuFrame(*menu, features, 492, "info_headline", 100, maxWidth);
 
     std::string howTo;
     for (int i = 1; i <= 5; ++i) {
@@ -136,7 +139,7 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     }
 
     animateAlpha(menu, 200);
-    sg->insert(menu);
+    layers.sg->insert(menu);
     return menu;
 }
 

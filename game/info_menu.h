@@ -3,8 +3,8 @@
 // menu. Both darken the screen, swallow every touch beneath them and are
 // closed from the top bar's close button. At most one menu of any kind is
 // open at a time.
-#include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
+#include "game/screen_features.h"
 #include "storage/options.h"
 
 #include <memory>
@@ -30,22 +30,22 @@ std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std
                                     float y, float size, float maxWidth);
 
 // True while the settings or the info menu is open.
-[[nodiscard]] bool infoMenuShown();
+[[nodiscard]] bool infoMenuShown(const Layers& layers);
 // True while the hint menu, the settings menu or the info menu is open.
-[[nodiscard]] bool menuOverlayOpen(const HintMenuOpener& hintMenu);
+[[nodiscard]] bool menuOverlayOpen(const ScreenFeatures& features);
 
 // Builds the shared frame into `menu`: plate, plate picture `plateHeight`
 // high and the headline of `headlineKey` centred at `headlineY`, squeezed to
 // 80 % of `maxWidth`. Installs close().
-void buildMenuFrame(MenuOverlay& menu, const Rules& rules, float plateHeight,
+void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float plateHeight,
                     const std::string& headlineKey, float headlineY, float maxWidth);
 
 // Marks the menu open (flags, top bar close button); the bottom layer holds
 // it as sg.info until it closes.
-void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
+void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
 
 // Closes the settings or info menu in view, if one is.
-void closeInfoMenu();
+void closeInfoMenu(const Layers& layers);
 
 // The how-to-play menu.
 struct InfoMenu : MenuOverlay {

@@ -90,7 +90,7 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         });
         kb->tiles.push_back(t);
     }
-    if (mg) mg->currentSlideType = SlideType::Quiz;
+    if (auto& mg = q.opt.features->layers.mg) mg->currentSlideType = SlideType::Quiz;
     (void)tableShuffle(&kb->correctTiles);
     (void)tableShuffle(&kb->wrongLetters);
     return kb;

@@ -70,15 +70,16 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound();
-        if (mg) mg->currentSlideType = SlideType::Quiz;
+        Layers* layers = &menu.features->layers; // start-up's, for the whole run
+        if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
-        if (mg) {
-            mg->cat = cat;
-            mg->insert(cat);
+        if (layers->mg) {
+            layers->mg->cat = cat;
+            layers->mg->insert(cat);
         }
         auto self = std::static_pointer_cast<MainMenu>(menu.shared_from_this());
-        animateSlides(self, cat, "left", [self] {
-            if (mg && mg->main == self) mg->main.reset();
+        animateSlides(self, cat, "left", [layers, self] {
+            if (layers->mg && layers->mg->main == self) layers->mg->main.reset();
         });
         menu.buttonsPressed = true;
     } else if (kind == "shop") {
@@ -102,7 +103,7 @@ bool MainMenu::pressDefault() {
 
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
-    if (auto bar = topBar()) bar->setMode(SlideType::MainMenu);
+    if (auto bar = topBar(features.layers)) bar->setMode(SlideType::MainMenu);
 
     auto menu = std::make_shared<MainMenu>();
     menu->features = &features;

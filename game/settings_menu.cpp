@@ -39,7 +39,7 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const st
 // The new state everywhere: a new shell behind, then the menu again, at once.
 void rebuildBehind(const ScreenFeatures& features) {
     features.shell.rebuildShell();
-    closeInfoMenu();
+    closeInfoMenu(features.layers);
     createSettingsMenu(features, true);
 }
 
@@ -110,12 +110,12 @@ void ToggleGroup::showState() {
 }
 
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade) {
-    if (menuOverlayOpen(features.hintMenu) || !sg) return nullptr;
+    if (menuOverlayOpen(features) || !features.layers.sg) return nullptr;
     auto menu = std::make_shared<SettingsMenu>();
     menu->features = &features;
-    markMenuOpen(menu);
+    markMenuOpen(features.layers, menu);
     const std::string& font = features.options.headlineFont;
-    buildMenuFrame(*menu, features.options, sh, "settings_headline", 140, 280);
+    buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
     menu->soundBlock = createToggleGroup("sound", font);
     menu->soundBlock->x = 100;
@@ -147,7 +147,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     menu->restartButton = createRestartButton(menu, font);
     menu->insert(menu->restartButton);
 
-    sg->insert(menu);
+    features.layers.sg->insert(menu);
     return menu;
 }
 

@@ -41,9 +41,9 @@ bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, 
 
 } // namespace
 
-std::shared_ptr<TopBar> topBar() {
-    if (!mg) return nullptr;
-    auto bar = std::dynamic_pointer_cast<TopBar>(mg->bar);
+std::shared_ptr<TopBar> topBar(const Layers& layers) {
+    if (!layers.mg) return nullptr;
+    auto bar = std::dynamic_pointer_cast<TopBar>(layers.mg->bar);
     if (!bar || bar->isRemoved()) return nullptr;
     return bar;
 }
@@ -88,19 +88,22 @@ void TopBar::hideCloseButton() {
 
 void TopBar::closeMenus() {
     if (features) features->hintMenu.closeBuyMenu();
-    closeInfoMenu();
+    if (features) closeInfoMenu(features->layers);
 }
 
 void TopBar::goBack() {
-    if (currentSlideType() != SlideType::Quiz || !mg) return;
+    if (!features) return;
+    Layers* layers = &features->layers; // start-up's, for the whole run
+    auto& mg = layers->mg;
+    if (currentSlideType(*layers) != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
     auto cat = mg->cat;
-    animateSlides(cat, menu, "right", [cat] {
-        if (mg && mg->cat == cat) mg->cat.reset();
+    animateSlides(cat, menu, "right", [layers, cat] {
+        if (layers->mg && layers->mg->cat == cat) layers->mg->cat.reset();
     });
-    if (mg) mg->currentSlideType = SlideType::MainMenu;
+    mg->currentSlideType = SlideType::MainMenu;
 }
 
 void TopBar::createLogo() {

@@ -46,6 +46,6 @@ struct TopBar : Group {
 std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features);
 
 // The shell's top bar (mg.bar), if there is one.
-[[nodiscard]] std::shared_ptr<TopBar> topBar();
+[[nodiscard]] std::shared_ptr<TopBar> topBar(const Layers& layers);
 
 } // namespace orv

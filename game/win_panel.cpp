@@ -273,7 +273,8 @@ void QuestionGroup::won() {
 
 void QuestionGroup::showWinGroup() {
     timerManager().cancel(hintPopperTimer);
-    if (currentSlideType() == SlideType::MainMenu) return; // gone back: no panel, no bonus
+    if (currentSlideType(opt.features->layers) == SlideType::MainMenu)
+        return; // gone back: no panel, no bonus
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();

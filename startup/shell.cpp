@@ -7,6 +7,7 @@
 namespace orv {
 
 void rebuildShell(const ScreenFeatures& features) {
+    auto& [background, sg, pg, tg, mg] = features.layers;
     if (mg) {
         if (mg->bar) mg->bar->removeSelf();
         mg->removeSelf();

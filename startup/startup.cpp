@@ -55,28 +55,31 @@ struct AppShell final : ShellRebuilder {
 // What shows texts of its own beyond the shell hears of a language change:
 // the more-apps caption, the carousel, then the top bar's logo.
 struct AppLanguage final : LanguageListener {
+    explicit AppLanguage(const Layers& shown) : layers(shown) {}
+    const Layers& layers;
     Promotions* promos = nullptr;
     void languageChanged() override {
         if (promos) promos->languageChanged();
-        if (auto bar = topBar()) bar->createLogo();
+        if (auto bar = topBar(layers)) bar->createLogo();
     }
 };
 
 // Every gain of hints that is not silent shows the popup, and the hint
 // button on screen shows the new count (a push message's reveals too).
 struct HintGainNotice final : HintGainListener {
-    explicit HintGainNotice(const Rules& rules) : rules(rules) {}
+    HintGainNotice(const Rules& theRules, const Layers& shown) : rules(theRules), layers(shown) {}
     const Rules& rules;
+    const Layers& layers;
     void hintsGained(HintKind kind, int amount) override {
         showPurchasePopup(rules, kind, amount);
-        refreshHintButton(kind);
+        refreshHintButton(layers, kind);
     }
 };
 
 // The application events while the game runs: the promotion checks, the
 // rating counter and the push flag.
 struct AppSystemEvents final : SystemEventListener {
-    explicit AppSystemEvents(Options& options) : options(options) {}
+    explicit AppSystemEvents(Options& shared) : options(shared) {}
     Options& options;
     Rating* rating = nullptr;
     Promotions* promos = nullptr;
@@ -90,14 +93,15 @@ struct StartupState {
     Rules rules;                             // loaded at every start, read-only after it
     BonusLevels levels;                      // from the rules and the word content
     Options options;                         // what push and the system events share
+    Layers layers;                           // what every screen builds into
     StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
-    AppLanguage language;                    // tells `promos` and the top bar
-    HintGainNotice hintGains{rules};         // the store's gains shown
+    AppLanguage language{layers};            // tells `promos` and the top bar
+    HintGainNotice hintGains{rules, layers}; // the store's gains shown
     AppSystemEvents systemEvents{options};   // tells the rating and `promos`
     std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
@@ -116,7 +120,8 @@ bool fail(const std::string& message) {
     return false;
 }
 
-void createLayers() {
+void createLayers(Layers& layers) {
+    auto& [background, sg, pg, tg, mg] = layers;
     background = newImage(nullptr, "images/bgr.png", sw, sh);
     if (background) {
         background->name = "background";
@@ -154,6 +159,10 @@ const Options& gameOptions() {
     return state().options;
 }
 
+const Layers& gameLayers() {
+    return state().layers;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -167,7 +176,7 @@ bool startGame() {
     setIdleTimerDisabled(true);
 
     // 3. Background, then the layers bottom to top.
-    createLayers();
+    createLayers(st.layers);
 
     // 4. Screen globals (constants) and the device profile.
     applyDeviceProfile();
@@ -220,10 +229,10 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
-    st.hintShop = std::make_unique<HintShop>(rules, st.features->social());
+    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.levels, st.features->social(), *st.hintShop, st.shell, st.language,
-                       st.promos->menuFeatures()});
+        ScreenFeatures{rules, st.levels, st.layers, st.features->social(), *st.hintShop, st.shell,
+                       st.language, st.promos->menuFeatures()});
     db.open(
         rules, services().keyValueStore(&st.progressNotice), [] { return language; },
         &st.hintGains);
@@ -247,7 +256,7 @@ bool startGame() {
 
     // 17. The shell, and the desktop keys that act on it and the screens.
     st.shell.screens = st.screens.get();
-    st.keys = std::make_unique<DesktopKeys>(*st.hintShop);
+    st.keys = std::make_unique<DesktopKeys>(*st.screens);
     addKeyListener(*st.keys);
     requestShellRebuild();
 
@@ -283,6 +292,7 @@ void shutdownGame() {
     st.ratingTimer = {};
     st.progressNotice.reset();
 
+    auto& [background, sg, pg, tg, mg] = st.layers;
     for (auto* layer :
          {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
           static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),

@@ -5,6 +5,7 @@
 
 namespace orv {
 
+struct Layers;
 struct Options;
 struct Rules;
 
@@ -27,6 +28,8 @@ void shutdownGame();
 [[nodiscard]] const Rules& gameRules();
 // What lives across screens (push and the application events share it).
 [[nodiscard]] const Options& gameOptions();
+// The display layers of the run (empty before start-up and after shutdown).
+[[nodiscard]] const Layers& gameLayers();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

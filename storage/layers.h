@@ -3,7 +3,8 @@
 // background picture: sg (the main group mg with the main menu or the
 // category screen; the settings and info menus), pg (the hint menu), tg (the
 // top bar). Popups created without a parent lie above all of them.
-// Start-up creates them; shutdown drops them.
+// Start-up owns the one Layers of the run, creates them at start and drops
+// them at shutdown; the screens are handed it.
 #include "platform/stage/display.h"
 
 #include <memory>
@@ -27,15 +28,17 @@ struct MainGroup : Group {
     std::shared_ptr<Group> bar;
 };
 
-inline std::shared_ptr<Image> background;
-inline std::shared_ptr<ScreenLayer> sg;
-inline std::shared_ptr<Group> pg;
-inline std::shared_ptr<Group> tg;
-inline std::shared_ptr<MainGroup> mg;
+struct Layers {
+    std::shared_ptr<Image> background;
+    std::shared_ptr<ScreenLayer> sg;
+    std::shared_ptr<Group> pg;
+    std::shared_ptr<Group> tg;
+    std::shared_ptr<MainGroup> mg; // the shell, once built
+};
 
 // The screen in front of the shell; none without one.
-[[nodiscard]] inline SlideType currentSlideType() {
-    return mg ? mg->currentSlideType : SlideType::None;
+[[nodiscard]] inline SlideType currentSlideType(const Layers& layers) {
+    return layers.mg ? layers.mg->currentSlideType : SlideType::None;
 }
 
 } // namespace orv

@@ -374,7 +374,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         if (screen == SlideType::Quiz) pressPlay();
         auto m = openFromBar();
         ASSERT_TRUE(m);
-        auto bar = topBar();
+        auto bar = topBar(gameLayers());
         EXPECT_EQ(bar->cb->alpha, 1);
         EXPECT_EQ(bar->ib->alpha, 0);
         EXPECT_EQ(bar->backIcon->alpha, 0);
@@ -383,7 +383,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         tap(160, 300); // where the main menu's settings button lies, or the question
         wait(300);
         EXPECT_EQ(findAll("coinsAlert").size(), 1u);
-        EXPECT_FALSE(infoMenuShown());
+        EXPECT_FALSE(infoMenuShown(gameLayers()));
 
         closeMenu();
         EXPECT_FALSE(menu());
@@ -410,7 +410,7 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     closeMenu();
     // Back to the main menu and into a new category screen: the timer
     // manager's timers go, the credit does not.
-    tapOn(*topBar()->backIcon);
+    tapOn(*topBar(gameLayers())->backIcon);
     wait(600);
     pressPlay();
     q = question();

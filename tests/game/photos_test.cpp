@@ -41,7 +41,7 @@ TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
 
 TEST_F(GameTest, CreditFallbacksAndPhotoFallback) {
     startAndPlay();
-    auto cat = currentCategoryScreen();
+    auto cat = currentCategoryScreen(gameLayers());
     QuestionOptions o;
     o.word = "cat";
     o.letters = "xyzqwvbnmklopsdfghju";

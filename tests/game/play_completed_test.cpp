@@ -84,7 +84,7 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
 
 TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
     startGameAt(1);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(menu && menu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);

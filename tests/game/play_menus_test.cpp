@@ -71,7 +71,7 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    auto oldMain = mg->main;
+    auto oldMain = gameLayers().mg->main;
     tapOn(*menu->languageButton);
     wait(300);
     auto flag = find("de");
@@ -86,11 +86,11 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     EXPECT_EQ(findAll("info").size(), 1u);
     EXPECT_EQ(headlineOf(*now), languages["de"]["settings_headline"]);
     EXPECT_FLOAT_EQ(now->alpha, 1.0f); // reopened without a fade
-    EXPECT_EQ(sg->info, now);
-    EXPECT_TRUE(infoMenuShown());
-    EXPECT_NE(mg->main, oldMain);
+    EXPECT_EQ(gameLayers().sg->info, now);
+    EXPECT_TRUE(infoMenuShown(gameLayers()));
+    EXPECT_NE(gameLayers().mg->main, oldMain);
     EXPECT_TRUE(oldMain->isRemoved());
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->cb->alpha, 1);
     EXPECT_EQ(bar->ib->alpha, 0);
@@ -123,7 +123,7 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     EXPECT_TRUE(findAs<SettingsMenu>("info"));
     EXPECT_TRUE(menu->isRemoved());
 
-    tapOn(*topBar()->cb);
+    tapOn(*topBar(gameLayers())->cb);
     wait(100);
     pressPlay();
     auto q = question();
@@ -133,14 +133,14 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
 
 TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     startGameAt(1);
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar);
     tapOn(*bar->ib);
     wait(300);
     auto info = findAs<InfoMenu>("info");
     ASSERT_TRUE(info);
-    EXPECT_EQ(sg->info, info);
-    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    EXPECT_EQ(gameLayers().sg->info, info);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
     EXPECT_FALSE(createInfoMenu(*mainMenu->features));
@@ -148,13 +148,13 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);
     EXPECT_TRUE(info->isRemoved());
-    EXPECT_FALSE(infoMenuShown());
-    EXPECT_FALSE(sg->info);
+    EXPECT_FALSE(infoMenuShown(gameLayers()));
+    EXPECT_FALSE(gameLayers().sg->info);
     EXPECT_EQ(bar->ib->alpha, 1);
     EXPECT_EQ(bar->cb->alpha, 0);
     EXPECT_TRUE(openSettings());
@@ -162,7 +162,7 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
 
 TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     startGameAt(1);
-    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
@@ -176,7 +176,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
         EXPECT_GE(text.yMin, info->headline->contentBounds().yMax - 0.5f);
         EXPECT_LE(text.yMax, plate.yMax);
         EXPECT_NE(texts(*info->text).front().find(' '), std::string::npos);
-        closeInfoMenu();
+        closeInfoMenu(gameLayers());
     }
 }
 

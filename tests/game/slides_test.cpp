@@ -10,7 +10,7 @@ using testing::GameTest;
 TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     start();
     ASSERT_EQ(contentMaster["arcade"].size(), 364u);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
     const auto& arcade = menu->features->levels.at("arcade");
     ASSERT_EQ(arcade.size(), 36u);

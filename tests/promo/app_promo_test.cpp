@@ -41,7 +41,8 @@ protected:
         wait(1200); // the button's entrance
     }
     static std::shared_ptr<MainMenu> menu() {
-        return mg ? std::dynamic_pointer_cast<MainMenu>(mg->main) : nullptr;
+        return gameLayers().mg ? std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main)
+                               : nullptr;
     }
     static std::shared_ptr<MoreAppsButton> moreButton() {
         auto m = menu();
@@ -77,7 +78,7 @@ protected:
         // The game plays: play leads to the first question.
         tapOn(*m->btns[0]);
         wait(1200);
-        EXPECT_EQ(currentSlideType(), SlideType::Quiz);
+        EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
     }
 
     std::unique_ptr<LoopbackServer> server;
@@ -175,7 +176,7 @@ TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLo
     };
     EXPECT_EQ(caption(), "More apps!");
     EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar && bar->logo);
     const auto oldLogo = bar->logo;
 

@@ -119,7 +119,7 @@ TEST_F(RatingTest, ThePromptDropsInOverEverythingAndSwallowsTouches) {
     ASSERT_TRUE(play);
     tapOn(*play);
     wait(600);
-    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     EXPECT_TRUE(rating->promptOpen());
 }
 

@@ -24,7 +24,7 @@ long traceIndex(const std::string& kind) {
 
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
-    EXPECT_EQ(currentSlideType(), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     EXPECT_EQ(db.getCoins(), 100);
     EXPECT_EQ(db.getBombs(), 4);
     EXPECT_EQ(db.getReveals(), 3);
@@ -36,19 +36,19 @@ TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     EXPECT_TRUE(isTall);
 
     // Layers bottom to top; the shell inside sg.
-    ASSERT_TRUE(sg && pg && tg && mg);
+    ASSERT_TRUE(gameLayers().sg && gameLayers().pg && gameLayers().tg && gameLayers().mg);
     const auto& kids = stage().children();
     auto pos = [&](const DisplayObject* o) {
         for (size_t i = 0; i < kids.size(); ++i)
             if (kids[i].get() == o) return static_cast<long>(i);
         return -1L;
     };
-    EXPECT_LT(pos(sg.get()), pos(pg.get()));
-    EXPECT_LT(pos(pg.get()), pos(tg.get()));
-    if (background) {
-        EXPECT_LT(pos(background.get()), pos(sg.get()));
+    EXPECT_LT(pos(gameLayers().sg.get()), pos(gameLayers().pg.get()));
+    EXPECT_LT(pos(gameLayers().pg.get()), pos(gameLayers().tg.get()));
+    if (const auto& background = gameLayers().background) {
+        EXPECT_LT(pos(background.get()), pos(gameLayers().sg.get()));
     }
-    EXPECT_EQ(mg->parent(), sg.get());
+    EXPECT_EQ(gameLayers().mg->parent(), gameLayers().sg.get());
 }
 
 TEST_F(AppTest, StepsRunInOrder) {
@@ -147,7 +147,7 @@ TEST_F(AppTest, TestBuildShowsItsLabelAndReleaseDoesNot) {
 TEST_F(AppTest, SplashSwallowsTouchesForTheFirst600Ms) {
     start();
     int touched = 0;
-    auto target = newRect(sg.get(), cx, cy, sw, sh);
+    auto target = newRect(gameLayers().sg.get(), cx, cy, sw, sh);
     target->setTouchListener([&](const TouchEvent& e) {
         if (e.phase == TouchPhase::Ended) ++touched;
         return true;
