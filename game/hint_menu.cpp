@@ -209,7 +209,7 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     behind->isHitTestable = true;
 
     const BuyMenuTexts keys = buyMenuTexts(reason);
-    const float size = isTall ? 42 : 36;
+    const float size = rules_.device.isTall ? 42 : 36;
     menu->headline = menuHeadline(rules_, &content, lang.get(keys.headline), 120, size, 260);
 
     WrapStyle style;

@@ -185,7 +185,7 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
         row->hintButtons[kind] = b;
         b->updateValue();
     }
-    if (!isAndroid) row->createShareButtons();
+    if (!q.rules().device.isAndroid) row->createShareButtons();
 
     std::weak_ptr<HintRow> weak = row;
     timerManager().create(

@@ -29,7 +29,7 @@ std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& cod
 } // namespace
 
 std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
-    if (isIpad) {
+    if (s.ipad) {
         s.xWidth = std::floor(s.xWidth * s.ipadScale);
         s.yHeight = std::floor(s.yHeight * s.ipadScale);
         s.flagWidth = std::floor(s.flagWidth * s.ipadScale);

@@ -22,6 +22,7 @@ struct LanguageButtonOptions {
     float flagWidth = 50, flagHeight = 50;
     std::string font; // the code on a flag without its picture
     bool disabled = false; // presses do nothing
+    bool ipad = false;     // sizes times ipadScale
 };
 
 // The open menu: the dark plate, the framed block of flags.

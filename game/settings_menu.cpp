@@ -136,6 +136,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.yPos = 50;
     lb.listener = &features.languageChange;
     lb.font = features.options.appFont;
+    lb.ipad = features.options.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
     menu->languageButton = createLanguageButton(lb);
     menu->languageBlock->insert(menu->languageButton);

@@ -20,7 +20,7 @@ struct PromoFeatures {
 };
 
 // The settings the features read, taken from options and the device profile.
-[[nodiscard]] PromoSettings promoSettings(const Rules& options, bool android, bool ipad, bool tall);
+[[nodiscard]] PromoSettings promoSettings(const Rules& options);
 
 class Promotions {
 public:

@@ -208,7 +208,7 @@ std::shared_ptr<ShareIcon> Sharing::createShareImage(const ShareIconSettings& se
         }
     }
     // Android builds keep the icon but neither show nor offer it.
-    if (isAndroid) icon->alpha = 0;
+    if (options_.device.isAndroid) icon->alpha = 0;
 
     std::weak_ptr<ShareIcon> weakIcon = icon;
     std::weak_ptr<bool> alive = alive_;

@@ -22,7 +22,8 @@ void rebuildShell(const ScreenFeatures& features) {
     if (auto bar = calls::callCreateTopBar(features)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
-        if (!isTall) bar->yScale *= static_cast<float>(features.options.regularIphoneScale);
+        if (!features.options.device.isTall)
+            bar->yScale *= static_cast<float>(features.options.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }

@@ -6,11 +6,11 @@
 
 namespace orv {
 
-std::shared_ptr<Group> showSplash() {
+std::shared_ptr<Group> showSplash(const Rules& rules) {
     auto splash = newGroup(nullptr);
     splash->name = "splash";
     splash->insert(createTouchCancelPlate());
-    const char* picture = isTall ? "Default-568h@2x.png" : "Default.png";
+    const char* picture = rules.device.isTall ? "Default-568h@2x.png" : "Default.png";
     if (auto img = newImage(splash.get(), picture, sw, sh)) {
         img->x = cx;
         img->y = cy;

@@ -178,8 +178,8 @@ bool startGame() {
     // 3. Background, then the layers bottom to top.
     createLayers(st.layers);
 
-    // 4. Screen globals (constants) and the device profile.
-    applyDeviceProfile();
+    // 4. The device profile (the logical screen is constant).
+    const DeviceFlags device = deviceFlagsFor(deviceProfile());
 
     // 5. The settings bag. (JSON is a library every module links.)
     propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &state().progressNotice);
@@ -191,12 +191,13 @@ bool startGame() {
     st.options = Options{};
     st.rules = Rules{};
     Rules& loading = st.rules; // written here only
+    loading.device = device;
     loading.releaseBuild = compiledAsRelease() && !launch.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, loading))
+    if (auto problem = loadGameRules(pathFor("rules.json"), device.isAndroid, loading))
         return fail(*problem);
 
     // 8. Fonts, links and ids of this platform; the test build's fresh store.
-    if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, loading))
+    if (auto problem = loadPlatformSettings(pathFor("settings.json"), device.isAndroid, loading))
         return fail(*problem);
     loading.testDb = !loading.releaseBuild;
     if (auto problem = missingResourceFolder()) return fail(*problem);
@@ -228,7 +229,7 @@ bool startGame() {
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
+    if (!device.isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
     st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
         ScreenFeatures{rules, st.levels, st.layers, st.features->social(), *st.hintShop, st.shell,
@@ -270,7 +271,7 @@ bool startGame() {
     addSystemEventListener(st.systemEvents);
 
     // 20. The splash over everything.
-    showSplash();
+    showSplash(rules);
 
     // 21. The test build's label.
     if (!rules.releaseBuild) st.testLabel = showTestVersionLabel(rules);
@@ -321,7 +322,6 @@ void shutdownGame() {
     st.options = Options{};
     st.rules = Rules{};
     st.levels.clear();
-    isAndroid = isIpad = isTall = false;
 }
 
 } // namespace orv

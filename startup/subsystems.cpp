@@ -55,8 +55,8 @@ void initContentTools() {
 std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating) {
     Services& s = services();
     return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
-                                        directories().documents, stage(),
-                                        promoSettings(rules, isAndroid, isIpad, isTall), rating);
+                                        directories().documents, stage(), promoSettings(rules),
+                                        rating);
 }
 
 std::optional<std::string> callLoadContent() {

@@ -3,8 +3,7 @@
 // application events share it. Start-up owns the one of the run and hands it
 // by reference.
 //
-// Also here: the logical screen globals and the device profile flags, set once
-// by start-up before any other module reads them.
+// Also here: the logical screen constants.
 #include <optional>
 #include <string>
 
@@ -18,11 +17,6 @@ inline constexpr float sw = screenWidth;
 inline constexpr float sh = screenHeight;
 inline constexpr float cx = screenWidth / 2;  // 160
 inline constexpr float cy = screenHeight / 2; // 284
-
-// ---- Device profile (set by start-up, read everywhere) --------------------
-inline bool isAndroid = false;
-inline bool isIpad = false;
-inline bool isTall = false;
 
 struct Options {
     // Up at launch and for two seconds after a return from the background:

@@ -1,8 +1,8 @@
 #pragma once
-// The game's settings and rules: fonts, links, ids, the build flavour and the
-// rules of resources/rules.json. Start-up loads them once into the one Rules
-// of the run, which it owns; everything else reads them through a const
-// reference handed at construction.
+// The game's settings and rules: the device flags, fonts, links, ids, the
+// build flavour and the rules of resources/rules.json. Start-up loads them
+// once into the one Rules of the run, which it owns; everything else reads
+// them through a const reference handed at construction.
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +10,13 @@
 #include <vector>
 
 namespace orv {
+
+// What the device is, worked out once at start-up from its profile.
+struct DeviceFlags {
+    bool isAndroid = false;
+    bool isIpad = false;
+    bool isTall = false;
+};
 
 // ---- Rule types -----------------------------------------------------------
 struct RgbColor {
@@ -56,6 +63,7 @@ struct ShopItems {
 
 struct Rules {
     // ---- Build flavour and platform flags --------------------------------
+    DeviceFlags device;
     bool releaseBuild = true;
     bool testDb = false; // test builds: the game store is cleared at every start
     bool doesSuspend = true;

@@ -75,7 +75,7 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     LaunchOptions android;
     android.platform = "android";
     done = finishCategory(android);
-    ASSERT_TRUE(isAndroid);
+    ASSERT_TRUE(gameRules().device.isAndroid);
     ASSERT_TRUE(done);
     EXPECT_FALSE(done->nextButton->isVisible);
     tapOn(*done->nextButton);

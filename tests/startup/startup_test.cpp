@@ -33,7 +33,7 @@ TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     EXPECT_TRUE(gameRules().releaseBuild);
     EXPECT_EQ(gameRules().appFont, "Curse Casual JVE");
     EXPECT_EQ(gameRules().shopItems.bonus.front(), "facebook");
-    EXPECT_TRUE(isTall);
+    EXPECT_TRUE(gameRules().device.isTall);
 
     // Layers bottom to top; the shell inside sg.
     ASSERT_TRUE(gameLayers().sg && gameLayers().pg && gameLayers().tg && gameLayers().mg);
@@ -194,8 +194,8 @@ TEST_F(AppTest, SuspendedAgainSoonAfterAReturnStaysFlaggedWhileSuspended) {
 TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {
     useDevice("android-phone");
     start();
-    EXPECT_TRUE(isAndroid);
-    EXPECT_FALSE(isTall);
+    EXPECT_TRUE(gameRules().device.isAndroid);
+    EXPECT_FALSE(gameRules().device.isTall);
     EXPECT_EQ(gameRules().shopItems.bonus,
               (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter",
                                         "instagramfollow"}));
