@@ -4,7 +4,8 @@
 
 #include "content/content_tools.h"
 #include "content/random_letters.h"
-#include "storage/options.h"
+#include "startup/startup.h"
+#include "storage/rules.h"
 
 #include <cstdlib>
 #include <functional>
@@ -84,7 +85,7 @@ std::optional<int> languageTable(const Args& args, ToolConsole& console, std::os
         generateContentFileLang(console, code, splitCommas(args[1]), splitCommas(args[2]));
         return 0;
     }
-    const GeneratorSources sources = generatorSources();
+    const GeneratorSources sources = generatorSources(gameRules());
     const WordList* list = sources.listFor(code);
     if (!list || list->words.empty()) {
         err << "no word list for \"" << code << "\"\n";
@@ -109,7 +110,7 @@ const std::map<std::string, Tool>& toolTable() {
               if (a.size() > 1) return 2;
               const std::string code = a.empty() ? "en" : a[0];
               if (!knownLanguage(code, err)) return 2;
-              generateContentFile(code);
+              generateContentFile(gameRules(), code);
               return 0;
           }}},
         {"generateContentFileLang",
@@ -118,32 +119,32 @@ const std::map<std::string, Tool>& toolTable() {
          {"generateCreditsFile",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              generateCreditsFile(console);
+              generateCreditsFile(console, gameRules());
               return 0;
           }}},
         {"checkContent",
          {"checkContent [CODE]",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (a.size() > 1) return 2;
-              return checked(checkContent(console, a.empty() ? "en" : a[0]));
+              return checked(checkContent(console, gameRules(), a.empty() ? "en" : a[0]));
           }}},
         {"checkImages",
          {"checkImages",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkImages(console));
+              return checked(checkImages(console, gameRules()));
           }}},
         {"checkCredits",
          {"checkCredits",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCredits(console));
+              return checked(checkCredits(console, gameRules()));
           }}},
         {"checkForDoubles",
          {"checkForDoubles",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkForDoubles(console));
+              return checked(checkForDoubles(console, gameRules()));
           }}},
         {"testTextKeys",
          {"testTextKeys",
@@ -155,25 +156,25 @@ const std::map<std::string, Tool>& toolTable() {
          {"checkCaptions",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCaptions(console));
+              return checked(checkCaptions(console, gameRules()));
           }}},
         {"checkPictureCopies",
          {"checkPictureCopies",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkPictureCopies(console));
+              return checked(checkPictureCopies(console, gameRules()));
           }}},
         {"checkFillerLetters",
          {"checkFillerLetters",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkFillerLetters(console));
+              return checked(checkFillerLetters(console, gameRules()));
           }}},
         {"releaseCheck",
          {"releaseCheck",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(releaseCheck(console));
+              return checked(releaseCheck(console, gameRules()));
           }}},
         {"createScreenShotButton",
          {"createScreenShotButton",
@@ -194,7 +195,7 @@ bool contentToolEndsRun(const std::string& name) {
 
 std::optional<int> runContentTool(const std::string& name, const Args& args, ToolConsole& console,
                                   std::ostream& err) {
-    if (options.releaseBuild || !contentToolsLoaded()) {
+    if (gameRules().releaseBuild || !contentToolsLoaded()) {
         err << "the content tools run only in test builds (--test-build)\n";
         return 2;
     }

@@ -82,7 +82,7 @@ public:
         return true;
     }
     static std::shared_ptr<QuestionGroup> question() {
-        auto cat = currentCategoryScreen();
+        auto cat = currentCategoryScreen(gameLayers());
         return cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
     }
     // Makes `word` (1-based) the next one the play button opens.

@@ -8,7 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/display.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <cctype>
 #include <map>
@@ -72,11 +72,11 @@ std::string captionOf(const Credit& c) {
 // The photo and credits reports share their form: per category the count
 // of the four files (or entries) of every key, and the ones that failed.
 template <class Found>
-ToolReport fourPerKeyReport(ToolConsole& console, const std::string& title, Found found) {
+ToolReport fourPerKeyReport(ToolConsole& console, const Rules& rules, const std::string& title, Found found) {
     ReportText r;
     int problems = 0;
     r.open(title);
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         const auto& keys = keysOf(category);
         int ok = 0;
@@ -103,11 +103,11 @@ ToolReport fourPerKeyReport(ToolConsole& console, const std::string& title, Foun
 
 } // namespace
 
-ToolReport checkContent(ToolConsole& console, const std::string& code) {
+ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::string& code) {
     ReportText r;
     int allProblems = 0;
     r.open("Debug report: " + code);
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("CATEGORY: " + category);
         r.line();
         const auto& keys = keysOf(category);
@@ -165,26 +165,26 @@ ToolReport checkContent(ToolConsole& console, const std::string& code) {
     return {r.text(), allProblems};
 }
 
-ToolReport checkImages(ToolConsole& console) {
+ToolReport checkImages(ToolConsole& console, const Rules& rules) {
     return fourPerKeyReport(
-        console, "Image report: ", [](const std::string& category, const std::string& key, int n) {
+        console, rules, "Image report: ", [](const std::string& category, const std::string& key, int n) {
             return photoLoads(photoFile(category, key, n));
         });
 }
 
-ToolReport checkCredits(ToolConsole& console) {
-    return fourPerKeyReport(console,
+ToolReport checkCredits(ToolConsole& console, const Rules& rules) {
+    return fourPerKeyReport(console, rules,
                             "Credits: ", [](const std::string&, const std::string& key, int n) {
                                 return creditComplete(key, n);
                             });
 }
 
-ToolReport checkForDoubles(ToolConsole& console) {
+ToolReport checkForDoubles(ToolConsole& console, const Rules& rules) {
     ReportText r;
     int problems = 0;
     std::map<std::string, int> seen; // across all categories
     r.open("Doubles: ");
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         for (const auto& key : keysOf(category))
             if (seen[key]++ > 0) {
@@ -228,11 +228,11 @@ ToolReport testTextKeys(ToolConsole& console) {
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions(ToolConsole& console) {
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("Category: " + category);
         for (const auto& key : keysOf(category)) {
             auto credits = contentCredits.find(key);
@@ -254,14 +254,14 @@ ToolReport checkCaptions(ToolConsole& console) {
     return {r.text(), problems};
 }
 
-ToolReport checkPictureCopies(ToolConsole& console) {
+ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Picture copies: ");
     // Every picture file by its bytes; a file whose bytes another puzzle's
     // file has too is a copy.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;
-    for (const auto& category : options.categories)
+    for (const auto& category : rules.categories)
         for (const auto& key : keysOf(category))
             for (int n = 1; n <= 4; ++n) {
                 const std::string file = photoFile(category, key, n);
@@ -285,7 +285,7 @@ ToolReport checkPictureCopies(ToolConsole& console) {
     return {r.text(), problems};
 }
 
-ToolReport checkFillerLetters(ToolConsole& console) {
+ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules) {
     ReportText r;
     int problems = 0;
     r.open("Filler letters: ");
@@ -293,7 +293,7 @@ ToolReport checkFillerLetters(ToolConsole& console) {
         // The letters of the answers, and those the keyboards show as fillers:
         // the first 14 - (answer length) filler letters of each word.
         std::set<std::string> answers, fillers;
-        for (const auto& category : options.categories)
+        for (const auto& category : rules.categories)
             for (const auto& key : keysOf(category)) {
                 const WordRecord* rec = recordOf(code, key);
                 if (!rec) continue;
@@ -301,7 +301,7 @@ ToolReport checkFillerLetters(ToolConsole& console) {
                 for (const auto& c : utf8Chars(rec->word))
                     if (c != " ") answers.insert(c), ++length;
                 const auto filler = utf8Chars(rec->letters);
-                for (size_t i = 0; i + length < static_cast<size_t>(options.letterKeyboardAmount) &&
+                for (size_t i = 0; i + length < static_cast<size_t>(rules.letterKeyboardAmount) &&
                                    i < filler.size();
                      ++i)
                     fillers.insert(filler[i]);
@@ -324,21 +324,21 @@ ToolReport checkFillerLetters(ToolConsole& console) {
     return {r.text(), problems};
 }
 
-ToolReport releaseCheck(ToolConsole& console) {
+ToolReport releaseCheck(ToolConsole& console, const Rules& rules) {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
         all.text += part.text;
         all.problems += part.problems;
     };
-    add(checkImages(console));
+    add(checkImages(console, rules));
     for (const auto& code : languageList)
-        add(checkContent(console, code));
+        add(checkContent(console, rules, code));
     add(testTextKeys(console));
-    add(checkCredits(console));
-    add(checkForDoubles(console));
-    add(checkCaptions(console));
-    add(checkPictureCopies(console));
-    add(checkFillerLetters(console));
+    add(checkCredits(console, rules));
+    add(checkForDoubles(console, rules));
+    add(checkCaptions(console, rules));
+    add(checkPictureCopies(console, rules));
+    add(checkFillerLetters(console, rules));
     return all;
 }
 

@@ -6,7 +6,7 @@
 #include "content/tools_report.h"
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,15 +71,15 @@ const WordList* GeneratorSources::listFor(const std::string& code) const {
     return nullptr;
 }
 
-GeneratorSources generatorSources() {
+GeneratorSources generatorSources(const Rules& rules) {
     const auto text = readFile(pathFor(kMoreWordsFile, Dir::Resources));
     auto more = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (more.is_discarded() || !more.is_object()) more = nlohmann::json::object();
 
     GeneratorSources s;
     std::vector<std::string> keys;
-    if (!options.categories.empty()) {
-        auto it = contentMaster.find(options.categories.front());
+    if (!rules.categories.empty()) {
+        auto it = contentMaster.find(rules.categories.front());
         if (it != contentMaster.end())
             keys.assign(it->second.begin(),
                         it->second.begin() +
@@ -113,10 +113,10 @@ GeneratorSources generatorSources() {
     return s;
 }
 
-ToolReport generateContentFile(const std::string& code) {
+ToolReport generateContentFile(const Rules& rules, const std::string& code) {
     ReportText r;
     openTable(r, "en");
-    for (const auto& category : options.categories) {
+    for (const auto& category : rules.categories) {
         r.line("\t-- " + utf8Upper(category));
         auto it = contentMaster.find(category);
         if (it == contentMaster.end()) continue;
@@ -141,10 +141,10 @@ ToolReport generateContentFileLang(ToolConsole& console, const std::string& code
     return {r.text(), 0};
 }
 
-ToolReport generateCreditsFile(ToolConsole& console) {
+ToolReport generateCreditsFile(ToolConsole& console, const Rules& rules) {
     ReportText r;
     r.open("CREDITS FILE: ");
-    for (const auto& line : generatorSources().creditLines)
+    for (const auto& line : generatorSources(rules).creditLines)
         r.line(creditEntry(line));
     r.close();
     tools::publish(console, r.text());

@@ -6,6 +6,7 @@
 #include "content/lang.h"
 #include "fuzz_support.h"
 #include "startup/resource_check.h"
+#include "storage/rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const orv::fuzz::Scratch scratch;
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)orv::loadTextCatalogue();
     (void)orv::lang.get("word_wrong");
     (void)orv::loadContent();
-    (void)orv::resourceProblems();
+    static const orv::Rules rules; // the shipped keyboard size
+    (void)orv::resourceProblems(rules);
     orv::clearContent();
     orv::clearTextCatalogue();
     return 0;

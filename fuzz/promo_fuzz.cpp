@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case 1: {
-        orv::Rating rating(docs, s, orv::options, orv::lang, *layer);
+        const orv::Rules rules;
+        orv::Rating rating(docs, s, rules, orv::lang, *layer);
         orv::AlertPromotions alerts(env, rating);
         alerts.showPromoAlert();
         settle();

@@ -80,7 +80,7 @@ std::shared_ptr<Group> AnswerRow::createTile(const std::string& letter, bool isS
     t->base = layer(t.get(), white ? "images/tile_white.png" : "images/tile_orange.png", "base", 1);
     t->red = layer(t.get(), "images/tile_red.png", "red", 0);
     t->green = layer(t.get(), "images/tile_green.png", "green", 0);
-    t->txt = newText(t.get(), makeUppercase(letter), 1, -2, options.tileFont, 28);
+    t->txt = newText(t.get(), makeUppercase(letter), 1, -2, tileFont, 28);
     t->txt->name = "letter";
     t->txt->setFillColor(Color{0, 0, 0, 0.85f});
     scaleToBox(t->txt.get(), 32, 32);
@@ -170,6 +170,7 @@ std::shared_ptr<AnswerRow> createLetters(QuestionGroup& q) {
     auto row = std::make_shared<AnswerRow>();
     row->name = "wc";
     row->owner = q.self();
+    row->tileFont = q.rules().tileFont;
     const auto chars = QuestionGroup::wordToArray(q.word);
     row->count = static_cast<int>(chars.size());
     for (size_t j = 0; j < chars.size(); ++j) {

@@ -111,7 +111,7 @@ void HintRow::prepareScreenShot() {
 
     // What the picture changes, to be put back exactly as it was.
     ShotState s;
-    auto bar = topBar();
+    auto bar = topBar(features->layers);
     const auto hide = [](DisplayObject* o, float& saved) {
         if (!o) return;
         saved = o->alpha;
@@ -150,14 +150,14 @@ void HintRow::prepareScreenShot() {
     }
 
     WrapStyle question;
-    question.font = options.appFont;
+    question.font = features->options.appFont;
     question.size = 32;
     question.maxWidth = 280;
     question.pitch = 32;
     captionOnPicture(*sg, lang.get("screenshot_whatword"), question, 394, std::nullopt);
 
     WrapStyle message;
-    message.font = options.appFont;
+    message.font = features->options.appFont;
     message.size = 18;
     message.maxWidth = 280;
     message.pitch = 26;
@@ -178,7 +178,7 @@ void HintRow::restoreScreenShot() {
     const ShotState s = *shot;
     shot.reset();
     auto q = owner.lock();
-    if (auto bar = topBar()) bar->alpha = s.barAlpha;
+    if (auto bar = topBar(features->layers)) bar->alpha = s.barAlpha;
     alpha = s.rowAlpha;
     if (!q) return;
     if (q->kb) q->kb->alpha = s.keyboardAlpha;

@@ -21,13 +21,13 @@ constexpr double kCreditDelayMs = 1000;
 // Actions that pay at the tap and then open one of the maker's links.
 struct LinkAction {
     const char* action;
-    std::string Options::*link;
+    std::string Rules::*link;
 };
 constexpr LinkAction kLinkActions[] = {
-    {"fblike", &Options::fbLikeLink},
-    {"twitterfollow", &Options::twitterFollowLink},
-    {"newsletter", &Options::newsLetterLink},
-    {"moreapps", &Options::moreAppsLink},
+    {"fblike", &Rules::fbLikeLink},
+    {"twitterfollow", &Rules::twitterFollowLink},
+    {"newsletter", &Rules::newsLetterLink},
+    {"moreapps", &Rules::moreAppsLink},
 };
 
 const LinkAction* linkAction(const std::string& action) {
@@ -36,25 +36,26 @@ const LinkAction* linkAction(const std::string& action) {
     return nullptr;
 }
 
-void creditHints(int amount, HintKind hint) {
+void creditHints(const Layers& layers, int amount, HintKind hint) {
     playFX("ka_ching");
     // The store shows the popup and updates the cached counts.
     if (hint == HintKind::Bomb)
         db.changeBombs(amount);
     else
         db.changeReveals(amount);
-    refreshHintButton(hint);
+    refreshHintButton(layers, hint);
 }
 
 } // namespace
 
-void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
-                     HintKind hint) {
+void grantBonusHints(const Layers& layers, const std::string& action,
+                     const std::shared_ptr<BonusRow>& row, int amount, HintKind hint) {
     trackEvent("unlocked_" + action, "bonushints");
     db.unlock("bonus_" + action);
     // Not the timer manager's: the credit comes also when a new screen has
     // been built in the meantime.
-    performWithDelay(kCreditDelayMs, [amount, hint] { creditHints(amount, hint); });
+    performWithDelay(kCreditDelayMs,
+                     [layers = &layers, amount, hint] { creditHints(*layers, amount, hint); });
     if (row && !row->isRemoved()) row->deactivate();
 }
 
@@ -64,9 +65,10 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
     // Shares pay when they are done; the row may be gone by then. A second
     // share started before the first was answered pays nothing more: each
     // action pays once (test builds let it pay again, for trying it out).
-    const auto grantLater = [action, weakRow, amount, hint] {
-        if (options.releaseBuild && db.isUnlocked("bonus_" + action)) return;
-        grantBonusHints(action, weakRow.lock(), amount, hint);
+    const auto grantLater = [layers = &layers_, action, weakRow, amount, hint,
+                             once = rules_.releaseBuild] {
+        if (once && db.isUnlocked("bonus_" + action)) return;
+        grantBonusHints(*layers, action, weakRow.lock(), amount, hint);
     };
     Sharing& sharing = social_.sharing;
     if (action == "facebook") {
@@ -78,17 +80,17 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
     } else if (action == "sms") {
         // Paid as soon as the composer opens, whatever the player does there.
         if (sharing.postSMS(sharing.replaceMessage(lang.get("share_sms_twolinks"))))
-            grantBonusHints(action, row, amount, hint);
+            grantBonusHints(layers_, action, row, amount, hint);
     } else if (const LinkAction* link = linkAction(action)) {
-        grantBonusHints(action, row, amount, hint);
-        openURL(options.*(link->link));
+        grantBonusHints(layers_, action, row, amount, hint);
+        openURL(rules_.*(link->link));
     } else if (action == "instagramfollow") {
-        grantBonusHints(action, row, amount, hint);
+        grantBonusHints(layers_, action, row, amount, hint);
         // The Instagram app when it is there, its web page otherwise.
-        if (!openURL("instagram://user?username=" + options.instagramUsername))
-            openURL(options.instagramFollowLink);
+        if (!openURL("instagram://user?username=" + rules_.instagramUsername))
+            openURL(rules_.instagramFollowLink);
     } else if (action == "rate") {
-        grantBonusHints(action, row, amount, hint);
+        grantBonusHints(layers_, action, row, amount, hint);
         social_.rating.rateTheApp("hintmenu");
     }
     trackEvent(action, "bonushints");

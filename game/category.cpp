@@ -24,16 +24,17 @@ int wordCount(const std::string& category) {
 
 } // namespace
 
-void setupLevels() {
-    options.levels.clear();
-    const int step = options.levelBonusSteps;
-    for (const auto& category : options.categories) {
-        auto& list = options.levels[category];
+BonusLevels setupLevels(const Rules& rules) {
+    BonusLevels levels;
+    const int step = rules.levelBonusSteps;
+    for (const auto& category : rules.categories) {
+        auto& list = levels[category];
         if (step <= 0) continue;
         const int n = wordCount(category);
         for (int k = 1; k <= n; ++k)
             if (k % step == 0) list.push_back(k);
     }
+    return levels;
 }
 
 void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
@@ -76,6 +77,7 @@ void CategoryScreen::nextQuestion() {
         CompletedOptions c;
         c.category = category;
         c.parentG = std::static_pointer_cast<CategoryScreen>(shared_from_this());
+        c.features = opt.features;
         q = newCompletedGroup(c);
     } else {
         const std::string& key = contentMaster[category][static_cast<size_t>(currentWord - 1)];
@@ -112,14 +114,14 @@ std::shared_ptr<CategoryScreen> showCategory(const CategoryOptions& opt) {
     cat->category = opt.category;
     trackEvent("showCategory_" + opt.category, "game");
     trackEvent("showCategory", "game");
-    if (auto bar = topBar()) bar->setMode(SlideType::Quiz);
+    if (auto bar = topBar(opt.features->layers)) bar->setMode(SlideType::Quiz);
     cat->nextQuestion();
     return cat;
 }
 
-std::shared_ptr<CategoryScreen> currentCategoryScreen() {
-    if (!mg) return nullptr;
-    auto cat = std::dynamic_pointer_cast<CategoryScreen>(mg->cat);
+std::shared_ptr<CategoryScreen> currentCategoryScreen(const Layers& layers) {
+    if (!layers.mg) return nullptr;
+    auto cat = std::dynamic_pointer_cast<CategoryScreen>(layers.mg->cat);
     if (!cat || cat->isRemoved()) return nullptr;
     return cat;
 }

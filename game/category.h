@@ -28,9 +28,9 @@ struct CategoryScreen : Group, QuestionFlow {
     void nextQuestion() override;
 };
 
-// options.levels: for every category, its word numbers divisible by
-// options.levelBonusSteps.
-void setupLevels();
+// For every category of `rules`, its word numbers divisible by their
+// levelBonusSteps.
+[[nodiscard]] BonusLevels setupLevels(const Rules& rules);
 
 // Builds the category screen and shows its current word; the caller inserts
 // it into mg as mg.cat and slides it in.
@@ -44,6 +44,6 @@ void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
                    std::function<void()> whenGone = {});
 
 // The category screen in view, if the game shows one.
-[[nodiscard]] std::shared_ptr<CategoryScreen> currentCategoryScreen();
+[[nodiscard]] std::shared_ptr<CategoryScreen> currentCategoryScreen(const Layers& layers);
 
 } // namespace orv

@@ -47,6 +47,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->name = "completed";
     g->category = opt.category;
     g->opt = opt;
+    const Rules& rules = opt.features->options;
 
     // Covers everything from 64 units below the top, so nothing of the
     // category screen beneath can be touched; the top bar stays free.
@@ -60,7 +61,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
 
     g->hl = newGroup(g.get());
     g->hl->name = "hl";
-    shadedText(g->hl.get(), lang.get("completed_category_headline"), 0, 0, options.headlineFont, 44,
+    shadedText(g->hl.get(), lang.get("completed_category_headline"), 0, 0, rules.headlineFont, 44,
                {.dy = 4, .fill = 0.8f});
     g->hl->anchorChildren = true;
     g->hl->anchorX = g->hl->anchorY = 0.5f;
@@ -73,7 +74,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->txtg = newGroup(g.get());
     g->txtg->name = "txtg";
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules.appFont;
     style.size = 28;
     style.maxWidth = 260;
     style.pitch = 36;
@@ -87,6 +88,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     // The maker's other games. Without a link for this build (Android) the
     // button would lead nowhere, so it is not shown.
     CaptionStyle more;
+    more.font = rules.headlineFont;
     more.size = 36;
     more.shadeDy = 3;
     more.shadeAlpha = 0.4f;
@@ -97,21 +99,22 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->nextButton->x = cx;
     g->nextButton->y = g->nextButton->yy = 446;
     g->insert(g->nextButton);
-    if (!options.completedMoreAppsButtonLink) {
+    if (!rules.completedMoreAppsButtonLink) {
         g->nextButton->alpha = 0;
         g->nextButton->isVisible = false;
     } else {
         CompletedButton* next = g->nextButton.get();
-        next->setTouchListener([next](const TouchEvent& e) {
-            return pressCompleted(e, *next, [] {
-                if (options.completedMoreAppsButtonLink)
-                    openURL(*options.completedMoreAppsButtonLink);
-                trackEvent("checkMoreApps", "completed");
+        next->setTouchListener(
+            [next, link = *rules.completedMoreAppsButtonLink](const TouchEvent& e) {
+                return pressCompleted(e, *next, [link] {
+                    openURL(link);
+                    trackEvent("checkMoreApps", "completed");
+                });
             });
-        });
     }
 
     CaptionStyle reset; // size 32 over a copy 2 lower, at most 220 wide
+    reset.font = rules.headlineFont;
     g->resetButton = completedButton("resetButton", "images/button_orange.png", 248, 56,
                                      lang.get("completed_category_resetbutton"), reset);
     g->resetButton->xScale = g->resetButton->yScale = 0.8f;

@@ -2,14 +2,16 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "ui/key_actions.h"
+#include "game/info_menu.h"
 #include "game/letter_stand_ins.h"
 #include "game/question_parts.h"
 #include "game/top_bar.h"
-#include "platform/stage/alert.h"
 #include "platform/base/utf8.h"
+#include "platform/stage/alert.h"
 #include "sound/sound.h"
+#include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/key_actions.h"
 
 namespace orv {
 
@@ -19,17 +21,17 @@ bool alive(const std::shared_ptr<Group>& g) {
     return g && !g->isRemoved();
 }
 
-bool menuOpen() {
-    const auto a = options.coinsAlert.lock();
-    const auto b = options.infoGroup.lock();
-    return alive(a) || alive(b);
+} // namespace
+
+bool DesktopKeys::menuOpen() const {
+    return menuOverlayOpen(screens_);
 }
 
 // The question screen that taps would reach now: in view, no menu, no
 // enlarged photo, no tutorial or win panel over it.
-std::shared_ptr<QuestionGroup> playableQuestion() {
-    if (options.currentSlideType != SlideType::Quiz || menuOpen()) return nullptr;
-    auto cat = currentCategoryScreen();
+std::shared_ptr<QuestionGroup> DesktopKeys::playableQuestion() const {
+    if (currentSlideType(screens_.layers) != SlideType::Quiz || menuOpen()) return nullptr;
+    auto cat = currentCategoryScreen(screens_.layers);
     if (!cat) return nullptr;
     auto q = std::dynamic_pointer_cast<QuestionGroup>(cat->q);
     if (!q || q->isRemoved() || q->photoShown() || alive(q->tut) || alive(q->winGroup))
@@ -39,7 +41,7 @@ std::shared_ptr<QuestionGroup> playableQuestion() {
 
 // The letter typed when a free tile carries it; otherwise a letter it
 // stands in for on a keyboard without that letter (e for É, a for Å).
-void typeLetter(const std::string& key) {
+void DesktopKeys::typeLetter(const std::string& key) const {
     auto q = playableQuestion();
     if (!q || !q->kb) return;
     auto press = [&](const std::string& letter) {
@@ -56,7 +58,7 @@ void typeLetter(const std::string& key) {
         if (press(letter)) return;
 }
 
-void takeBack() {
+void DesktopKeys::takeBack() const {
     auto q = playableQuestion();
     if (!q || !q->wc) return;
     for (auto it = q->wc->slots.rbegin(); it != q->wc->slots.rend(); ++it) {
@@ -71,8 +73,8 @@ void takeBack() {
 // Escape when nothing shown had anything to close: the close button while
 // a menu is open, else the back button; like a tap, only on a button that
 // is shown, and with its sound.
-void goBack() {
-    auto bar = topBar();
+void DesktopKeys::goBack() const {
+    auto bar = topBar(screens_.layers);
     if (!bar) return;
     auto button = menuOpen() ? bar->cb : bar->backIcon;
     if (!button || button->alpha <= 0 || !button->action) return;
@@ -80,8 +82,6 @@ void goBack() {
     auto act = button->action;
     act();
 }
-
-} // namespace
 
 void DesktopKeys::keyPressed(const std::string& key) {
     // The topmost thing answers first: an open system alert before anything

@@ -5,17 +5,33 @@
 // Return presses the default button of what is shown (an alert's confirming
 // button, Next word, Play), Escape closes the topmost thing (an alert as its
 // cancel button, an enlarged photo, a menu) or goes back.
+#include "game/screen_features.h"
 #include "platform/stage/keys.h"
 
+#include <memory>
 #include <string>
 
 namespace orv {
 
+struct QuestionGroup;
+
 // Start-up owns the one of the run and listens with it while the game runs.
 class DesktopKeys final : public KeyListener {
 public:
+    // `screens` (the layers, the hint menu) outlive this object.
+    explicit DesktopKeys(const ScreenFeatures& screens) : screens_(screens) {}
+
     // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape", "Return").
     void keyPressed(const std::string& key) override;
+
+private:
+    [[nodiscard]] bool menuOpen() const;
+    [[nodiscard]] std::shared_ptr<QuestionGroup> playableQuestion() const;
+    void typeLetter(const std::string& key) const;
+    void takeBack() const;
+    void goBack() const;
+
+    const ScreenFeatures& screens_;
 };
 
 } // namespace orv

@@ -43,15 +43,15 @@ std::string rowLabel(const std::string& action) {
 }
 
 // "+" and the amount, over a faint copy of the amount.
-std::shared_ptr<Group> amountCaption(Group* parent, int amount, float left) {
+std::shared_ptr<Group> amountCaption(const Rules& rules, Group* parent, int amount, float left) {
     auto g = newGroup(parent);
     g->name = "amount";
-    auto plus = newText(g.get(), "+", 0, 0, options.headlineFont, 24);
+    auto plus = newText(g.get(), "+", 0, 0, rules.headlineFont, 24);
     plus->anchorX = 0;
     plus->x = left;
     const float numberLeft = left + plus->width();
     const auto number = shadedText(g.get(), std::to_string(amount), numberLeft, 0,
-                                   options.headlineFont, 28, {.dx = 2, .dy = 3, .alpha = 0.2f});
+                                   rules.headlineFont, 28, {.dx = 2, .dy = 3, .alpha = 0.2f});
     number.shade->anchorX = number.txt->anchorX = 0;
     return g;
 }
@@ -77,11 +77,11 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
     return true;
 }
 
-std::shared_ptr<Group> sectionHeadline(Group* parent) {
+std::shared_ptr<Group> sectionHeadline(const Rules& rules, Group* parent) {
     auto g = newGroup(parent);
     g->name = "sectionHeadline";
     const std::string text = lang.get("shop_subheadline_bonus");
-    shadedText(g.get(), text, 0, 0, options.headlineFont, 24, {.dx = 2, .dy = 2, .alpha = 0.1f})
+    shadedText(g.get(), text, 0, 0, rules.headlineFont, 24, {.dx = 2, .dy = 2, .alpha = 0.1f})
         .txt->setFillColor(toColor(kHeadlineOrange));
     scaleToBox(g.get(), 260, std::nullopt);
     // Left-aligned 104 units left of the centre, its top at the section's top.
@@ -92,8 +92,8 @@ std::shared_ptr<Group> sectionHeadline(Group* parent) {
     return g;
 }
 
-void hideBarCloseButton() {
-    if (auto bar = topBar()) bar->hideCloseButton();
+void hideBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->hideCloseButton();
 }
 
 } // namespace
@@ -111,22 +111,24 @@ BuyMenuTexts buyMenuTexts(BuyMenuReason reason) {
     return {"shopmenuheadline_general", "shopmenutext_general"};
 }
 
-BonusActionValue bonusActionValue(const std::string& action) {
-    if (auto it = options.bonusActionsValues.find(action); it != options.bonusActionsValues.end())
+BonusActionValue bonusActionValue(const Rules& rules, const std::string& action) {
+    if (auto it = rules.bonusActionsValues.find(action); it != rules.bonusActionsValues.end())
         return it->second;
     return {HintKind::Reveal, 10};
 }
 
 void BonusRow::deactivate() {
     alpha = 0.4f;
-    if (options.releaseBuild) canBeClicked = false;
+    if (paysOnce) canBeClicked = false;
 }
 
 std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop& shop) {
+    const Rules& rules = shop.rules();
     auto row = std::make_shared<BonusRow>();
     row->name = action;
     row->action = action;
-    const BonusActionValue value = bonusActionValue(action);
+    row->paysOnce = rules.releaseBuild;
+    const BonusActionValue value = bonusActionValue(rules, action);
     row->hint = value.hint;
     row->amount = value.amount;
     row->xScale = row->yScale = 0.9f;
@@ -134,7 +136,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
     row->plate = newImage(row.get(), "images/hintsmenu_button_white.png", kRowWidth, kRowHeight);
     if (row->plate) {
         row->plate->name = "plate";
-        if (auto c = options.bonusActionsColors.find(action); c != options.bonusActionsColors.end())
+        if (auto c = rules.bonusActionsColors.find(action); c != rules.bonusActionsColors.end())
             row->plate->setFillColor(toColor(c->second));
     }
     const float left = -kRowWidth / 2, right = kRowWidth / 2;
@@ -145,14 +147,14 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
         row->icon->name = "icon";
         row->icon->x = left + 24;
     }
-    row->amountTxt = amountCaption(row.get(), row->amount, left + 48);
+    row->amountTxt = amountCaption(rules, row.get(), row->amount, left + 48);
 
     row->arrow = newImage(row.get(), "images/hintsmenu_plate_arrow_white.png", 20, 20);
     if (row->arrow) {
         row->arrow->name = "arrow";
         row->arrow->x = right - 12;
     }
-    row->label = newText(row.get(), rowLabel(action), 0, 0, options.headlineFont, 24);
+    row->label = newText(row.get(), rowLabel(action), 0, 0, rules.headlineFont, 24);
     row->label->name = "label";
     scaleToBox(row->label.get(), 122, std::nullopt);
     row->label->anchorX = 1;
@@ -170,9 +172,8 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 }
 
 void HintShop::showBuyMenu(BuyMenuReason reason) {
-    if (options.coinsAlertShown || options.infoShown || !pg) return;
-    options.coinsAlertShown = true;
-    if (auto bar = topBar()) bar->showCloseButton();
+    if (buyMenuShown() || infoMenuShown(layers_) || !layers_.pg) return;
+    if (auto bar = topBar(layers_)) bar->showCloseButton();
 
     auto menu = std::make_shared<HintMenu>();
     menu->name = "coinsAlert";
@@ -208,11 +209,11 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     behind->isHitTestable = true;
 
     const BuyMenuTexts keys = buyMenuTexts(reason);
-    const float size = isTall ? 42 : 36;
-    menu->headline = menuHeadline(&content, lang.get(keys.headline), 120, size, 260);
+    const float size = rules_.device.isTall ? 42 : 36;
+    menu->headline = menuHeadline(rules_, &content, lang.get(keys.headline), 120, size, 260);
 
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules_.appFont;
     style.size = std::floor(0.55f * size);
     style.color = {0, 0, 0};
     style.maxWidth = 260;
@@ -236,11 +237,11 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     float sectionTop = kSectionTop;
     if (menu->text) sectionTop = std::max(sectionTop, menu->text->contentBounds().yMax + 4);
     menu->bonusSection->y = sectionTop;
-    auto sub = sectionHeadline(menu->bonusSection.get());
+    auto sub = sectionHeadline(rules_, menu->bonusSection.get());
     const Bounds sb = sub->childBounds();
     const float centreLine = sb.height() * sub->yScale / 2;
     int i = 0;
-    for (const auto& action : options.shopItems.bonus) {
+    for (const auto& action : rules_.shopItems.bonus) {
         auto row = createBonusButton(action, *this);
         row->scrollView = menu->scrollView;
         row->x = cx;
@@ -250,19 +251,27 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     }
 
     HintMenu* self = menu.get();
-    menu->close = [self] {
+    menu->layers = &layers_;
+    menu->close = [self, layers = &layers_] {
         if (self->isRemoved()) return;
         // Kept alive to the end: close() may run from the menu's own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.coinsAlert.reset();
-        options.coinsAlertShown = false;
-        hideBarCloseButton();
+        hideBarCloseButton(*layers);
     };
 
-    options.coinsAlert = menu;
+    menu_ = menu;
     animateAlpha(menu, 200);
-    pg->insert(menu);
+    layers_.pg->insert(menu);
+}
+
+void HintShop::closeBuyMenu() {
+    closeMenu(menu_);
+}
+
+bool HintShop::buyMenuShown() const {
+    const auto menu = menu_.lock();
+    return menu && !menu->isRemoved();
 }
 
 } // namespace orv

@@ -6,7 +6,8 @@
 #include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
 #include "social/social.h"
-#include "storage/options.h"
+#include "storage/layers.h"
+#include "storage/rules.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ struct BuyMenuTexts {
 
 // What an action pays: bombs or reveals (reveals when not configured),
 // and how many (10 when not configured).
-[[nodiscard]] BonusActionValue bonusActionValue(const std::string& action);
+[[nodiscard]] BonusActionValue bonusActionValue(const Rules& rules, const std::string& action);
 
 // One action's row, tinted with the action's colour.
 struct BonusRow : Group {
@@ -35,6 +36,7 @@ struct BonusRow : Group {
     int amount = 0;
     bool shouldHide = false;  // paid before the row was built: dimmed, no touch at all
     bool canBeClicked = true; // false once paid in a release build
+    bool paysOnce = true;     // a release build: once paid, the row stops reacting
     float yy = 0;             // resting height
     std::shared_ptr<Image> plate;
     std::shared_ptr<Image> icon;
@@ -66,23 +68,31 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 // the run and hands it to every screen that opens the menu.
 class HintShop final : public HintMenuOpener {
 public:
-    explicit HintShop(SocialFeatures social) : social_(social) {}
+    // `rules`, `layers` and `social` outlive this object.
+    HintShop(const Rules& rules, Layers& layers, SocialFeatures social)
+        : rules_(rules), layers_(layers), social_(social) {}
+    [[nodiscard]] const Rules& rules() const { return rules_; }
 
     // Nothing while any menu is open.
     void showBuyMenu(BuyMenuReason reason) override;
+    void closeBuyMenu() override;
+    [[nodiscard]] bool buyMenuShown() const override;
     // Runs the action; its hints are paid when the action says so (at once,
     // or when the share is done). `row` may be null.
     void getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
                        int amount = 1, HintKind hint = HintKind::Reveal);
 
 private:
+    const Rules& rules_;
+    Layers& layers_;
     SocialFeatures social_;
+    std::weak_ptr<HintMenu> menu_; // the open hint menu, in pg
 };
 
 // Sets the action's flag and, one second later, credits the hints with the
 // popup and has the hint buttons on screen redraw their counts. The credit
 // timer is an engine timer: a new screen does not cancel it.
-void grantBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
-                     HintKind hint);
+void grantBonusHints(const Layers& layers, const std::string& action,
+                     const std::shared_ptr<BonusRow>& row, int amount, HintKind hint);
 
 } // namespace orv

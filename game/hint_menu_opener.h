@@ -1,6 +1,7 @@
 #pragma once
 // What the hint buttons, the top bar's hints icon and the main menu's hints
-// button are handed to open the hint menu with.
+// button are handed to open the hint menu with (and the top bar and the keys
+// to close it).
 namespace orv {
 
 // Why the hint menu opens; it picks the headline and the text.
@@ -16,6 +17,9 @@ public:
     virtual ~HintMenuOpener() = default;
     // Opens the hint menu; does nothing while any menu is open.
     virtual void showBuyMenu(BuyMenuReason reason) = 0;
+    // Closes the hint menu, if it is open.
+    virtual void closeBuyMenu() = 0;
+    [[nodiscard]] virtual bool buyMenuShown() const = 0;
 
 protected:
     HintMenuOpener() = default;

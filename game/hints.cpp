@@ -1,12 +1,14 @@
 #include "game/hints.h"
 
 #include "content/lang.h"
+#include "game/category.h"
 #include "game/question_screen.h"
 #include "game/screen_features.h"
 #include "platform/analytics/analytics.h"
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/db.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
@@ -40,9 +42,9 @@ HintLabel hintLabelFor(int count) {
 }
 
 void HintButton::updateValue() {
-    if (options.currentSlideType != SlideType::Quiz || isRemoved()) return;
     auto r = row.lock();
     if (!r || r->isRemoved() || !ownerOf(*r)) return;
+    if (currentSlideType(r->features->layers) != SlideType::Quiz || isRemoved()) return;
 
     if (txtG) txtG->removeSelf();
     const int count = hintType == HintKind::Reveal ? db.getReveals() : db.getBombs();
@@ -51,7 +53,7 @@ void HintButton::updateValue() {
 
     txtG = newGroup(this);
     txtG->name = "count";
-    shadedText(txtG.get(), label.text, 0, -2, options.tileFont, label.size,
+    shadedText(txtG.get(), label.text, 0, -2, r->features->options.tileFont, label.size,
                {.fill = 120.0f / 255.0f})
         .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
@@ -111,7 +113,7 @@ void HintRow::useReveal() {
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
     playFX("reveal_letter");
-    db.changeReveals(-options.hintRevealCost);
+    db.changeReveals(-features->options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
         if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
@@ -147,9 +149,9 @@ void HintRow::useBomb() {
     trackEvent("bomb", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
-    db.changeBombs(-options.hintBombCost);
+    db.changeBombs(-features->options.hintBombCost);
     playFX("bomb_letter");
-    for (int i = 0; i < options.bombRemoveAmount; ++i)
+    for (int i = 0; i < features->options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
         if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())
@@ -176,26 +178,26 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     row->name = "hg";
     row->owner = q.self();
     row->features = q.opt.features;
-    for (const auto& kind : options.hintTypes) {
+    for (const auto& kind : q.rules().hintTypes) {
         auto b = row->createHintButton(kind);
         b->x = kind == HintKind::Bomb ? sw - 54 : cx;
         row->insert(b);
         row->hintButtons[kind] = b;
         b->updateValue();
     }
-    if (!isAndroid) row->createShareButtons();
-    options.hintButtonHolder = row;
+    if (!q.rules().device.isAndroid) row->createShareButtons();
 
     std::weak_ptr<HintRow> weak = row;
     timerManager().create(
         hintPopperTimer, 5000,
         [weak] {
-            if (options.currentSlideType == SlideType::MainMenu) {
+            auto r = weak.lock();
+            if (!r) return;
+            if (currentSlideType(r->features->layers) == SlideType::MainMenu) {
                 timerManager().cancel(hintPopperTimer);
                 return;
             }
-            auto r = weak.lock();
-            if (!r || r->isRemoved()) return;
+            if (r->isRemoved()) return;
             if (auto it = r->hintButtons.find(HintKind::Reveal); it != r->hintButtons.end())
                 popEffect(it->second, 100);
             if (auto it = r->hintButtons.find(HintKind::Bomb); it != r->hintButtons.end())
@@ -205,9 +207,12 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     return row;
 }
 
-void refreshHintButton(HintKind kind) {
-    auto row = std::dynamic_pointer_cast<HintRow>(options.hintButtonHolder.lock());
-    if (!row || row->isRemoved()) return;
+void refreshHintButton(const Layers& layers, HintKind kind) {
+    // The hint row belongs to the question screen the category screen shows.
+    auto cat = currentCategoryScreen(layers);
+    auto q = cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
+    if (!q || q->isRemoved() || !q->hg || q->hg->isRemoved()) return;
+    const HintRow* row = q->hg.get();
     const auto it = row->hintButtons.find(kind);
     if (it != row->hintButtons.end()) it->second->updateValue();
 }

@@ -2,7 +2,8 @@
 // The hint row's bomb and reveal buttons (the types are in the question
 // screen's header). A reveal fixes one right letter on its slot; a bomb takes
 // up to three letters that are not in the word off the board.
-#include "storage/options.h"
+#include "storage/layers.h"
+#include "storage/rules.h"
 
 #include <string>
 
@@ -20,6 +21,6 @@ struct HintLabel {
 
 // Redraws the count of the question screen's `kind` button, when a question screen is shown: hints
 // credited from anywhere (a bonus action, a push message) show at once.
-void refreshHintButton(HintKind kind);
+void refreshHintButton(const Layers& layers, HintKind kind);
 
 } // namespace orv

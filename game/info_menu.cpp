@@ -13,20 +13,20 @@ namespace orv {
 namespace {
 
 // The top bar shows its close button while a menu is open.
-void showBarCloseButton() {
-    if (auto bar = topBar()) bar->showCloseButton();
+void showBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->showCloseButton();
 }
-void hideBarCloseButton() {
-    if (auto bar = topBar()) bar->hideCloseButton();
+void hideBarCloseButton(const Layers& layers) {
+    if (auto bar = topBar(layers)) bar->hideCloseButton();
 }
 
 } // namespace
 
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
-                                    float maxWidth) {
+std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
+                                    float y, float size, float maxWidth) {
     auto hl = newGroup(parent);
     hl->name = "headline";
-    shadedText(hl.get(), text, 0, 0, options.headlineFont, size, {.dy = 4, .fill = 0.2f})
+    shadedText(hl.get(), text, 0, 0, rules.headlineFont, size, {.dy = 4, .fill = 0.2f})
         .txt->setFillColor(toColor(kHeadlineOrange));
     hl->anchorChildren = true;
     hl->anchorX = hl->anchorY = 0.5f;
@@ -36,12 +36,16 @@ std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, floa
     return hl;
 }
 
-bool menuOverlayOpen() {
-    return options.coinsAlertShown || options.infoShown;
+bool infoMenuShown(const Layers& layers) {
+    return layers.sg && layers.sg->info && !layers.sg->info->isRemoved();
 }
 
-void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
-                    float headlineY, float maxWidth) {
+bool menuOverlayOpen(const ScreenFeatures& features) {
+    return features.hintMenu.buyMenuShown() || infoMenuShown(features.layers);
+}
+
+void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float plateHeight,
+                    const std::string& headlineKey, float headlineY, float maxWidth) {
     menu.name = "info";
     menu.maxWidth = maxWidth;
     menu.plate = createTouchCancelPlate();
@@ -53,38 +57,44 @@ void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& hea
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline = menuHeadline(&menu, lang.get(headlineKey), headlineY, 42, 0.8f * maxWidth);
+    menu.headline = menuHeadline(features.options, &menu, lang.get(headlineKey), headlineY, 42,
+                                 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
-    menu.close = [self] {
+    Layers* layers = &features.layers; // start-up's, for the whole run
+    menu.layers = layers;
+    menu.close = [self, layers] {
         if (self->isRemoved()) return;
         // Keep the menu alive to the end: close() may run from its own handlers.
         auto keep = self->shared_from_this();
         self->removeSelf();
-        options.infoGroup.reset();
-        options.infoShown = false;
-        hideBarCloseButton();
-        if (sg && sg->info.get() == self) sg->info.reset();
+        hideBarCloseButton(*layers);
+        if (layers->sg && layers->sg->info.get() == self) layers->sg->info.reset();
     };
 }
 
-void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu) {
-    options.infoShown = true;
-    showBarCloseButton();
-    options.infoGroup = menu;
+void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
+    showBarCloseButton(layers);
+    if (layers.sg) layers.sg->info = menu;
+}
+
+void closeInfoMenu(const Layers& layers) {
+    if (layers.sg) closeMenu(layers.sg->info);
 }
 
 float infoMenuWidth(const std::string& languageCode) {
     return languageCode == "de" || languageCode == "fr" ? 310.0f : 280.0f;
 }
 
-std::shared_ptr<Group> createInfoMenu() {
-    if (menuOverlayOpen() || !sg) return nullptr;
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
+    Layers& layers = features.layers;
+    if (menuOverlayOpen(features) || !layers.sg) return nullptr;
+    const Rules& rules = features.options;
     auto menu = std::make_shared<InfoMenu>();
-    markMenuOpen(menu);
+    markMenuOpen(layers, menu);
 
     const float maxWidth = infoMenuWidth(language);
-    buildMenuFrame(*menu, 492, "info_headline", 100, maxWidth);
+    buildMenuFrame(*menu, features, 492, "info_headline", 100, maxWidth);
 
     std::string howTo;
     for (int i = 1; i <= 5; ++i) {
@@ -92,7 +102,7 @@ std::shared_ptr<Group> createInfoMenu() {
         howTo += lang.get("tutorial_text_" + std::to_string(i));
     }
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules.appFont;
     style.size = 25; // floor(42 * 0.6)
     style.color = {0, 0, 0};
     style.maxWidth = maxWidth - 60;
@@ -129,8 +139,7 @@ std::shared_ptr<Group> createInfoMenu() {
     }
 
     animateAlpha(menu, 200);
-    sg->insert(menu);
-    sg->info = menu;
+    layers.sg->insert(menu);
     return menu;
 }
 

@@ -2,8 +2,9 @@
 // The menu overlays of the bottom layer: the settings menu and the how-to-play
 // menu. Both darken the screen, swallow every touch beneath them and are
 // closed from the top bar's close button. At most one menu of any kind is
-// open at a time (options.coinsAlertShown, options.infoShown).
+// open at a time.
 #include "game/menu_group.h"
+#include "game/screen_features.h"
 #include "storage/options.h"
 
 #include <memory>
@@ -25,21 +26,26 @@ struct MenuOverlay : MenuGroup {
 inline constexpr RgbColor kHeadlineOrange{240, 90, 0};
 
 // A menu headline centred at (cx, y), squeezed to at most `maxWidth`.
-std::shared_ptr<Group> menuHeadline(Group* parent, const std::string& text, float y, float size,
-                                    float maxWidth);
+std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
+                                    float y, float size, float maxWidth);
 
+// True while the settings or the info menu is open.
+[[nodiscard]] bool infoMenuShown(const Layers& layers);
 // True while the hint menu, the settings menu or the info menu is open.
-[[nodiscard]] bool menuOverlayOpen();
+[[nodiscard]] bool menuOverlayOpen(const ScreenFeatures& features);
 
 // Builds the shared frame into `menu`: plate, plate picture `plateHeight`
 // high and the headline of `headlineKey` centred at `headlineY`, squeezed to
 // 80 % of `maxWidth`. Installs close().
-void buildMenuFrame(MenuOverlay& menu, float plateHeight, const std::string& headlineKey,
-                    float headlineY, float maxWidth);
+void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float plateHeight,
+                    const std::string& headlineKey, float headlineY, float maxWidth);
 
-// Marks the menu open (flags, top bar close button) and holds it in
-// options.infoGroup.
-void markMenuOpen(const std::shared_ptr<MenuOverlay>& menu);
+// Marks the menu open (flags, top bar close button); the bottom layer holds
+// it as sg.info until it closes.
+void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
+
+// Closes the settings or info menu in view, if one is.
+void closeInfoMenu(const Layers& layers);
 
 // The how-to-play menu.
 struct InfoMenu : MenuOverlay {
@@ -50,8 +56,5 @@ struct InfoMenu : MenuOverlay {
 // The column of the how-to-play text: wider for the languages whose
 // sentences run long.
 [[nodiscard]] float infoMenuWidth(const std::string& languageCode);
-
-// Opens the how-to-play menu; null (and nothing happens) while a menu is open.
-std::shared_ptr<Group> createInfoMenu();
 
 } // namespace orv

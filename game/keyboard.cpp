@@ -2,6 +2,7 @@
 #include "platform/stage/transition.h"
 #include "platform/time/random.h"
 #include "sound/sound.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -59,7 +60,7 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         t->x = t->xx = kFirstColumn + kColumnPitch * static_cast<float>(col);
         t->y = t->yy = lastRowY - kRowPitch * static_cast<float>(rows - 1 - row);
         t->img = newImage(t.get(), "images/tile_white.png", kTileSize, kTileSize);
-        t->txt = newText(t.get(), makeUppercase(t->value), 1, -2, options.tileFont, 28);
+        t->txt = newText(t.get(), makeUppercase(t->value), 1, -2, q.rules().tileFont, 28);
         t->txt->name = "letter";
         t->txt->setFillColor(Color{0, 0, 0, 0.85f});
         scaleToBox(t->txt.get(), 36, 36);
@@ -89,7 +90,7 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         });
         kb->tiles.push_back(t);
     }
-    options.currentSlideType = SlideType::Quiz;
+    if (auto& mg = q.opt.features->layers.mg) mg->currentSlideType = SlideType::Quiz;
     (void)tableShuffle(&kb->correctTiles);
     (void)tableShuffle(&kb->wrongLetters);
     return kb;

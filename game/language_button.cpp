@@ -15,12 +15,13 @@ constexpr float kGap = 6; // between flags and between rows
 
 // The flag picture of a language; without the picture a grey tile with the
 // code stands in, so the button and the menu still work.
-std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& code, float w, float h) {
+std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& code, float w, float h,
+                                           const std::string& font) {
     if (auto img = newImage(parent, "k_language/" + code + ".png", w, h)) return img;
     auto holder = newGroup(parent);
     auto tile = newRect(holder.get(), 0, 0, w, h);
     tile->setFillColor(Color::rgb255(200, 200, 200));
-    newText(holder.get(), code, 0, 0, options.appFont, h * 0.4f)->setFillColor(Color::rgb255(0, 0, 0));
+    newText(holder.get(), code, 0, 0, font, h * 0.4f)->setFillColor(Color::rgb255(0, 0, 0));
     holder->anchorChildren = true;
     return holder;
 }
@@ -28,7 +29,7 @@ std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& cod
 } // namespace
 
 std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
-    if (isIpad) {
+    if (s.ipad) {
         s.xWidth = std::floor(s.xWidth * s.ipadScale);
         s.yHeight = std::floor(s.yHeight * s.ipadScale);
         s.flagWidth = std::floor(s.flagWidth * s.ipadScale);
@@ -43,7 +44,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
 
     LanguageButton* self = button.get();
     button->setTouchListener([self](const TouchEvent& e) {
-        if (options.disableButtons) return true;
+        if (self->settings.disabled) return true;
         if (pressPhase(e, *self, self->restY, 2)) {
             playFX("buttonpress");
             self->openMenu();
@@ -55,7 +56,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
 
 void LanguageButton::showFlag() {
     if (flag) flag->removeSelf();
-    flag = flagPicture(this, language, settings.xWidth, settings.yHeight);
+    flag = flagPicture(this, language, settings.xWidth, settings.yHeight, settings.font);
     flag->anchorX = settings.refX;
     flag->anchorY = settings.refY;
     flag->x = settings.xPos;
@@ -117,7 +118,7 @@ void LanguageButton::openMenu() {
                 m->highlight = highlight;
             }
         }
-        auto f = flagPicture(m->block.get(), code, fw, fh);
+        auto f = flagPicture(m->block.get(), code, fw, fh, settings.font);
         f->name = code;
         f->anchorX = f->anchorY = 0.5f;
         f->x = fx;

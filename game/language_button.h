@@ -20,6 +20,9 @@ struct LanguageButtonOptions {
     LanguageListener* listener = nullptr; // told of a change before `func`
     int flagsonrow = 4;
     float flagWidth = 50, flagHeight = 50;
+    std::string font; // the code on a flag without its picture
+    bool disabled = false; // presses do nothing
+    bool ipad = false;     // sizes times ipadScale
 };
 
 // The open menu: the dark plate, the framed block of flags.

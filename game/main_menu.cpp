@@ -23,11 +23,12 @@ namespace {
 constexpr float kButtonW = 234, kButtonH = 70;
 
 // A text over its darker copy, both centred on (x, y) of `parent`.
-std::shared_ptr<Group> captionPair(Group* parent, const std::string& text, float x, float y,
-                                   float size, float dx, float dy, float shadowAlpha) {
+std::shared_ptr<Group> captionPair(const std::string& font, Group* parent, const std::string& text,
+                                   float x, float y, float size, float dx, float dy,
+                                   float shadowAlpha) {
     auto g = newGroup(parent);
-    const auto pair = shadedText(g.get(), text, x, y, options.headlineFont, size,
-                                 {.dx = dx, .dy = dy, .alpha = shadowAlpha});
+    const auto pair =
+        shadedText(g.get(), text, x, y, font, size, {.dx = dx, .dy = dy, .alpha = shadowAlpha});
     pair.shade->name = "shadow";
     pair.txt->name = "label";
     return g;
@@ -43,7 +44,8 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
 
     // Right-aligned 10 units inside the button's right edge, at most 140 wide.
     const std::string text = makeUppercase(lang.get("main_btn_" + kind));
-    b->caption = captionPair(b.get(), text, 0, 0, 36, 2, 4, 0.2f);
+    const std::string& font = menu.features->options.headlineFont;
+    b->caption = captionPair(font, b.get(), text, 0, 0, 36, 2, 4, 0.2f);
     b->caption->name = "caption";
     scaleToBox(b->caption.get(), 140, std::nullopt);
     const Bounds cbx = b->caption->childBounds();
@@ -55,9 +57,9 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
         badge->x = -80;
         if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80))
             icon->name = "icon";
-        captionPair(badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name =
-            "levelCaption";
-        captionPair(badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
+        captionPair(font, badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)
+            ->name = "levelCaption";
+        captionPair(font, badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
             ->name = "levelNumber";
         b->badge = badge;
     }
@@ -68,15 +70,16 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound();
-        options.currentSlideType = SlideType::Quiz;
+        Layers* layers = &menu.features->layers; // start-up's, for the whole run
+        if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
-        if (mg) {
-            mg->cat = cat;
-            mg->insert(cat);
+        if (layers->mg) {
+            layers->mg->cat = cat;
+            layers->mg->insert(cat);
         }
         auto self = std::static_pointer_cast<MainMenu>(menu.shared_from_this());
-        animateSlides(self, cat, "left", [self] {
-            if (mg && mg->main == self) mg->main.reset();
+        animateSlides(self, cat, "left", [layers, self] {
+            if (layers->mg && layers->mg->main == self) layers->mg->main.reset();
         });
         menu.buttonsPressed = true;
     } else if (kind == "shop") {
@@ -100,7 +103,7 @@ bool MainMenu::pressDefault() {
 
 std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     timerManager().cancelAll();
-    if (auto bar = topBar()) bar->setMode(SlideType::MainMenu);
+    if (auto bar = topBar(features.layers)) bar->setMode(SlideType::MainMenu);
 
     auto menu = std::make_shared<MainMenu>();
     menu->features = &features;

@@ -5,7 +5,8 @@
 namespace orv {
 
 bool MenuGroup::pressCancel() {
-    auto bar = topBar();
+    if (!layers) return false;
+    auto bar = topBar(*layers);
     return bar && bar->cb && tapMiddleOf(*bar->cb);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // An overlay menu (settings, how-to-play, hint menu): the top bar's close
-// button reaches it through options.infoGroup or options.coinsAlert and
-// calls its close operation.
-#include "ui/key_actions.h"
+// button reaches it through its holder (sg.info, the hint shop) and calls
+// its close operation.
 #include "platform/stage/display.h"
+#include "storage/layers.h"
+#include "ui/key_actions.h"
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@ namespace orv {
 
 struct MenuGroup : Group, KeyActions {
     std::function<void()> close;
+    const Layers* layers = nullptr; // where the top bar is; start-up's
     // Escape is the top bar's close button; Return reaches nothing under a menu.
     bool pressCancel() override;
     [[nodiscard]] bool coversBelow() const override { return true; }

@@ -34,13 +34,14 @@ std::string creditLine(const std::vector<Credit>& credits, size_t i) {
     return "\xC2\xA9 " + name + " - " + site;
 }
 
-std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& line) {
+std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& line,
+                                             const std::string& font) {
     auto c = std::make_shared<CreditCaption>();
     c->name = "info";
     photo.insert(c);
     c->plate = newRect(c.get(), 0, 0, 240, 20);
     c->plate->setFillColor(Color::rgb255(0, 0, 0, 140.0f / 255.0f));
-    c->txt = newText(c.get(), line, 0, 0, options.photoByLineFont, 10);
+    c->txt = newText(c.get(), line, 0, 0, font, 10);
     c->txt->name = "credit";
     scaleToBox(c->txt.get(), 236, std::nullopt);
     c->xScale = c->yScale = 0.5f;
@@ -145,7 +146,8 @@ std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int c
     p->y = p->yy = at.y;
     p->rrot = static_cast<int>(randomInt(-4, 4));
     p->rotation = static_cast<float>(p->rrot);
-    p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1)));
+    p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1)),
+                            q.rules().photoByLineFont);
 
     std::weak_ptr<QuestionGroup> weakQ = q.self();
     std::weak_ptr<Photo> weakP = p;
@@ -169,7 +171,7 @@ std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     const auto pair = [&](const std::string& text, float y, float size,
                           std::optional<float> squeezeTo = std::nullopt) {
         auto [shadow, front] =
-            shadedText(b.get(), text, 0, y, options.headlineFont, size, {.alpha = 0.5f});
+            shadedText(b.get(), text, 0, y, q.rules().headlineFont, size, {.alpha = 0.5f});
         if (squeezeTo && front->width() > *squeezeTo) {
             const float k = *squeezeTo / front->width();
             for (auto* t : {shadow.get(), front.get()})

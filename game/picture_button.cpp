@@ -1,6 +1,5 @@
 #include "game/picture_button.h"
 
-#include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 
@@ -13,7 +12,7 @@ std::shared_ptr<Group> dressPictureButton(Group& button, const std::string& file
 
     auto caption = newGroup(&button);
     caption->name = "caption";
-    shadedText(caption.get(), text, 0, 0, options.headlineFont, style.size,
+    shadedText(caption.get(), text, 0, 0, style.font, style.size,
                {.dy = style.shadeDy, .fill = style.shadeAlpha});
     caption->anchorChildren = true;
     caption->anchorX = caption->anchorY = 0.5f;

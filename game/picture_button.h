@@ -15,6 +15,7 @@ struct CaptionStyle {
     float shadeAlpha = 0.8f; // and is this opaque
     float dy = 0;            // the caption's centre below the picture's centre
     float maxWidth = 220;    // the widest the caption may be
+    std::string font;        // the caption's font
 };
 
 // Dresses `button` with the picture `file` of `width` x `height` and the

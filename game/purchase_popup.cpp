@@ -15,7 +15,7 @@ constexpr double kShownMs = 2000; // from creation to the start of the fade-out
 
 } // namespace
 
-std::shared_ptr<Group> showPurchasePopup(HintKind kind, int amount) {
+std::shared_ptr<Group> showPurchasePopup(const Rules& rules, HintKind kind, int amount) {
     auto g = newGroup(nullptr); // above everything on the stage at this moment
     g->name = "purchasePopup";
     g->x = cx;
@@ -35,15 +35,15 @@ std::shared_ptr<Group> showPurchasePopup(HintKind kind, int amount) {
             img->x = -30;
             img->xScale = img->yScale = 0.8f;
         }
-        newText(g.get(), "X", 0, -10, options.headlineFont, 20)->name = "times";
-        auto count = newText(g.get(), std::to_string(amount), 0, -10, options.headlineFont, 40);
+        newText(g.get(), "X", 0, -10, rules.headlineFont, 20)->name = "times";
+        auto count = newText(g.get(), std::to_string(amount), 0, -10, rules.headlineFont, 40);
         count->name = "amount";
         scaleToBox(count.get(), 40, std::nullopt);
         count->anchorX = 0;
         count->x = 20;
     }
     auto caption = newText(g.get(), makeUppercase(lang.get("purchased_general")), 4, 40,
-                           options.headlineFont, 24);
+                           rules.headlineFont, 24);
     caption->name = "caption";
     scaleToBox(caption.get(), 120, std::nullopt);
 

@@ -3,15 +3,16 @@
 // picture, "X" and the amount, over a plate at the screen centre. The game
 // store shows it for every gain that is not silent.
 #include "platform/stage/display.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <memory>
 #include <string>
 
 namespace orv {
 
-// The picture shows `kind`. Lies above
-// everything on the stage, ignores touches and removes itself after 2.6 s.
-std::shared_ptr<Group> showPurchasePopup(HintKind kind = HintKind::Reveal, int amount = 0);
+// The picture shows `kind`, the texts are in the rules' headline font. Lies
+// above everything on the stage, ignores touches and removes itself after 2.6 s.
+std::shared_ptr<Group> showPurchasePopup(const Rules& rules, HintKind kind = HintKind::Reveal,
+                                         int amount = 0);
 
 } // namespace orv

@@ -66,14 +66,14 @@ void QuestionGroup::showWord(const std::string& text) {
     g->name = "flash";
     g->x = cx;
     g->y = kRowY;
-    auto [shadow, label] = shadedText(g.get(), text, 0, 0, options.headlineFont, 80);
+    auto [shadow, label] = shadedText(g.get(), text, 0, 0, rules().headlineFont, 80);
     // A dark rim all round keeps the white word readable over white, green
     // and red tiles alike; it lies between the shadow and the word.
     constexpr float kRim = 2.5f, kDiag = 1.8f;
     const float rim[][2] = {{-kRim, 0},      {kRim, 0},       {0, -kRim},    {-kDiag, -kDiag},
                             {kDiag, -kDiag}, {-kDiag, kDiag}, {kDiag, kDiag}};
     for (const auto& [dx, dy] : rim) {
-        auto edge = newText(nullptr, text, dx, dy, options.headlineFont, 80);
+        auto edge = newText(nullptr, text, dx, dy, rules().headlineFont, 80);
         edge->setFillColor(Color{0, 0, 0, 0.85f});
         edge->name = "rim";
         g->insert(g->numChildren() - 1, edge);
@@ -119,7 +119,7 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
     q->parentG = opt.parentG;
     q->wordNoSpace = withoutBlanks(opt.word);
     q->wordArray = QuestionGroup::wordToArray(opt.word);
-    q->letters = keyboardLetters(opt.word, opt.letters, options.letterKeyboardAmount);
+    q->letters = keyboardLetters(opt.word, opt.letters, q->rules().letterKeyboardAmount);
 
     const int completed = db.getCompletedScore(opt.category);
     q->categoryIsComplete = completed > opt.categoryLength || completed > opt.level;

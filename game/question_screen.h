@@ -7,10 +7,11 @@
 // name in the scene dump: q, imgG, photo, lvl, wc, slot, answerTile, kb, tile, hg.
 #include "content/content.h"
 #include "game/question_flow.h"
-#include "ui/key_actions.h"
-#include "platform/stage/display.h"
+#include "game/screen_features.h"
 #include "platform/base/files.h"
+#include "platform/stage/display.h"
 #include "platform/stage/transition.h"
+#include "ui/key_actions.h"
 #include "ui/widgets.h"
 
 #include <array>
@@ -37,7 +38,8 @@ struct QuestionOptions {
     std::vector<Credit> creditName;      // four entries, one per photo
     std::vector<Credit> creditSite;      // the same entries
     std::weak_ptr<QuestionFlow> parentG; // the category screen
-    // Sharing and the hint menu, from the category screen; start-up owns them.
+    // The rules, sharing and the hint menu, from the category screen;
+    // start-up owns them. Never null.
     const ScreenFeatures* features = nullptr;
 };
 
@@ -131,6 +133,7 @@ struct Slot : Group {
 
 struct AnswerRow : Group {
     int count = 0; // characters of the word, blanks included
+    std::string tileFont;                            // the letters' font
     std::vector<std::shared_ptr<Slot>> slots;        // in order
     std::vector<std::shared_ptr<Slot>> emptyLetters; // the blanks' slots
     std::weak_ptr<QuestionGroup> owner;
@@ -217,7 +220,7 @@ private:
 };
 
 // Builds the hint row of `q` with its buttons, the ask-friends buttons and
-// the periodic pop, and publishes it as options.hintButtonHolder.
+// the periodic pop; the question screen holds it as `hg`.
 std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q);
 
 // ---- The question screen ----------------------------------------------------
@@ -271,6 +274,9 @@ struct QuestionGroup : Group, KeyActions {
     void animateOut();
     void showTutorial();
 
+    // The rules of the run, from what start-up handed the screen.
+    [[nodiscard]] const Rules& rules() const { return opt.features->options; }
+
     [[nodiscard]] std::shared_ptr<QuestionGroup> self() {
         return std::static_pointer_cast<QuestionGroup>(shared_from_this());
     }
@@ -283,13 +289,14 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt);
 struct CompletedOptions {
     std::string category;
     std::weak_ptr<QuestionFlow> parentG; // the category screen: the reset button asks it
+    const ScreenFeatures* features = nullptr; // the rules; never null
 };
 // The category completed screen, shown in place of a question after the last word.
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
-// The settings and the how-to-play menus; each opens itself into sg and
-// registers as options.infoGroup. Null when nothing was opened.
+// The settings and the how-to-play menus; each opens itself into sg, which
+// holds it as sg.info. Null when nothing was opened.
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
-std::shared_ptr<Group> createInfoMenu();
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features);
 
 } // namespace orv

@@ -1,14 +1,19 @@
 #pragma once
-// What start-up hands the game's screens: sharing, the rating, the hint
-// menu, the shell's rebuild, what follows a language change and the
-// promotions, each the one of the run. Start-up owns it and it
-// outlives every screen, which keep a pointer to it.
+// What start-up hands the game's screens: the rules, the layers, sharing,
+// the rating, the hint menu, the shell's rebuild, what follows a language
+// change and the promotions, each the one of the run. Start-up owns it and
+// it outlives every screen, which keep a pointer to it.
 #include "content/lang.h"
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
 #include "social/social.h"
+#include "storage/layers.h"
+#include "storage/rules.h"
 
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace orv {
 
@@ -23,7 +28,13 @@ protected:
     ~ShellRebuilder() = default;
 };
 
+// For every category, its bonus word numbers (setupLevels).
+using BonusLevels = std::map<std::string, std::vector<int>>;
+
 struct ScreenFeatures {
+    const Rules& options;
+    const BonusLevels& levels;
+    Layers& layers; // what the screens build into
     SocialFeatures social;
     HintMenuOpener& hintMenu;
     ShellRebuilder& shell;

@@ -17,18 +17,19 @@ namespace {
 // The one category whose progress the restart sends back to its first word.
 constexpr const char* kRestartCategory = "arcade";
 
-std::shared_ptr<Text> greyText(Group* parent, const std::string& text, float x, float y, float size,
-                               float opacity) {
-    auto t = newText(parent, text, x, y, options.headlineFont, size);
+std::shared_ptr<Text> greyText(const std::string& font, Group* parent, const std::string& text,
+                               float x, float y, float size, float opacity) {
+    auto t = newText(parent, text, x, y, font, size);
     t->setFillColor(Color{0, 0, 0, opacity});
     return t;
 }
 
-std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
+std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const std::string& font) {
     auto g = std::make_shared<ToggleGroup>();
     g->name = kind + "Block";
     g->kind = kind;
-    g->label = greyText(g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
+    g->font = font;
+    g->label = greyText(font, g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
     g->label->anchorY = 0;
     g->switchY = 100;
     g->showState();
@@ -38,7 +39,7 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind) {
 // The new state everywhere: a new shell behind, then the menu again, at once.
 void rebuildBehind(const ScreenFeatures& features) {
     features.shell.rebuildShell();
-    closeMenu(options.infoGroup);
+    closeInfoMenu(features.layers);
     createSettingsMenu(features, true);
 }
 
@@ -48,11 +49,14 @@ void restartConfirmed(const std::weak_ptr<SettingsMenu>& menu) {
     if (auto m = menu.lock(); m && m->features) rebuildBehind(*m->features);
 }
 
-std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu) {
+std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu,
+                                           const std::string& font) {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
-    dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("restart_level"), {});
+    CaptionStyle style;
+    style.font = font;
+    dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("restart_level"), style);
     b->xScale = b->yScale = 0.9f;
     b->x = sw / 2;
     b->y = 450;
@@ -79,16 +83,10 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 
 } // namespace
 
-bool storedSoundStatus() {
-    if (!propertyBag.has("sound")) return true;
-    const auto flag = propertyBag.getProperty("sound").flag();
-    return flag.value_or(true);
-}
-
 void ToggleGroup::showState() {
     if (soundSwitch) soundSwitch->removeSelf();
     if (caption) caption->removeSelf();
-    const bool on = options.soundStatus;
+    const bool on = soundOn();
     soundSwitch = newImage(
         this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100);
     if (soundSwitch) {
@@ -100,27 +98,26 @@ void ToggleGroup::showState() {
             auto img = self->soundSwitch;
             if (!img) return true;
             if (pressPhase(e, *img, self->switchY, 4)) {
-                options.soundStatus = !options.soundStatus;
                 // Stored at once: setting a property writes the settings file.
-                propertyBag.setProperty("sound", options.soundStatus);
+                propertyBag.setProperty("sound", !soundOn());
                 self->showState();
             }
             return true;
         });
     }
-    caption = greyText(this, lang.get(on ? "settings_on_sound" : "settings_off_sound"), 0,
+    caption = greyText(font, this, lang.get(on ? "settings_on_sound" : "settings_off_sound"), 0,
                        switchY + 60, 22, 0.4f);
 }
 
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade) {
-    if (menuOverlayOpen() || !sg) return nullptr;
+    if (menuOverlayOpen(features) || !features.layers.sg) return nullptr;
     auto menu = std::make_shared<SettingsMenu>();
     menu->features = &features;
-    markMenuOpen(menu);
-    buildMenuFrame(*menu, sh, "settings_headline", 140, 280);
+    markMenuOpen(features.layers, menu);
+    const std::string& font = features.options.headlineFont;
+    buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
-    options.soundStatus = storedSoundStatus();
-    menu->soundBlock = createToggleGroup("sound");
+    menu->soundBlock = createToggleGroup("sound", font);
     menu->soundBlock->x = 100;
     menu->soundBlock->y = 170;
     menu->insert(menu->soundBlock);
@@ -129,8 +126,8 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     menu->languageBlock->name = "languageBlock";
     menu->languageBlock->x = 220;
     menu->languageBlock->y = 170;
-    greyText(menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)->anchorY =
-        0;
+    greyText(font, menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)
+        ->anchorY = 0;
     LanguageButtonOptions lb;
     lb.xWidth = lb.yHeight = 100;
     lb.flagsonrow = 4;
@@ -138,18 +135,20 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.xPos = 50;
     lb.yPos = 50;
     lb.listener = &features.languageChange;
+    lb.font = features.options.appFont;
+    lb.ipad = features.options.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
     menu->languageButton = createLanguageButton(lb);
     menu->languageBlock->insert(menu->languageButton);
-    greyText(menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22, 0.4f);
+    greyText(font, menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22,
+             0.4f);
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton(menu);
+    menu->restartButton = createRestartButton(menu, font);
     menu->insert(menu->restartButton);
 
-    sg->insert(menu);
-    sg->info = menu;
+    features.layers.sg->insert(menu);
     return menu;
 }
 

@@ -17,7 +17,8 @@ struct ToggleGroup : Group {
     std::shared_ptr<Image> soundSwitch;
     std::shared_ptr<Text> caption;
     float switchY = 0; // resting height of the switch picture
-    // Redraws picture and caption for options.soundStatus.
+    std::string font;  // the captions' font
+    // Redraws picture and caption for the sound switch.
     void showState();
 };
 
@@ -28,9 +29,6 @@ struct SettingsMenu : MenuOverlay {
     std::shared_ptr<Group> restartButton;
     const ScreenFeatures* features = nullptr; // rebuilds the shell behind a change
 };
-
-// The stored sound switch: a stored true or false, anything else is on.
-[[nodiscard]] bool storedSoundStatus();
 
 // Opens the settings menu, at once with `noFade`, else fading in; null (and
 // nothing happens) while a menu is open. (The question screen's header gives

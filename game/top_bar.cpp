@@ -2,6 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
+#include "game/info_menu.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
 #include "game/question_screen.h"
@@ -40,9 +41,9 @@ bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, 
 
 } // namespace
 
-std::shared_ptr<TopBar> topBar() {
-    if (!mg) return nullptr;
-    auto bar = std::dynamic_pointer_cast<TopBar>(mg->bar);
+std::shared_ptr<TopBar> topBar(const Layers& layers) {
+    if (!layers.mg) return nullptr;
+    auto bar = std::dynamic_pointer_cast<TopBar>(layers.mg->bar);
     if (!bar || bar->isRemoved()) return nullptr;
     return bar;
 }
@@ -86,20 +87,23 @@ void TopBar::hideCloseButton() {
 }
 
 void TopBar::closeMenus() {
-    closeMenu(options.coinsAlert);
-    closeMenu(options.infoGroup);
+    if (features) features->hintMenu.closeBuyMenu();
+    if (features) closeInfoMenu(features->layers);
 }
 
 void TopBar::goBack() {
-    if (options.currentSlideType != SlideType::Quiz || !mg) return;
+    if (!features) return;
+    Layers* layers = &features->layers; // start-up's, for the whole run
+    auto& mg = layers->mg;
+    if (currentSlideType(*layers) != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
     mg->main = menu;
     mg->insert(menu);
     auto cat = mg->cat;
-    animateSlides(cat, menu, "right", [cat] {
-        if (mg && mg->cat == cat) mg->cat.reset();
+    animateSlides(cat, menu, "right", [layers, cat] {
+        if (layers->mg && layers->mg->cat == cat) layers->mg->cat.reset();
     });
-    options.currentSlideType = SlideType::MainMenu;
+    mg->currentSlideType = SlideType::MainMenu;
 }
 
 void TopBar::createLogo() {
@@ -168,7 +172,8 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {
         if (auto b = weak.lock()) b->closeMenus();
     });
-    bar->ib = smallButton("images/bar_icon_info.png", "ib", [] { createInfoMenu(); });
+    bar->ib =
+        smallButton("images/bar_icon_info.png", "ib", [&features] { createInfoMenu(features); });
 
     bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);

@@ -4,6 +4,7 @@
 // menu), the hints icon, and the close button while a menu is open.
 #include "game/screen_features.h"
 #include "platform/stage/display.h"
+#include "storage/layers.h"
 #include "ui/widgets.h"
 
 #include <functional>
@@ -45,6 +46,6 @@ struct TopBar : Group {
 std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features);
 
 // The shell's top bar (mg.bar), if there is one.
-[[nodiscard]] std::shared_ptr<TopBar> topBar();
+[[nodiscard]] std::shared_ptr<TopBar> topBar(const Layers& layers);
 
 } // namespace orv

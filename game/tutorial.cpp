@@ -45,7 +45,7 @@ void Tutorial::showSlide(int n) {
     }
 
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = font;
     style.size = 24;
     style.maxWidth = row.maxWidth;
     style.pitch = 24;
@@ -80,6 +80,7 @@ void QuestionGroup::showTutorial() {
     if (tut) tut->removeSelf();
     auto t = std::make_shared<Tutorial>();
     t->name = "tut";
+    t->font = rules().appFont;
     tut = t;
     insert(t);
 

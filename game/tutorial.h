@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orv {
@@ -32,6 +33,7 @@ struct Tutorial : Group, KeyActions {
     std::shared_ptr<Group> slide; // the contents of the slide showing
     int current = 0;              // 1..5
     bool closing = false;
+    std::string font; // the texts' font
     void showSlide(int n);
     // Return is a tap: the next slide.
     bool pressDefault() override { return plate && tapMiddleOf(*plate); }

@@ -9,6 +9,7 @@
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/db.h"
+#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
@@ -50,11 +51,12 @@ void popIn(const std::shared_ptr<Group>& g, double delayMs, double timeMs) {
 
 // A caption over its black copy `shadeDy` lower, squeezed to `maxWidth`,
 // centred at (x, y) of `parent`; the group pops as a whole.
-std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float x, float y,
-                                  float size, float shadeDy, float shadeAlpha, float maxWidth) {
+std::shared_ptr<Group> shadedLine(const Rules& rules, Group* parent, const std::string& text,
+                                  float x, float y, float size, float shadeDy, float shadeAlpha,
+                                  float maxWidth) {
     auto outer = newGroup(parent);
     auto pair = newGroup(outer.get());
-    shadedText(pair.get(), text, 0, 0, options.headlineFont, size,
+    shadedText(pair.get(), text, 0, 0, rules.headlineFont, size,
                {.dy = shadeDy, .fill = shadeAlpha});
     pair->anchorChildren = true;
     pair->anchorX = pair->anchorY = 0.5f;
@@ -64,9 +66,10 @@ std::shared_ptr<Group> shadedLine(Group* parent, const std::string& text, float 
     return outer;
 }
 
-std::shared_ptr<Group> wrappedLine(Group* parent, const std::string& text, float y) {
+std::shared_ptr<Group> wrappedLine(const Rules& rules, Group* parent, const std::string& text,
+                                   float y) {
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules.appFont;
     style.size = 24;
     style.color = {255, 255, 255};
     style.maxWidth = 280;
@@ -85,7 +88,7 @@ std::string randomKey(const std::string& prefix, long count) {
 }
 
 // One paid kind: the icon, "x" at its right edge, the amount 8 units on.
-std::shared_ptr<Group> bonusGroup(Group* parent, HintKind hint, int amount) {
+std::shared_ptr<Group> bonusGroup(const Rules& rules, Group* parent, HintKind hint, int amount) {
     const std::string kind = hintCountName(hint);
     auto g = newGroup(parent);
     g->name = kind;
@@ -95,11 +98,11 @@ std::shared_ptr<Group> bonusGroup(Group* parent, HintKind hint, int amount) {
         icon->x = 0;
         icon->y = 0;
     }
-    auto times = newText(g.get(), "x", 0, 0, options.headlineFont, 22);
+    auto times = newText(g.get(), "x", 0, 0, rules.headlineFont, 22);
     times->anchorX = 0;
     times->x = right;
     times->y = 6;
-    auto count = newText(g.get(), std::to_string(amount), 0, 0, options.headlineFont, 42);
+    auto count = newText(g.get(), std::to_string(amount), 0, 0, rules.headlineFont, 42);
     count->name = "amount";
     count->anchorX = 0;
     count->x = right + times->width() + 8;
@@ -113,8 +116,9 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     panel.cbg = cbg;
     panel.insert(cbg);
 
-    const auto levels =
-        options.levels.count(q.category) ? options.levels.at(q.category) : std::vector<int>{};
+    const auto levels = q.opt.features->levels.count(q.category)
+                            ? q.opt.features->levels.at(q.category)
+                            : std::vector<int>{};
     const BonusOutcome outcome = bonusOutcome(levels, q.number, q.categoryIsComplete);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
     q.levelBonusStep = outcome.step;
@@ -125,24 +129,27 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
 
     switch (outcome.kind) {
     case BonusOutcome::Kind::AlreadySolved:
-        cbg->theText = wrappedLine(cbg.get(), lang.get("win_coinbonus_alreadycomplete"), 380);
+        cbg->theText =
+            wrappedLine(q.rules(), cbg.get(), lang.get("win_coinbonus_alreadycomplete"), 380);
         if (cbg->theText) cbg->theText->alpha = 0.8f;
         break;
     case BonusOutcome::Kind::BonusLevel: {
         // The headline stands 8 units below its nominal 320: there its
         // letters would touch the solved word's tiles (centred at cy, 41 high).
         auto head =
-            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 328, options.headlineFont, 32);
+            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 328, q.rules().headlineFont, 32);
         head->name = "bonusHeadline";
-        const LevelBonus bonus = options.levelBonusFor(outcome.step);
+        const LevelBonus bonus = q.rules().levelBonusFor(outcome.step);
         cbg->thePrices = bonus;
         // Reveals first, then bombs; paid silently, the panel shows them.
         if (bonus.reveals > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Reveal, bonus.reveals));
+            cbg->bonusGroups.push_back(
+                bonusGroup(q.rules(), cbg.get(), HintKind::Reveal, bonus.reveals));
             db.changeReveals(bonus.reveals, true);
         }
         if (bonus.bombs > 0) {
-            cbg->bonusGroups.push_back(bonusGroup(cbg.get(), HintKind::Bomb, bonus.bombs));
+            cbg->bonusGroups.push_back(
+                bonusGroup(q.rules(), cbg.get(), HintKind::Bomb, bonus.bombs));
             db.changeBombs(bonus.bombs, true);
         }
         const float y = 320 + 90;
@@ -172,11 +179,12 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         const std::string text =
             d == 1 ? lang.get(randomKey("win_coinbonus_noreward_oneleft_", 3))
                    : withWordsToGo(lang.get(randomKey("win_coinbonus_noreward_", 5)), d);
-        cbg->theText = wrappedLine(cbg.get(), text, 380);
+        cbg->theText = wrappedLine(q.rules(), cbg.get(), text, 380);
         break;
     }
     case BonusOutcome::Kind::Neither:
-        cbg->theText = wrappedLine(cbg.get(), lang.get(randomKey("wintext_long_", 10)), 380);
+        cbg->theText =
+            wrappedLine(q.rules(), cbg.get(), lang.get(randomKey("wintext_long_", 10)), 380);
         break;
     }
 }
@@ -185,6 +193,7 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     auto b = std::make_shared<NextButton>();
     b->name = "nextButton";
     CaptionStyle style;
+    style.font = q.rules().headlineFont;
     style.size = 44;
     style.maxWidth = 232;
     dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("win_nextwordbutton"),
@@ -264,7 +273,8 @@ void QuestionGroup::won() {
 
 void QuestionGroup::showWinGroup() {
     timerManager().cancel(hintPopperTimer);
-    if (options.currentSlideType == SlideType::MainMenu) return; // gone back: no panel, no bonus
+    if (currentSlideType(opt.features->layers) == SlideType::MainMenu)
+        return; // gone back: no panel, no bonus
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();
@@ -282,13 +292,13 @@ void QuestionGroup::showWinGroup() {
     panel->insert(panel->plate);
     animateAlpha(panel, 400);
 
-    panel->hl = shadedLine(panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80, 6, 1,
-                           kPanelTextWidth);
+    panel->hl = shadedLine(rules(), panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80,
+                           6, 1, kPanelTextWidth);
     panel->hl->name = "hl";
     const float hlBottom = panel->hl->contentBounds().yMax;
     popIn(panel->hl, 200, 400);
 
-    panel->hl2 = shadedLine(panel.get(), lang.get(randomKey("wintext_long_", 10)), cx,
+    panel->hl2 = shadedLine(rules(), panel.get(), lang.get(randomKey("wintext_long_", 10)), cx,
                             hlBottom + 20, 32, 4, 1, kPanelTextWidth);
     panel->hl2->name = "hl2";
     popIn(panel->hl2, 480, 400);
@@ -297,6 +307,7 @@ void QuestionGroup::showWinGroup() {
     auto row = std::make_shared<AnswerRow>();
     row->name = "tileG";
     row->owner = self();
+    row->tileFont = rules().tileFont;
     row->count = static_cast<int>(wordArray.size());
     panel->tileG = row;
     panel->insert(row);

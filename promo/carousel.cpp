@@ -87,7 +87,6 @@ std::shared_ptr<CarouselContainer> Carousel::createCarousel(const CarouselParams
     c->x = params.xPos;
     c->y = params.yPos;
     container_ = c;
-    options.carouselContainer = c;
     if (!feed_.hasRefreshed())
         refresh();
     else if (feed_.data() && feed_.activeForThisApp(*feed_.data()))
@@ -108,7 +107,7 @@ void Carousel::build() {
     if (!container || container->isRemoved()) return;
     if (container->carousel) container->carousel->removeSelf();
     container->carousel.reset();
-    cancelTimer(options.carouselTimer);
+    cancelTimer(timer_);
     const std::optional<json>& data = feed_.data();
     if (!data) return;
 
@@ -254,7 +253,7 @@ void Carousel::change(MoreCarousel& carousel) {
     auto self = std::static_pointer_cast<MoreCarousel>(carousel.shared_from_this());
     std::weak_ptr<MoreCarousel> weak = self;
     std::weak_ptr<int> alive = feed_.remote().life();
-    options.carouselTimer =
+    timer_ =
         performWithDelay(self, carousel.params.carouselTime, [this, weak, alive] {
             auto c = weak.lock();
             if (c && !alive.expired()) change(*c);

@@ -2,6 +2,7 @@
 // The more-apps carousel: one wide plate per app of the maker's carousel
 // file (tinted plate, icon, name, optional "new" badge), cross-fading to the
 // next every few seconds; a tap opens the shown app's link.
+#include "platform/time/timer.h"
 #include "promo/refresh.h"
 
 #include <memory>
@@ -61,6 +62,7 @@ private:
     PromoEnv& env_;
     promo::CachedFeed feed_;
     std::weak_ptr<CarouselContainer> container_;
+    TimerHandle timer_; // the next change of the carousel in view
     bool built_ = false;
 };
 

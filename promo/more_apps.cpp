@@ -86,7 +86,6 @@ std::shared_ptr<MoreAppsButton> MoreApps::createMoreAppsButton(const MoreAppsBut
         return true;
     });
     button_ = c;
-    options.maButtonContainer = c;
     if (!feed_.hasRefreshed())
         refresh();
     else

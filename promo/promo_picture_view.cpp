@@ -48,7 +48,7 @@ void PromoPictures::show(const json& entry, const std::string& analyticsId) {
             0.0,
             std::floor(std::min(promo::numberField(entry, "locktime_paid").value_or(0), 1e6)))));
 
-    options.promoImageIsShown = true;
+    promoImageIsShown_ = true;
     trackEvent("promo_show", "promo");
     trackEvent("promo_show_style_" + style, "promo");
     trackEvent("promo_show_id_" + analyticsId, "promo");
@@ -183,7 +183,7 @@ void PromoPictures::close(PromoPicture& picture) {
         auto p = w.lock();
         return !p || p->isRemoved();
     });
-    options.promoImageIsShown = !shown_.empty();
+    promoImageIsShown_ = !shown_.empty();
 }
 
 } // namespace orv

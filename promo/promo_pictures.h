@@ -41,6 +41,8 @@ public:
 
     // The picture on top, if one is shown.
     [[nodiscard]] std::shared_ptr<PromoPicture> shownPicture() const;
+    // Set when a picture is shown; cleared when the last one shown is closed.
+    [[nodiscard]] bool promoImageIsShown() const { return promoImageIsShown_; }
 
 private:
     struct RepeatData {
@@ -67,6 +69,7 @@ private:
     std::optional<RepeatData> repeat_;
     std::size_t campaignPosition_ = 1;
     std::vector<std::weak_ptr<PromoPicture>> shown_;
+    bool promoImageIsShown_ = false;
 };
 
 } // namespace orv

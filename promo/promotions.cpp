@@ -1,20 +1,20 @@
 #include "promo/promotions.h"
 
 #include "platform/base/log.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 namespace orv {
 
-PromoSettings promoSettings(const Options& rules, bool android, bool ipad, bool tall) {
+PromoSettings promoSettings(const Rules& rules) {
     PromoSettings s;
     s.contentBase = normalisedContentBase(rules.contentBase);
     if (s.contentBase.empty() && !rules.contentBase.empty())
         logLine("promotions: the content base must be an http:// or https:// address; nothing is "
                 "fetched");
     s.kelmoraID = rules.kelmoraID;
-    s.android = android;
-    s.ipad = ipad;
-    s.tall = tall;
+    s.android = rules.device.isAndroid;
+    s.ipad = rules.device.isIpad;
+    s.tall = rules.device.isTall;
     s.refreshOnResume = rules.doesSuspend;
     s.makerLink = rules.makerLink;
     s.alertLink = rules.promoAlertLink;

@@ -11,7 +11,7 @@
 
 namespace orv {
 
-struct Options;
+struct Rules;
 
 // What the main menu is handed to place the more-apps button and the carousel.
 struct PromoFeatures {
@@ -20,8 +20,7 @@ struct PromoFeatures {
 };
 
 // The settings the features read, taken from options and the device profile.
-[[nodiscard]] PromoSettings promoSettings(const Options& options, bool android, bool ipad,
-                                          bool tall);
+[[nodiscard]] PromoSettings promoSettings(const Rules& options);
 
 class Promotions {
 public:

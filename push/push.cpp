@@ -26,9 +26,9 @@ constexpr double grantDelayMs = 3000;
 
 PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& store,
                                      PushAlerts& alerts, UrlOpener& links, Rating& rating,
-                                     PushTimers& timers, Options& rules, PushSettings settings)
+                                     PushTimers& timers, Options& shared, PushSettings settings)
     : channel_(channel), http_(http), db_(store), alerts_(alerts), links_(links), rating_(rating),
-      timers_(timers), options_(rules), settings_(std::move(settings)) {}
+      timers_(timers), options_(shared), settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
     channel_.setListener(nullptr);
@@ -98,7 +98,7 @@ void PushNotifications::act(const PushActions& actions, const std::string& conte
         track("url_" + context);
         track("openUrl");
         // A later message may have cleared the address: the default page then.
-        (void)links_.open(options_.theCurrentPushUrl.value_or(options_.pushUrl));
+        (void)links_.open(options_.theCurrentPushUrl.value_or(settings_.pageUrl));
         options_.theCurrentPushUrl.reset();
     }
     if (actions.rate) {
@@ -124,10 +124,10 @@ void PushNotifications::forgetFiredTimers() {
 
 namespace orv {
 
-AppPush::AppPush(Services& services, Db& store, Rating& rating, Options& rules,
+AppPush::AppPush(Services& services, Db& store, Rating& rating, Options& shared,
                  PushSettings settings)
-    : push_(*services.push, *services.http, store, alerts_, *services.links, rating, timers_, rules,
-            std::move(settings)) {
+    : push_(*services.push, *services.http, store, alerts_, *services.links, rating, timers_,
+            shared, std::move(settings)) {
     push_.load();
 }
 

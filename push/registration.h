@@ -11,6 +11,7 @@ struct PushSettings {
     std::string apiHost;  // scheme and host, e.g. "https://push-api.example"
     std::string appId;    // the push service's application code
     std::string language; // the system's interface language
+    std::string pageUrl;  // opened by a message that names no page of its own
 };
 
 inline constexpr const char* registerDevicePath = "/json/1.3/registerDevice";

@@ -61,7 +61,7 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
 struct Rating::State {
     std::filesystem::path file;
     Services& services;
-    const Options& options;
+    const Rules& options;
     const Lang& lang;
     Group& layer;
     std::shared_ptr<RatePrompt> prompt;
@@ -148,6 +148,7 @@ void Rating::State::show(const std::shared_ptr<State>& self) {
                       float y) {
         ButtonSettings s;
         s.txt = lang.get(key);
+        s.font = options.appFont;
         s.color = text;
         s.bgcolor = box;
         s.xWholeScaler = s.yWholeScaler = scale;
@@ -191,7 +192,7 @@ void Rating::State::show(const std::shared_ptr<State>& self) {
     prompt = p;
 }
 
-Rating::Rating(std::filesystem::path documentsDir, Services& services, const Options& rules,
+Rating::Rating(std::filesystem::path documentsDir, Services& services, const Rules& rules,
                const Lang& texts, Group& layer)
     : state_(std::make_shared<State>(
           State{documentsDir / "r.cfg", services, rules, texts, layer, nullptr, 0})) {}

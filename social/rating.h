@@ -11,7 +11,7 @@ namespace orv {
 
 class Services;
 class Group;
-struct Options;
+struct Rules;
 struct Lang;
 struct RatePrompt;
 
@@ -19,7 +19,7 @@ class Rating {
 public:
     // `layer` is where the prompt shows (above everything else). All of them
     // must outlive this object.
-    Rating(std::filesystem::path documentsDir, Services& services, const Options& options,
+    Rating(std::filesystem::path documentsDir, Services& services, const Rules& options,
            const Lang& lang, Group& layer);
     ~Rating();
     Rating(const Rating&) = delete;

@@ -46,11 +46,10 @@ bool attachmentPresent(const std::optional<std::string>& file, Dir dir) {
 } // namespace
 
 void ToastStatus::showStatus(const std::string& text) {
-    orv::showStatus(text);
+    message_.show(text);
 }
 
-Sharing::Sharing(Services& services, const Options& rules, const Lang& texts,
-                 StatusDisplay& status)
+Sharing::Sharing(Services& services, const Rules& rules, const Lang& texts, StatusDisplay& status)
     : services_(services), options_(rules), lang_(texts), status_(status),
       alive_(std::make_shared<bool>(true)) {}
 
@@ -209,7 +208,7 @@ std::shared_ptr<ShareIcon> Sharing::createShareImage(const ShareIconSettings& se
         }
     }
     // Android builds keep the icon but neither show nor offer it.
-    if (isAndroid) icon->alpha = 0;
+    if (options_.device.isAndroid) icon->alpha = 0;
 
     std::weak_ptr<ShareIcon> weakIcon = icon;
     std::weak_ptr<bool> alive = alive_;

@@ -15,9 +15,10 @@
 namespace orv {
 
 class Services;
-struct Options;
+struct Rules;
 struct Lang;
 struct ShareIcon;
+class StatusMessage;
 struct ComposerEvent;
 
 // Where the short status texts ("statusposting", "noemail", ...) go.
@@ -30,7 +31,12 @@ public:
 // The game's status toast (ui/widgets.h).
 class ToastStatus final : public StatusDisplay {
 public:
+    // `message` outlives this object.
+    explicit ToastStatus(StatusMessage& message) : message_(message) {}
     void showStatus(const std::string& text) override;
+
+private:
+    StatusMessage& message_;
 };
 
 // What a share icon shares and does; every field may also be changed on the
@@ -45,7 +51,7 @@ struct ShareIconSettings {
 class Sharing {
 public:
     // All four are read when a share happens and must outlive this object.
-    Sharing(Services& services, const Options& options, const Lang& lang, StatusDisplay& status);
+    Sharing(Services& services, const Rules& options, const Lang& lang, StatusDisplay& status);
     ~Sharing();
     Sharing(const Sharing&) = delete;
     Sharing& operator=(const Sharing&) = delete;
@@ -80,7 +86,7 @@ private:
     std::function<void(const ComposerEvent&)> unlessCancelled(std::string errorKey,
                                                               std::function<void()> done);
     Services& services_;
-    const Options& options_;
+    const Rules& options_;
     const Lang& lang_;
     StatusDisplay& status_;
     // Listeners that outlive this object (a Facebook answer after shutdown)

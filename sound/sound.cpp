@@ -2,14 +2,13 @@
 
 #include "platform/audio/audio.h"
 #include "platform/time/timer.h"
-#include "storage/options.h"
 #include "storage/property_bag.h"
 
 namespace orv {
 
-void initSound() {
-    const auto stored = propertyBag.getProperty("sound").flag();
-    options.soundStatus = stored.value_or(true);
+bool soundOn() {
+    if (!propertyBag.has("sound")) return true;
+    return propertyBag.getProperty("sound").flag().value_or(true);
 }
 
 namespace {
@@ -31,7 +30,7 @@ void playFX(const std::optional<std::string>& name, const FxOptions& fx) {
     if (!name || name->empty()) return;
     // The switch is read now: an effect scheduled before the player turned
     // sound off still plays.
-    if (!options.soundStatus) return;
+    if (!soundOn()) return;
     if (fx.delayMs <= 0) {
         playNow(*name, fx);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // Sound effects, each named after its moment ("tile_pressed", "win_screen"),
-// and the one switch that silences them all (options.soundStatus, stored in
-// the settings bag under "sound"). The game plays no music.
+// and the one switch that silences them all: the settings bag's "sound".
+// The game plays no music.
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,8 +15,9 @@ struct FxOptions {
     std::function<void()> onComplete;
 };
 
-// Reads the stored switch: "true"/"false" set it, anything else means on.
-void initSound();
+// The switch: "true"/"false" in the settings bag set it, anything else
+// (nothing stored) means on.
+[[nodiscard]] bool soundOn();
 
 // Plays "sound/<name>.mp3" unless the switch is off when the call is made.
 // A delayed effect is dropped when the timer manager cancels everything

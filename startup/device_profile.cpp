@@ -1,6 +1,6 @@
 #include "startup/device_profile.h"
 
-#include "storage/options.h"
+#include "storage/options.h" // the logical screen
 
 #include <cmath>
 
@@ -17,13 +17,6 @@ DeviceFlags deviceFlagsFor(const DeviceProfile& p) {
     f.isIpad = r > 1.7 && r != 2.0;
     f.isTall = !f.isAndroid && p.model == "iPhone" && pixelHeight > 960;
     return f;
-}
-
-void applyDeviceProfile() {
-    const DeviceFlags f = deviceFlagsFor(deviceProfile());
-    isAndroid = f.isAndroid;
-    isIpad = f.isIpad;
-    isTall = f.isTall;
 }
 
 } // namespace orv

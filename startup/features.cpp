@@ -2,9 +2,10 @@
 
 namespace orv {
 
-AppFeatures::AppFeatures(Services& services, const Options& options, const Lang& lang,
-                         Group& popupLayer, const std::filesystem::path& documentsDir)
-    : sharing(services, options, lang, status),
+AppFeatures::AppFeatures(Services& services, const Rules& options, const Lang& lang,
+                         Group& popupLayer, const std::filesystem::path& documentsDir,
+                         StatusMessage& statusMessage)
+    : status(statusMessage), sharing(services, options, lang, status),
       rating(documentsDir, services, options, lang, popupLayer) {}
 
 } // namespace orv

@@ -1,6 +1,6 @@
 #pragma once
 // What lives across screens for the whole run, owned by start-up: the
-// status toast, sharing and the rating. Made once the services, options and
+// status toast, sharing and the rating. Made once the services, rules and
 // catalogue exist; screens are handed references (social()).
 #include "social/rating.h"
 #include "social/sharing.h"
@@ -12,13 +12,15 @@ namespace orv {
 
 class Services;
 class Group;
-struct Options;
+struct Rules;
 struct Lang;
+class StatusMessage;
 
 struct AppFeatures {
-    // `popupLayer` holds what shows above every layer (the rating prompt).
-    AppFeatures(Services& services, const Options& options, const Lang& lang, Group& popupLayer,
-                const std::filesystem::path& documentsDir);
+    // `popupLayer` holds what shows above every layer (the rating prompt);
+    // `statusMessage` shows the status toast.
+    AppFeatures(Services& services, const Rules& options, const Lang& lang, Group& popupLayer,
+                const std::filesystem::path& documentsDir, StatusMessage& statusMessage);
     AppFeatures(const AppFeatures&) = delete;
     AppFeatures& operator=(const AppFeatures&) = delete;
 

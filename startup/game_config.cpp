@@ -1,7 +1,7 @@
 #include "startup/game_config.h"
 
 #include "platform/base/files.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,7 +97,8 @@ std::optional<std::string> loadFields(const std::filesystem::path& file, Fill&& 
 
 } // namespace
 
-std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool android, Options& out) {
+std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool android,
+                                         Rules& out) {
     return loadFields(file, [&](const json& j) {
         out.categories = textList(j, "categories");
         out.standardCoins = intField(j, "standardCoins");
@@ -152,7 +153,7 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
 }
 
 std::optional<std::string> loadPlatformSettings(const std::filesystem::path& file, bool android,
-                                                Options& out) {
+                                                Rules& out) {
     return loadFields(file, [&](const json& j) {
         const json& p = field(j, android ? "android" : "ios");
         const json& fonts = field(p, "fonts");

@@ -30,6 +30,8 @@ void ProgressNotice::reset() {
     started_ = pending_ = false;
 }
 
-void ProgressNotice::show() { showStatus(lang.get("status_progress_not_kept"), std::nullopt, std::nullopt, 5000); }
+void ProgressNotice::show() {
+    message_.show(lang.get("status_progress_not_kept"), std::nullopt, std::nullopt, 5000);
+}
 
 } // namespace orv

@@ -7,8 +7,13 @@
 
 namespace orv {
 
+class StatusMessage;
+
 class ProgressNotice final : public StoreNotice {
 public:
+    // Said as `message`, which outlives this object.
+    explicit ProgressNotice(StatusMessage& message) : message_(message) {}
+
     void progressNotKept() override;
     // Start-up has shown the menu: a notice held back is shown now.
     void started();
@@ -17,6 +22,7 @@ public:
 
 private:
     void show();
+    StatusMessage& message_;
     bool started_ = false;
     bool pending_ = false;
     TimerHandle timer_;

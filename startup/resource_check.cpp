@@ -20,9 +20,9 @@ std::optional<std::string> missingResourceFolder() {
     return std::nullopt;
 }
 
-std::vector<std::string> resourceProblems() {
+std::vector<std::string> resourceProblems(const Rules& rules) {
     std::vector<std::string> out;
-    const int keyboard = options.letterKeyboardAmount;
+    const int keyboard = rules.letterKeyboardAmount;
     for (const auto& [category, keys] : contentMaster) {
         for (const auto& code : contentLoadOrder) {
             const auto table = contentNames.find(code);

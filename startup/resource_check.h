@@ -8,6 +8,8 @@
 
 namespace orv {
 
+struct Rules;
+
 // A fault that stops the start (the pictures folder is missing); nothing
 // when the resources can be played.
 [[nodiscard]] std::optional<std::string> missingResourceFolder();
@@ -15,6 +17,6 @@ namespace orv {
 // Faults the game can start with but that leave something unplayable: a word
 // missing from a language's table or too long for the keyboard, a picture
 // that cannot be read. Needs the rules and the word content loaded.
-[[nodiscard]] std::vector<std::string> resourceProblems();
+[[nodiscard]] std::vector<std::string> resourceProblems(const Rules& rules);
 
 } // namespace orv

@@ -7,6 +7,7 @@
 namespace orv {
 
 void rebuildShell(const ScreenFeatures& features) {
+    auto& [background, sg, pg, tg, mg] = features.layers;
     if (mg) {
         if (mg->bar) mg->bar->removeSelf();
         mg->removeSelf();
@@ -21,7 +22,8 @@ void rebuildShell(const ScreenFeatures& features) {
     if (auto bar = calls::callCreateTopBar(features)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
-        if (!isTall) bar->yScale *= static_cast<float>(options.regularIphoneScale);
+        if (!features.options.device.isTall)
+            bar->yScale *= static_cast<float>(features.options.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }
@@ -29,7 +31,7 @@ void rebuildShell(const ScreenFeatures& features) {
         mg->main = menu;
         mg->insert(menu);
     }
-    options.currentSlideType = SlideType::MainMenu;
+    if (mg) mg->currentSlideType = SlideType::MainMenu;
 }
 
 } // namespace orv

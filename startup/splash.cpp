@@ -6,11 +6,11 @@
 
 namespace orv {
 
-std::shared_ptr<Group> showSplash() {
+std::shared_ptr<Group> showSplash(const Rules& rules) {
     auto splash = newGroup(nullptr);
     splash->name = "splash";
     splash->insert(createTouchCancelPlate());
-    const char* picture = isTall ? "Default-568h@2x.png" : "Default.png";
+    const char* picture = rules.device.isTall ? "Default-568h@2x.png" : "Default.png";
     if (auto img = newImage(splash.get(), picture, sw, sh)) {
         img->x = cx;
         img->y = cy;
@@ -27,8 +27,8 @@ std::shared_ptr<Group> showSplash() {
     return splash;
 }
 
-std::shared_ptr<Text> showTestVersionLabel() {
-    auto label = newText(nullptr, "TEST VERSION", cx, 0, options.appFont, 48);
+std::shared_ptr<Text> showTestVersionLabel(const Rules& rules) {
+    auto label = newText(nullptr, "TEST VERSION", cx, 0, rules.appFont, 48);
     label->name = "testVersionLabel";
     label->anchorY = 0;
     label->setFillColor(Color::rgb255(255, 0, 0));

@@ -7,10 +7,12 @@
 
 namespace orv {
 
+struct Rules;
+
 // Lies above everything; fades out after 100 ms over 500 ms, then removes itself.
-std::shared_ptr<Group> showSplash();
+std::shared_ptr<Group> showSplash(const Rules& rules);
 
 // "TEST VERSION" in red at half opacity, centred at the top edge; stays.
-std::shared_ptr<Text> showTestVersionLabel();
+std::shared_ptr<Text> showTestVersionLabel(const Rules& rules);
 
 } // namespace orv

@@ -31,6 +31,7 @@
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
+#include "ui/widgets.h"
 
 #include <cstdio>
 #include <memory>
@@ -54,19 +55,24 @@ struct AppShell final : ShellRebuilder {
 // What shows texts of its own beyond the shell hears of a language change:
 // the more-apps caption, the carousel, then the top bar's logo.
 struct AppLanguage final : LanguageListener {
+    explicit AppLanguage(const Layers& shown) : layers(shown) {}
+    const Layers& layers;
     Promotions* promos = nullptr;
     void languageChanged() override {
         if (promos) promos->languageChanged();
-        if (auto bar = topBar()) bar->createLogo();
+        if (auto bar = topBar(layers)) bar->createLogo();
     }
 };
 
 // Every gain of hints that is not silent shows the popup, and the hint
 // button on screen shows the new count (a push message's reveals too).
 struct HintGainNotice final : HintGainListener {
+    HintGainNotice(const Rules& theRules, const Layers& shown) : rules(theRules), layers(shown) {}
+    const Rules& rules;
+    const Layers& layers;
     void hintsGained(HintKind kind, int amount) override {
-        showPurchasePopup(kind, amount);
-        refreshHintButton(kind);
+        showPurchasePopup(rules, kind, amount);
+        refreshHintButton(layers, kind);
     }
 };
 
@@ -78,29 +84,36 @@ struct ShownLanguage final : LanguageSource {
 // The application events while the game runs: the promotion checks, the
 // rating counter and the push flag.
 struct AppSystemEvents final : SystemEventListener {
+    explicit AppSystemEvents(Options& shared) : options(shared) {}
+    Options& options;
     Rating* rating = nullptr;
     Promotions* promos = nullptr;
     void systemEvent(const std::string& type) override {
-        if (rating && promos) handleSystemEvent(type, *rating, *promos);
+        if (rating && promos) handleSystemEvent(type, *rating, *promos, options);
     }
 };
 
 struct StartupState {
     std::string error;
+    Rules rules;                             // loaded at every start, read-only after it
+    BonusLevels levels;                      // from the rules and the word content
+    Options options;                         // what push and the system events share
+    Layers layers;                           // what every screen builds into
+    StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
     std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
     std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
-    AppLanguage language;                    // tells `promos` and the top bar
-    HintGainNotice hintGains;                // the store's gains shown
+    AppLanguage language{layers};            // tells `promos` and the top bar
+    HintGainNotice hintGains{rules, layers}; // the store's gains shown
     ShownLanguage shownLanguage;             // the store's language
-    AppSystemEvents systemEvents;            // tells the rating and `promos`
-    DesktopKeys keys;                        // acts on the shell and the screens
+    AppSystemEvents systemEvents{options};   // tells the rating and `promos`
+    std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
-    ProgressNotice progressNotice; // outlives every store opened with it
+    ProgressNotice progressNotice{statusMessage}; // outlives every store opened with it
 };
 StartupState& state() {
     static StartupState s;
@@ -113,7 +126,8 @@ bool fail(const std::string& message) {
     return false;
 }
 
-void createLayers() {
+void createLayers(Layers& layers) {
+    auto& [background, sg, pg, tg, mg] = layers;
     background = newImage(nullptr, "images/bgr.png", sw, sh);
     if (background) {
         background->name = "background";
@@ -143,6 +157,18 @@ const std::string& startupError() {
     return state().error;
 }
 
+const Rules& gameRules() {
+    return state().rules;
+}
+
+const Options& gameOptions() {
+    return state().options;
+}
+
+const Layers& gameLayers() {
+    return state().layers;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -156,10 +182,10 @@ bool startGame() {
     setIdleTimerDisabled(true);
 
     // 3. Background, then the layers bottom to top.
-    createLayers();
+    createLayers(st.layers);
 
-    // 4. Screen globals (constants) and the device profile.
-    applyDeviceProfile();
+    // 4. The device profile (the logical screen is constant).
+    const DeviceFlags device = deviceFlagsFor(deviceProfile());
 
     // 5. The settings bag. (JSON is a library every module links.)
     propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &state().progressNotice);
@@ -167,29 +193,33 @@ bool startGame() {
     // 6. The text catalogue and the current language.
     if (auto problem = loadTextCatalogue()) logLine(*problem);
 
-    // 7. options, the build flavour and the game rules (they need isAndroid).
-    options = Options{};
-    options.releaseBuild = compiledAsRelease() && !launch.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), isAndroid, options))
+    // 7. The build flavour and the game rules (they need isAndroid).
+    st.options = Options{};
+    st.rules = Rules{};
+    Rules& loading = st.rules; // written here only
+    loading.device = device;
+    loading.releaseBuild = compiledAsRelease() && !launch.testBuild;
+    if (auto problem = loadGameRules(pathFor("rules.json"), device.isAndroid, loading))
         return fail(*problem);
 
     // 8. Fonts, links and ids of this platform; the test build's fresh store.
-    if (auto problem = loadPlatformSettings(pathFor("settings.json"), isAndroid, options))
+    if (auto problem = loadPlatformSettings(pathFor("settings.json"), device.isAndroid, loading))
         return fail(*problem);
-    options.testDb = !options.releaseBuild;
+    loading.testDb = !loading.releaseBuild;
     if (auto problem = missingResourceFolder()) return fail(*problem);
-    if (launch.contentBase) options.contentBase = *launch.contentBase;
+    if (launch.contentBase) loading.contentBase = *launch.contentBase;
+    const Rules& rules = st.rules;
 
     // 9. Our sounds mix with other apps' audio.
     setAmbientMixing(true);
 
     // 10. Diagnostics off in a release; unbuffered output in a test build.
-    setDiagnosticsEnabled(!options.releaseBuild);
-    if (!options.releaseBuild) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    setDiagnosticsEnabled(!rules.releaseBuild);
+    if (!rules.releaseBuild) std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // 11. Analytics (test builds print events instead).
-    setAnalyticsPrintOnly(!options.releaseBuild);
-    if (AnalyticsService* service = analyticsService()) service->start(options.analyticsID);
+    setAnalyticsPrintOnly(!rules.releaseBuild);
+    if (AnalyticsService* service = analyticsService()) service->start(rules.analyticsID);
 
     // 12. The subsystems, in this order.
     calls::initUtf8Functions();
@@ -198,22 +228,23 @@ bool startGame() {
     calls::initTimerManager();
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
-    st.features =
-        std::make_unique<AppFeatures>(services(), options, lang, stage(), directories().documents);
+    st.features = std::make_unique<AppFeatures>(services(), rules, lang, stage(),
+                                                directories().documents, st.statusMessage);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
-    st.promos = calls::makePromotions(st.features->rating);
+    st.promos = calls::makePromotions(rules, st.features->rating);
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!isAndroid) st.push = calls::initPush(st.features->rating);
-    st.hintShop = std::make_unique<HintShop>(st.features->social());
-    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
-        st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
-    if (!options.releaseBuild) calls::initContentTools();
+    if (!device.isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.features->social());
+    st.screens = std::make_unique<ScreenFeatures>(
+        ScreenFeatures{rules, st.levels, st.layers, st.features->social(), *st.hintShop, st.shell,
+                       st.language, st.promos->menuFeatures()});
+    db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
+    if (!rules.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
-    if (options.releaseBuild) st.promos->displayPromo();
+    if (rules.releaseBuild) st.promos->displayPromo();
     st.promos->showPromoAlert();
     st.ratingTimer =
         performWithDelay(400, [&rating = st.features->rating] { rating.offerRating(7); });
@@ -221,16 +252,17 @@ bool startGame() {
     // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
     if (auto problem = calls::callLoadContent()) return fail(*problem);
-    calls::callSetupLevels();
+    st.levels = calls::callSetupLevels(rules);
     // Named on every start, release or not: each leaves a dead end in play.
-    const std::vector<std::string> problems = resourceProblems();
+    const std::vector<std::string> problems = resourceProblems(rules);
     for (size_t i = 0; i < problems.size() && i < 20; ++i)
         std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
     if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell, and the desktop keys that act on it and the screens.
     st.shell.screens = st.screens.get();
-    addKeyListener(st.keys);
+    st.keys = std::make_unique<DesktopKeys>(*st.screens);
+    addKeyListener(*st.keys);
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
@@ -243,10 +275,10 @@ bool startGame() {
     addSystemEventListener(st.systemEvents);
 
     // 20. The splash over everything.
-    showSplash();
+    showSplash(rules);
 
     // 21. The test build's label.
-    if (!options.releaseBuild) st.testLabel = showTestVersionLabel();
+    if (!rules.releaseBuild) st.testLabel = showTestVersionLabel(rules);
 
     // 22. A store that cannot keep progress says so once the splash is gone.
     st.progressNotice.started();
@@ -256,13 +288,16 @@ bool startGame() {
 void shutdownGame() {
     StartupState& st = state();
     removeSystemEventListener(st.systemEvents);
-    st.systemEvents = {};
-    removeKeyListener(st.keys);
+    st.systemEvents.rating = nullptr;
+    st.systemEvents.promos = nullptr;
+    if (st.keys) removeKeyListener(*st.keys);
+    st.keys.reset();
     cancelSystemEventTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};
     st.progressNotice.reset();
 
+    auto& [background, sg, pg, tg, mg] = st.layers;
     for (auto* layer :
          {static_cast<DisplayObject*>(mg.get()), static_cast<DisplayObject*>(sg.get()),
           static_cast<DisplayObject*>(pg.get()), static_cast<DisplayObject*>(tg.get()),
@@ -288,8 +323,9 @@ void shutdownGame() {
     propertyBag.reset();
     clearTextCatalogue();
     clearContent();
-    options = Options{};
-    isAndroid = isIpad = isTall = false;
+    st.options = Options{};
+    st.rules = Rules{};
+    st.levels.clear();
 }
 
 } // namespace orv

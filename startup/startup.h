@@ -5,6 +5,10 @@
 
 namespace orv {
 
+struct Layers;
+struct Options;
+struct Rules;
+
 // Runs every step of the start-up in order, up to the main menu and the
 // splash. The platform (directories, launch options, device profile,
 // services) is set up before. False when the game cannot run (a rules,
@@ -13,11 +17,19 @@ namespace orv {
 bool startGame();
 
 // Undoes start-up: drops the shell, the layers, the store, the settings bag,
-// the catalogues, the word content and options. The engine (stage, clock,
+// the catalogues, the word content, the rules and the shared state. The engine (stage, clock,
 // timers) is the platform's to reset.
 void shutdownGame();
 
 [[nodiscard]] const std::string& startupError();
+
+// The rules of the run, read-only: what start-up loaded (the defaults before
+// start-up and after shutdown).
+[[nodiscard]] const Rules& gameRules();
+// What lives across screens (push and the application events share it).
+[[nodiscard]] const Options& gameOptions();
+// The display layers of the run (empty before start-up and after shutdown).
+[[nodiscard]] const Layers& gameLayers();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

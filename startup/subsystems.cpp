@@ -25,9 +25,8 @@ void initTimerManager() {}
 void initWidgetLibrary() {}
 void initEasing() {}
 
-void initSound() {
-    ::orv::initSound();
-}
+// The sound switch is read from the settings bag at every effect.
+void initSound() {}
 // Not yet built: the interface kit's start.
 void initInterfaceKit() {}
 // The language button has nothing to prepare before its first screen.
@@ -37,10 +36,11 @@ void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
 
-std::unique_ptr<AppPush> initPush(Rating& rating) {
+std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Rating& rating) {
     PushSettings settings;
-    settings.apiHost = launchOptions().pushBase.value_or(options.pushApiHost);
-    settings.appId = options.pushAppId;
+    settings.apiHost = launchOptions().pushBase.value_or(rules.pushApiHost);
+    settings.appId = rules.pushAppId;
+    settings.pageUrl = rules.pushUrl;
     // What the system reports; the game's own language when it reports none.
     settings.language = systemLanguage(launchOptions().systemLanguage).value_or(language);
     // The message the app was launched with, as start-up kept it.
@@ -52,19 +52,19 @@ void initContentTools() {
 }
 
 // Pictures and the more-apps screen lie above every layer, on the stage itself.
-std::unique_ptr<Promotions> makePromotions(Rating& rating) {
+std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating) {
     Services& s = services();
     return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
-                                        directories().documents, stage(),
-                                        promoSettings(options, isAndroid, isIpad, isTall), rating);
+                                        directories().documents, stage(), promoSettings(rules),
+                                        rating);
 }
 
 std::optional<std::string> callLoadContent() {
     return loadContent();
 }
 
-void callSetupLevels() {
-    setupLevels();
+BonusLevels callSetupLevels(const Rules& rules) {
+    return setupLevels(rules);
 }
 
 std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {

@@ -15,6 +15,8 @@
 namespace orv {
 class AppPush;
 class Rating;
+struct Options;
+struct Rules;
 } // namespace orv
 
 namespace orv::calls {
@@ -29,16 +31,17 @@ void initWidgetLibrary();
 void initEasing();
 // Push notifications (never on Android: the caller checks). Start-up owns
 // what it returns for the whole run.
-[[nodiscard]] std::unique_ptr<AppPush> initPush(Rating& rating);
+[[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options,
+                                                Rating& rating);
 void initContentTools();
 
 // The promotion features: the more-apps screen and carousel, promotion
 // pictures and alert promotions (which may ask for the rating).
-[[nodiscard]] std::unique_ptr<Promotions> makePromotions(Rating& rating);
+[[nodiscard]] std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
-void callSetupLevels();
+[[nodiscard]] BonusLevels callSetupLevels(const Rules& rules);
 
 // The shell's parts.
 [[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);

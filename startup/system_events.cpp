@@ -14,7 +14,8 @@ std::vector<TimerHandle> pendingTimers;
 TimerHandle clearSuspendedFlag;
 } // namespace
 
-void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos) {
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos,
+                       Options& options) {
     if (type == "applicationResume") {
         promos.displayPromo();
         promos.showPromoAlert();
@@ -23,7 +24,8 @@ void handleSystemEvent(const std::string& type, Rating& rating, Promotions& prom
         pendingTimers.push_back(performWithDelay(100, [&rating] { rating.offerRating(7); }));
         // Push messages in the first two seconds after a return act at once.
         cancelTimer(clearSuspendedFlag);
-        clearSuspendedFlag = performWithDelay(2000, [] { options.pushItWasSuspended = false; });
+        clearSuspendedFlag =
+            performWithDelay(2000, [&options] { options.pushItWasSuspended = false; });
     } else if (type == "applicationSuspend") {
         // Suspended again within two seconds of a return: the flag must stay
         // set while suspended, so the earlier return's clearing is dropped.

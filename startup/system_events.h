@@ -8,8 +8,10 @@ namespace orv {
 
 class Rating;
 class Promotions;
+struct Options;
 
-void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos);
+void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos,
+                       Options& options);
 // Cancels the delayed work the handler started (shutdown).
 void cancelSystemEventTimers();
 

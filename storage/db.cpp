@@ -5,7 +5,6 @@
 #include "platform/time/random.h"
 #include "storage/db_keys.h"
 #include "storage/number_code.h"
-#include "storage/options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,12 +47,14 @@ int clampToInt(std::int64_t v) {
 
 } // namespace
 
-void Db::open(KeyValueStore& store, const LanguageSource& scoresLanguage, HintGainListener* gains) {
-    box_ = &store.open(options.dbName);
+void Db::open(const Rules& rules, KeyValueStore& store, const LanguageSource& scoresLanguage,
+              HintGainListener* gains) {
+    rules_ = &rules;
+    box_ = &store.open(rules.dbName);
     language_ = &scoresLanguage;
     gains_ = gains;
     // A test build starts from nothing on every start.
-    if (options.testDb) box_->clear();
+    if (rules.testDb) box_->clear();
     // The platform's boxes save every write at once: nothing to switch on.
     dbid_.clear();
     dbkeys_.clear();
@@ -67,20 +68,21 @@ void Db::open(KeyValueStore& store, const LanguageSource& scoresLanguage, HintGa
 void Db::close() {
     box_ = nullptr;
     language_ = nullptr;
+    rules_ = nullptr;
     dbid_.clear();
     dbkeys_.clear();
     gains_ = nullptr;
 }
 
 void Db::initializeDb() {
-    if (!box_) return;
+    if (!box_ || !rules_) return;
     auto initial = [&](const char* role, std::int64_t value) {
         const auto key = recordKey(role);
         if (key && !box_->get(*key)) box_->set(*key, hideNum(value));
     };
-    initial("coins", options.standardCoins);
-    initial("bombs", options.hintStartValues.bomb);
-    initial("reveals", options.hintStartValues.reveal);
+    initial("coins", rules_->standardCoins);
+    initial("bombs", rules_->hintStartValues.bomb);
+    initial("reveals", rules_->hintStartValues.reveal);
     if (!box_->get(dbNoteKey)) box_->set(dbNoteKey, kNote);
 }
 

@@ -3,7 +3,7 @@
 // word of every category in every language, and yes/no flags, kept in the
 // key-value box "snd". Records live under opaque keys, numbers in a scrambled
 // form with a checked length, flags as one exact long value each.
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <cstdint>
 #include <map>
@@ -42,12 +42,13 @@ protected:
 
 class Db {
 public:
-    // Loading: opens the box named options.dbName, clears it in test builds
-    // (options.testDb), sets up dbid and dbkeys and runs initializeDb.
-    // `scoresLanguage` gives the language whose scores are read and written and
-    // `gains`, when given, hears of every gain that is not silent: both until
-    // close.
-    void open(KeyValueStore& store, const LanguageSource& scoresLanguage,
+    // Loading: opens the box named by the rules' dbName, clears it in test
+    // builds (testDb), sets up dbid and dbkeys and runs initializeDb, which
+    // starts the counters from `rules`; they outlive the open store.
+    // `scoresLanguage` gives the language whose scores are read and written
+    // and `gains`, when given, hears of every gain that is not silent: both
+    // until close.
+    void open(const Rules& rules, KeyValueStore& store, const LanguageSource& scoresLanguage,
               HintGainListener* gains = nullptr);
     // Forgets the box (the store object stays with its owner).
     void close();
@@ -99,6 +100,7 @@ private:
     HintGainListener* gains_ = nullptr;
     DbIdTable dbid_;
     DbKeysTable dbkeys_;
+    const Rules* rules_ = nullptr; // while open
 };
 
 // The app's one store object.

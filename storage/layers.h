@@ -3,7 +3,8 @@
 // background picture: sg (the main group mg with the main menu or the
 // category screen; the settings and info menus), pg (the hint menu), tg (the
 // top bar). Popups created without a parent lie above all of them.
-// Start-up creates them; shutdown drops them.
+// Start-up owns the one Layers of the run, creates them at start and drops
+// them at shutdown; the screens are handed it.
 #include "platform/stage/display.h"
 
 #include <memory>
@@ -15,18 +16,29 @@ struct ScreenLayer : Group {
     std::shared_ptr<Group> info;
 };
 
+// Which screen is in front: none before the shell is built.
+enum class SlideType { None, MainMenu, Quiz };
+
 // The main group: the main menu or the category screen, and the top bar
 // (which lives in tg but belongs to this shell).
 struct MainGroup : Group {
+    SlideType currentSlideType = SlideType::None;
     std::shared_ptr<Group> main;
     std::shared_ptr<Group> cat;
     std::shared_ptr<Group> bar;
 };
 
-inline std::shared_ptr<Image> background;
-inline std::shared_ptr<ScreenLayer> sg;
-inline std::shared_ptr<Group> pg;
-inline std::shared_ptr<Group> tg;
-inline std::shared_ptr<MainGroup> mg;
+struct Layers {
+    std::shared_ptr<Image> background;
+    std::shared_ptr<ScreenLayer> sg;
+    std::shared_ptr<Group> pg;
+    std::shared_ptr<Group> tg;
+    std::shared_ptr<MainGroup> mg; // the shell, once built
+};
+
+// The screen in front of the shell; none without one.
+[[nodiscard]] inline SlideType currentSlideType(const Layers& layers) {
+    return layers.mg ? layers.mg->currentSlideType : SlideType::None;
+}
 
 } // namespace orv

@@ -112,7 +112,7 @@ std::shared_ptr<Group> autoWrappedText(const std::string& text, const WrapStyle&
 
 std::shared_ptr<BoxedText> boxedText(const std::string& text, const BoxStyle& style) {
     auto g = std::make_shared<BoxedText>();
-    const std::string font = style.font.value_or(options.appFont);
+    const std::string& font = style.font;
     const float mw = style.widthMargin.value_or(style.margin);
     g->txt = newText(g.get(), makeUppercase(text), 0, 0, font, style.size);
     g->txt->setFillColor(toColor(style.color));

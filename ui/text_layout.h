@@ -3,7 +3,7 @@
 // upper-casing in all seven languages. They keep no state; each call builds
 // new display objects that the caller owns from then on.
 #include "platform/stage/display.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ struct WrappedBoxedText : Group {
 };
 
 struct WrapStyle {
-    std::optional<std::string> font;     // system font when absent (appFont for boxes)
+    std::optional<std::string> font; // system font when absent
     float size = 12;
     RgbColor color{255, 255, 255};
     std::optional<float> maxWidth;       // the stage width when absent
@@ -46,7 +46,7 @@ std::shared_ptr<WrappedBoxedText> wrappedBoxedText(const std::string& text, cons
                                                    RgbColor boxColor = {0, 0, 0});
 
 struct BoxStyle {
-    std::optional<std::string> font; // options.appFont when absent
+    std::string font;
     float size = 12;
     RgbColor color{255, 255, 255};
     RgbColor boxColor{0, 0, 0};

@@ -32,7 +32,7 @@ bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, flo
 std::shared_ptr<CaptionButton> createButton(const ButtonSettings& s) {
     auto button = std::make_shared<CaptionButton>();
     BoxStyle style;
-    style.font = options.appFont;
+    style.font = s.font;
     style.size = s.txtSize;
     style.color = s.color;
     style.boxColor = s.bgcolor;
@@ -103,16 +103,16 @@ std::shared_ptr<Rect> createInfoPlate(float contentWidth, float contentHeight) {
     return plate;
 }
 
-std::shared_ptr<DisplayObject> showStatus(const std::optional<std::string>& message,
-                                          std::optional<float> x, std::optional<float> y,
-                                          double timeMs) {
+std::shared_ptr<DisplayObject> StatusMessage::show(const std::optional<std::string>& message,
+                                                   std::optional<float> x, std::optional<float> y,
+                                                   double timeMs) {
     if (!message) return nullptr;
     trace().record("status", {{"text", *message}});
-    if (auto old = options.status.lock()) old->removeSelf();
-    options.status.reset();
+    if (auto old = inView_.lock()) old->removeSelf();
+    inView_.reset();
 
     WrapStyle style;
-    style.font = options.appFont;
+    style.font = rules_.appFont;
     style.size = 18;
     style.maxWidth = std::floor(0.7f * screenWidth);
     style.pitch = 36;
@@ -144,7 +144,7 @@ std::shared_ptr<DisplayObject> showStatus(const std::optional<std::string>& mess
         if (auto g = weak.lock()) g->removeSelf(); // removal cancels both fades
         return false; // whatever lies beneath gets the touch too
     });
-    options.status = group;
+    inView_ = group;
     return group;
 }
 

@@ -37,6 +37,7 @@ bool touchPop(const TouchEvent& event, DisplayObject& obj, Pressable& state, flo
 
 struct ButtonSettings {
     std::string txt = " ";
+    std::string font;
     float txtSize = 62;
     RgbColor color{0, 0, 0};
     RgbColor bgcolor{255, 255, 255};
@@ -65,12 +66,24 @@ TransitionHandle animateAlpha(const std::shared_ptr<DisplayObject>& obj, double 
 // A dark, translucent rounded plate 20 units larger than its content.
 std::shared_ptr<Rect> createInfoPlate(float contentWidth, float contentHeight);
 
-// The one status message: shown above everything for `timeMs` between its
-// fades; replaces the previous one. A touch removes it without consuming the
-// touch. Null (nothing shown) for no message.
-std::shared_ptr<DisplayObject> showStatus(const std::optional<std::string>& message,
-                                          std::optional<float> x = {}, std::optional<float> y = {},
-                                          double timeMs = 2500);
+// The status message: shown above everything for `timeMs` between its
+// fades; each one shown replaces the one of the same StatusMessage still in
+// view. A touch removes it without consuming the touch. Start-up owns the
+// one of the run.
+class StatusMessage {
+public:
+    // Shown in the rules' app font; `rules` outlive this object.
+    explicit StatusMessage(const Rules& rules) : rules_(rules) {}
+
+    // Null (nothing shown) for no message.
+    std::shared_ptr<DisplayObject> show(const std::optional<std::string>& message,
+                                        std::optional<float> x = {}, std::optional<float> y = {},
+                                        double timeMs = 2500);
+
+private:
+    const Rules& rules_;
+    std::weak_ptr<DisplayObject> inView_;
+};
 
 // A transparent but hit-testable plate over the whole stage that consumes
 // every touch; overlays put it first so nothing beneath can be touched.

@@ -124,7 +124,6 @@ TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
     changeLanguage("fr", &listener, steps); // the same language: the whole sequence all the same
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 4u);
-    options = Options{};
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
     fr["short"] = {"chat", "abcdefghijk"};        // 11 bytes: too few
     // "ghost" has no record at all.
 
-    const ToolReport r = checkContent(console, "fr");
+    const ToolReport r = checkContent(console, rules, "fr");
 
     EXPECT_EQ(r.text, reportOf({kRule,
                                 "Debug report: fr",
@@ -51,16 +51,16 @@ TEST_F(Checks, ALongWordIsNeverHiddenByTheCountLine) {
     // words are missing (a long word is no content).
     contentMaster["arcade"] = {"a", "b"};
     contentNames["fr"]["a"] = {"électroménagers", std::string(20, 'e')};
-    const ToolReport r = checkContent(console, "fr");
+    const ToolReport r = checkContent(console, rules, "fr");
     EXPECT_NE(r.text.find("\nMissing words:\na\nb\n"), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("\nContent: 0/2 (Letter combos: 1/2)"), std::string::npos) << r.text;
 }
 
 TEST_F(Checks, AKeyListedTwiceIsReportedOnceUnderTheSecondCategory) {
-    options.categories = {"arcade", "extra"};
+    rules.categories = {"arcade", "extra"};
     contentMaster["arcade"] = {"sun", "cat"};
     contentMaster["extra"] = {"dog", "sun"};
-    const ToolReport r = checkForDoubles(console);
+    const ToolReport r = checkForDoubles(console, rules);
     EXPECT_EQ(r.text, reportOf({kRule, "Doubles: ", kUnder, "", "Category: arcade", "",
                                 "Category: extra", "DOUBLE FOUND: sun", "", kRule}));
     EXPECT_EQ(r.problems, 1);
@@ -72,11 +72,11 @@ TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
     contentCredits["nokey"] = {{"a", "s"}, {"b", "s"}, {"c", ""}, {"d", "s"}};
     const size_t onStage = stage().numChildren();
 
-    const ToolReport images = checkImages(console);
+    const ToolReport images = checkImages(console, rules);
     EXPECT_EQ(images.text,
               reportOf({kRule, "Image report: ", kUnder, "", "Category: arcade", "4/8 files found!",
                         "Missing:", "nokey_1, nokey_2, nokey_3, nokey_4, ", "", kRule}));
-    const ToolReport credits = checkCredits(console);
+    const ToolReport credits = checkCredits(console, rules);
     EXPECT_EQ(credits.text, reportOf({kRule, "Credits: ", kUnder, "", "Category: arcade",
                                       "7/8 files found!", "Missing:", "nokey_3, ", "", kRule}));
     EXPECT_EQ(images.problems, 4);
@@ -113,7 +113,7 @@ TEST_F(Checks, CaptionsThatHoldAnAnswerInAnyLanguageAreReported) {
     contentNames["de"]["cat"] = {"katze", ""};
     contentNames["en"]["fish"] = {"fish", ""};
     // "sunflower" and "Catfish" only hold the answers inside longer words.
-    const ToolReport r = checkCaptions(console);
+    const ToolReport r = checkCaptions(console, rules);
     EXPECT_EQ(r.text, reportOf({kRule, "Captions: ", kUnder, "", "Category: arcade",
                                 "ANSWER IN CAPTION: cat_4 (de: katze)", "",
                                 "Captions holding an answer: 1", kRule}));
@@ -135,7 +135,7 @@ TEST_F(Checks, APictureThatAnotherPuzzleHasByteForByteIsReported) {
         put("star", n, n <= 2 ? "same within star" : "star" + std::to_string(n));
     }
     put("moon", 3, "sun2"); // copied from another puzzle
-    const ToolReport r = checkPictureCopies(console);
+    const ToolReport r = checkPictureCopies(console, rules);
     EXPECT_EQ(r.text, reportOf({kRule, "Picture copies: ", kUnder, "",
                                 "SAME PICTURE: sun_2, moon_3", "Copied pictures: 1", kRule}));
     EXPECT_EQ(r.problems, 1);
@@ -150,7 +150,7 @@ TEST_F(Checks, AnAnswerLetterThatNoKeyboardShowsAsFillerIsReported) {
     // German: "ß" stands only past the tiles the keyboard shows (12 fillers).
     contentNames["de"]["street"] = {"straße", "abcdefghijklmnopqrst"};
     contentNames["de"]["sun"] = {"sonne", "tonxyzqrstuvwßab"};
-    const ToolReport r = checkFillerLetters(console);
+    const ToolReport r = checkFillerLetters(console, rules);
     std::vector<std::string> lines = {kRule, "Filler letters: ", kUnder, ""};
     for (const auto& code : languageList) {
         const bool de = code == "de";

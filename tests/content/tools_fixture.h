@@ -7,7 +7,7 @@
 #include "content/lang.h"
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -52,20 +52,21 @@ protected:
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
         clearContent();
-        options = Options{};
-        options.categories = {"arcade"};
+        rules = Rules{};
+        rules.categories = {"arcade"};
         loadContentTools();
     }
     void TearDown() override {
         unloadContentTools();
         clearContent();
         languages.clear();
-        options = Options{};
+        rules = Rules{};
         setDirectories(saved);
         std::filesystem::remove_all(root);
     }
     [[nodiscard]] std::string debugFile() const { return slurp(root / debugFileName); }
 
+    Rules rules;
     std::filesystem::path root;
     Directories saved;
     CapturedConsole console;

@@ -51,10 +51,10 @@ TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
 }
 
 TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
-    options.categories = {"arcade", "extra"};
+    rules.categories = {"arcade", "extra"};
     contentMaster["arcade"] = {"sun", "cat"};
     contentMaster["extra"] = {"dog"};
-    const ToolReport r = generateContentFile("fr");
+    const ToolReport r = generateContentFile(rules, "fr");
     EXPECT_EQ(r.text.rfind("\ncontentNames[\"en\"] = {\n\n\t-- ARCADE\n\tsun = {", 0), 0u)
         << r.text;
     EXPECT_NE(r.text.find("\n\t-- EXTRA\n\tdog = {"), std::string::npos) << r.text;
@@ -72,7 +72,7 @@ TEST_F(Generators, CreditLinesBecomeEntriesWithTheirNamesAsGiven) {
     contentMaster["arcade"] = {"sun", "nocredits"};
     contentCredits["sun"] = {
         {"sun", "x"}, {"sun with face ", "x"}, {"sunny_day.2", "x"}, {"d", "x"}};
-    const ToolReport r = generateCreditsFile(console);
+    const ToolReport r = generateCreditsFile(console, rules);
     const std::string site = "', site = 'Noto Emoji' },";
     EXPECT_EQ(r.text,
               reportOf({kRule, "CREDITS FILE: ", kUnder, "",
@@ -89,7 +89,7 @@ TEST_F(Generators, SourceListsComeFromTheTablesAndTheToolsWordFile) {
         contentNames["sv"][keys.back()] = {"ord" + std::to_string(i), "x"};
     }
     contentMaster["arcade"] = keys;
-    const GeneratorSources s = generatorSources();
+    const GeneratorSources s = generatorSources(rules);
     const WordList* sv = s.listFor("sv");
     ASSERT_TRUE(sv);
     ASSERT_EQ(sv->keys.size(), 150u);

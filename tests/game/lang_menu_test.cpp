@@ -32,13 +32,13 @@ protected:
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
         loadTextCatalogue();
-        options.appFont = "Curse Casual JVE";
         LanguageButtonOptions o;
         o.xWidth = o.yHeight = 100;
         o.ipadScale = 1;
         o.xPos = o.yPos = 50;
         o.func = [this] { ++funcCalls; };
         o.listener = &listener;
+        o.font = "Curse Casual JVE";
         button = createLanguageButton(o);
         stage().insert(button);
     }
@@ -46,7 +46,6 @@ protected:
         button.reset();
         clearTextCatalogue();
         propertyBag.reset();
-        options = Options{};
         setDirectories(saved);
         fs::remove_all(root);
     }
@@ -134,7 +133,7 @@ TEST_F(LangMenuTest, RemovingTheButtonTakesItsOpenMenuAlong) {
 }
 
 TEST_F(LangMenuTest, DisabledButtonsIgnoreTouches) {
-    options.disableButtons = true;
+    button->settings.disabled = true;
     tapAt(centreOf(*button->flag));
     EXPECT_FALSE(button->menu.lock());
 }

@@ -142,14 +142,14 @@ public:
         ASSERT_TRUE(question());
     }
     static std::shared_ptr<QuestionGroup> question() {
-        auto cat = currentCategoryScreen();
+        auto cat = currentCategoryScreen(gameLayers());
         return cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
     }
     // Puts a question for `word` in place of the one in view, as the
     // category screen would build it.
     static std::shared_ptr<QuestionGroup> openWord(const std::string& word,
                                                    const std::string& fillers) {
-        auto cat = currentCategoryScreen();
+        auto cat = currentCategoryScreen(gameLayers());
         EXPECT_TRUE(cat);
         if (!cat) return nullptr;
         QuestionOptions o;

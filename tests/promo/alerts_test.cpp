@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         PromoTest::SetUp();
         e.emplace(env());
-        rating = std::make_unique<Rating>(docs, services(), options, lang, *layer);
+        rating = std::make_unique<Rating>(docs, services(), rules, lang, *layer);
         alerts = std::make_unique<AlertPromotions>(*e, *rating);
     }
     void TearDown() override {
@@ -38,6 +38,7 @@ protected:
     }
 
     std::optional<PromoEnv> e;
+    Rules rules;
     std::unique_ptr<Rating> rating;
     std::unique_ptr<AlertPromotions> alerts;
 };
@@ -75,7 +76,7 @@ TEST_F(AlertsTest, TheDismissLabelComesFirstAndTheActionButtonFollowsTheLink) {
     const std::vector<Case> cases = {{"none", "alertpromo_noaction"},
                                      {"rate", "alertpromo_rate"},
                                      {"https://maker.example/new", "alertpromo_link"}};
-    options.rateLink = "https://store.example/review"; // no rating pop-up here
+    rules.rateLink = "https://store.example/review"; // no rating pop-up here
     int date = 0;
     serve("/pa_ios.txt", file({}, "0").dump());
     check(); // "first"

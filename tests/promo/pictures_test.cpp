@@ -67,12 +67,12 @@ TEST_F(PicturesTest, FirstAnsweredCheckWritesFirstAndShowsNothingTheSecondShows)
     check(); // the file has not changed, yet "first" differs from every date
     ASSERT_NE(pictures->shownPicture(), nullptr);
     EXPECT_EQ(local("p.cfg"), "2026-01");
-    EXPECT_TRUE(options.promoImageIsShown);
+    EXPECT_TRUE(pictures->promoImageIsShown());
     EXPECT_EQ(shownIds(), std::vector<std::string>{"one"});
     EXPECT_EQ(events("promo_promo_show_link_https://maker.example/a"), 1);
 
     closeShown();
-    EXPECT_FALSE(options.promoImageIsShown);
+    EXPECT_FALSE(pictures->promoImageIsShown());
     check(); // same date, no frequency: nothing more
     EXPECT_EQ(events("promodebug_samedate"), 1);
     EXPECT_EQ(shownIds().size(), 1u);

@@ -7,7 +7,7 @@
 #include "platform/services/services.h"
 #include "platform/stage/display.h"
 #include "social/rating.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                           // Each call counts one on from what the file holds.
                           static const bool ready = (useRecordingServices(), true);
                           static const std::shared_ptr<Group> layer = newGroup(nullptr);
-                          static Rating rating(dir, services(), options, lang, *layer);
+                          static const Rules rules;
+                          static Rating rating(dir, services(), rules, lang, *layer);
                           (void)ready;
                           rating.offerRating(0);
                       },

@@ -1,5 +1,5 @@
 #include "startup/game_config.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,14 +16,14 @@ namespace {
 
 const std::filesystem::path kResources = ORVINDA_TEST_RESOURCES;
 
-Options rulesFor(bool android) {
-    Options o;
+Rules rulesFor(bool android) {
+    Rules o;
     EXPECT_EQ(loadGameRules(kResources / "rules.json", android, o), std::nullopt);
     return o;
 }
 
 TEST(GameRules, EconomyAndBonusLevels) {
-    const Options o = rulesFor(false);
+    const Rules o = rulesFor(false);
     EXPECT_EQ(o.categories, std::vector<std::string>{"arcade"});
     EXPECT_EQ(o.standardCoins, 100);
     EXPECT_EQ(o.hintStartValues.reveal, 3);
@@ -51,13 +51,13 @@ TEST(GameRules, HintNamesAreReadAsKinds) {
     auto rules = nlohmann::json::parse(in);
     const auto file = std::filesystem::temp_directory_path() /
                       ("orv-rules-" + std::to_string(::getpid()) + ".json");
-    const auto load = [&](Options& o) {
+    const auto load = [&](Rules& o) {
         std::ofstream(file) << rules.dump();
         return loadGameRules(file, false, o);
     };
     rules["bonusActionsValues"]["rate"]["hint"] = ""; // unnamed: pays reveals
     rules["bonusActionsValues"]["sms"]["hint"] = "bombs";
-    Options o;
+    Rules o;
     ASSERT_EQ(load(o), std::nullopt);
     EXPECT_EQ(o.bonusActionsValues.at("rate").hint, HintKind::Reveal);
     EXPECT_EQ(o.bonusActionsValues.at("sms").hint, HintKind::Bomb);
@@ -87,7 +87,7 @@ TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
         ASSERT_NE(changed.find(c.from), std::string::npos) << c.from;
         changed.replace(changed.find(c.from), c.from.size(), c.to);
         std::ofstream(file) << changed;
-        Options o;
+        Rules o;
         const auto problem = loadGameRules(file, false, o);
         ASSERT_TRUE(problem) << c.to;
         EXPECT_NE(problem->find(c.named), std::string::npos) << *problem;
@@ -96,7 +96,7 @@ TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
 }
 
 TEST(GameRules, BonusActionsByPlatform) {
-    const Options other = rulesFor(false), android = rulesFor(true);
+    const Rules other = rulesFor(false), android = rulesFor(true);
     EXPECT_EQ(other.shopItems.bonus.size(), 7u);
     EXPECT_EQ(other.shopItems.bonus.front(), "facebook");
     EXPECT_EQ(android.shopItems.bonus.size(), 5u);
@@ -106,7 +106,7 @@ TEST(GameRules, BonusActionsByPlatform) {
 
 TEST(PlatformSettings, LinksAndIdsHaveTheirForms) {
     for (bool android : {false, true}) {
-        Options o;
+        Rules o;
         ASSERT_EQ(loadPlatformSettings(kResources / "settings.json", android, o), std::nullopt);
         for (const std::string* link : {&o.appUrl, &o.fbUrl, &o.twitterUrl, &o.moreAppsLink, &o.newsLetterLink,
                                         &o.fbLikeLink, &o.twitterFollowLink, &o.instagramFollowLink, &o.pushUrl,

@@ -24,31 +24,31 @@ long traceIndex(const std::string& kind) {
 
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     EXPECT_EQ(db.getCoins(), 100);
     EXPECT_EQ(db.getBombs(), 4);
     EXPECT_EQ(db.getReveals(), 3);
-    EXPECT_EQ(options.letterKeyboardAmount, 14);
-    EXPECT_DOUBLE_EQ(options.regularIphoneScale, 1.1833333333333333);
-    EXPECT_TRUE(options.releaseBuild);
-    EXPECT_EQ(options.appFont, "Curse Casual JVE");
-    EXPECT_EQ(options.shopItems.bonus.front(), "facebook");
-    EXPECT_TRUE(isTall);
+    EXPECT_EQ(gameRules().letterKeyboardAmount, 14);
+    EXPECT_DOUBLE_EQ(gameRules().regularIphoneScale, 1.1833333333333333);
+    EXPECT_TRUE(gameRules().releaseBuild);
+    EXPECT_EQ(gameRules().appFont, "Curse Casual JVE");
+    EXPECT_EQ(gameRules().shopItems.bonus.front(), "facebook");
+    EXPECT_TRUE(gameRules().device.isTall);
 
     // Layers bottom to top; the shell inside sg.
-    ASSERT_TRUE(sg && pg && tg && mg);
+    ASSERT_TRUE(gameLayers().sg && gameLayers().pg && gameLayers().tg && gameLayers().mg);
     const auto& kids = stage().children();
     auto pos = [&](const DisplayObject* o) {
         for (size_t i = 0; i < kids.size(); ++i)
             if (kids[i].get() == o) return static_cast<long>(i);
         return -1L;
     };
-    EXPECT_LT(pos(sg.get()), pos(pg.get()));
-    EXPECT_LT(pos(pg.get()), pos(tg.get()));
-    if (background) {
-        EXPECT_LT(pos(background.get()), pos(sg.get()));
+    EXPECT_LT(pos(gameLayers().sg.get()), pos(gameLayers().pg.get()));
+    EXPECT_LT(pos(gameLayers().pg.get()), pos(gameLayers().tg.get()));
+    if (const auto& background = gameLayers().background) {
+        EXPECT_LT(pos(background.get()), pos(gameLayers().sg.get()));
     }
-    EXPECT_EQ(mg->parent(), sg.get());
+    EXPECT_EQ(gameLayers().mg->parent(), gameLayers().sg.get());
 }
 
 TEST_F(AppTest, StepsRunInOrder) {
@@ -83,8 +83,8 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     test.testBuild = true;
     for (int i = 0; i < 2; ++i) {
         restart(test);
-        EXPECT_FALSE(options.releaseBuild);
-        EXPECT_TRUE(options.testDb);
+        EXPECT_FALSE(gameRules().releaseBuild);
+        EXPECT_TRUE(gameRules().testDb);
         EXPECT_EQ(db.getCoins(), 100);
         EXPECT_EQ(db.getBombs(), 4);
         EXPECT_EQ(db.getReveals(), 3);
@@ -147,7 +147,7 @@ TEST_F(AppTest, TestBuildShowsItsLabelAndReleaseDoesNot) {
 TEST_F(AppTest, SplashSwallowsTouchesForTheFirst600Ms) {
     start();
     int touched = 0;
-    auto target = newRect(sg.get(), cx, cy, sw, sh);
+    auto target = newRect(gameLayers().sg.get(), cx, cy, sw, sh);
     target->setTouchListener([&](const TouchEvent& e) {
         if (e.phase == TouchPhase::Ended) ++touched;
         return true;
@@ -166,12 +166,12 @@ TEST_F(AppTest, SystemEventsSetThePushFlagAndClearTheBadge) {
     start();
     trace().clear();
     dispatchSystemEvent("applicationSuspend");
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationResume");
     wait(1900);
-    EXPECT_TRUE(options.pushItWasSuspended); // still within two seconds of the return
+    EXPECT_TRUE(gameOptions().pushItWasSuspended); // still within two seconds of the return
     wait(200);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationOpen");
     const auto badges = trace().linesOfKind("badge");
     ASSERT_EQ(badges.size(), 3u);
@@ -185,21 +185,22 @@ TEST_F(AppTest, SuspendedAgainSoonAfterAReturnStaysFlaggedWhileSuspended) {
     wait(1000);
     dispatchSystemEvent("applicationSuspend");
     wait(1500); // past the first return's two seconds
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     dispatchSystemEvent("applicationResume");
     wait(2100);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
 }
 
 TEST_F(AppTest, AndroidGetsItsOwnBonusActionsAndFonts) {
     useDevice("android-phone");
     start();
-    EXPECT_TRUE(isAndroid);
-    EXPECT_FALSE(isTall);
-    EXPECT_EQ(options.shopItems.bonus,
-              (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter", "instagramfollow"}));
-    EXPECT_EQ(options.appFont, "k_appfont");
-    EXPECT_FALSE(options.completedMoreAppsButtonLink);
+    EXPECT_TRUE(gameRules().device.isAndroid);
+    EXPECT_FALSE(gameRules().device.isTall);
+    EXPECT_EQ(gameRules().shopItems.bonus,
+              (std::vector<std::string>{"moreapps", "fblike", "twitterfollow", "newsletter",
+                                        "instagramfollow"}));
+    EXPECT_EQ(gameRules().appFont, "k_appfont");
+    EXPECT_FALSE(gameRules().completedMoreAppsButtonLink);
 }
 
 // A scratch resource folder holding only the given files.

@@ -1,7 +1,7 @@
 #include "platform/base/trace.h"
 #include "platform/store/kvstore.h"
 #include "storage/db.h"
-#include "storage/options.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +16,14 @@ namespace {
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        options = Options{};
-        options.standardCoins = 100;
-        options.hintStartValues = {3, 4};
+        rules.standardCoins = 100;
+        rules.hintStartValues = {3, 4};
         store = makeMemoryStore();
         openDb();
         trace().clear();
     }
-    void TearDown() override {
-        db.close();
-        options = Options{};
-    }
-    void openDb(HintGainListener* gains = nullptr) { db.open(*store, language, gains); }
+    void TearDown() override { db.close(); }
+    void openDb(HintGainListener* gains = nullptr) { db.open(rules, *store, language, gains); }
     KeyValueBox& box() { return *db.box(); }
     std::string key(const std::string& role) { return db.dbid().at(role); }
     int warnings() {
@@ -37,6 +33,7 @@ protected:
         return n;
     }
 
+    Rules rules;
     std::unique_ptr<KeyValueStore> store;
     struct SettableLanguage final : LanguageSource {
         std::string code = "en";
@@ -66,7 +63,7 @@ TEST_F(DbTest, SecondStartKeepsWhatWasPlayedButATestBuildStartsFresh) {
     EXPECT_TRUE(db.isUnlocked("first_play"));
 
     db.close();
-    options.testDb = true;
+    rules.testDb = true;
     openDb();
     EXPECT_EQ(db.getBombs(), 4);
     EXPECT_EQ(db.getScore("arcade"), 1);

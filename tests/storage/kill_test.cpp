@@ -12,6 +12,7 @@
 #include "platform/store/kvstore.h"
 #include "platform/window/backend.h"
 #include "storage/property_bag.h"
+#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "storage/property_bag.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -37,8 +38,7 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setMediaProbe(&probe);
-        options = Options{};
-        options.appFont = "Curse Casual JVE";
+        rules.appFont = "Curse Casual JVE";
         dir = std::filesystem::temp_directory_path() / ("orv-kit-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sound");
         for (const char* n : {"pop_effect", "win_screen"}) std::ofstream(dir / "sound" / (std::string(n) + ".mp3")) << "x";
@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         setMediaProbe(nullptr);
         resetAudio();
+        propertyBag.reset();
         std::filesystem::remove_all(dir);
     }
     void waitMs(double ms) {
@@ -62,6 +63,7 @@ protected:
         injectTouch(TouchPhase::Ended, x, y);
     }
     FixedProbe probe;
+    Rules rules;
     std::filesystem::path dir;
 };
 
@@ -172,6 +174,7 @@ TEST_F(KitTest, CaptionButtonFiresOnceAndOnlyOnEnded) {
     int fired = 0;
     ButtonSettings s;
     s.txt = "go";
+    s.font = rules.appFont;
     s.func = [&] { ++fired; };
     auto button = createButton(s);
     stage().insert(button);
@@ -245,8 +248,9 @@ TEST_F(KitTest, ShadedCaptionsLieOverTheirCopy) {
 }
 
 TEST_F(KitTest, StatusMessageTimingAndReplacement) {
-    auto first = showStatus(std::string("first"));
-    auto second = showStatus(std::string("second"));
+    StatusMessage message(rules);
+    auto first = message.show(std::string("first"));
+    auto second = message.show(std::string("second"));
     EXPECT_TRUE(first->isRemoved());
     waitMs(500);
     EXPECT_FLOAT_EQ(second->alpha, 1);
@@ -256,14 +260,14 @@ TEST_F(KitTest, StatusMessageTimingAndReplacement) {
     EXPECT_FALSE(second->isRemoved());
     waitMs(100);
     EXPECT_TRUE(second->isRemoved());
-    EXPECT_EQ(showStatus(std::nullopt), nullptr);
+    EXPECT_EQ(message.show(std::nullopt), nullptr);
 }
 
 TEST_F(KitTest, StatusMessageTouchRemovesItAndPassesThrough) {
     bool below = false;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
     plate->setTouchListener([&](const TouchEvent&) { return below = true; });
-    auto status = showStatus(std::string("hello"));
+    auto status = StatusMessage(rules).show(std::string("hello"));
     waitMs(600); // faded in: a fully transparent message catches nothing
     injectTouch(TouchPhase::Began, 160, 284);
     EXPECT_TRUE(status->isRemoved());
@@ -295,10 +299,10 @@ TEST_F(KitTest, TouchCancelPlateSwallowsTouches) {
 
 TEST_F(KitTest, SoundSwitchAndDelayedEffects) {
     auto played = [] { return trace().linesOfKind("sound").size(); };
-    options.soundStatus = false;
+    propertyBag.setProperty("sound", false);
     playButtonSound();
     EXPECT_EQ(played(), 0u);
-    options.soundStatus = true;
+    propertyBag.setProperty("sound", true);
     playFX(std::nullopt);
     playButtonSound();
     EXPECT_EQ(played(), 1u);

@@ -53,7 +53,7 @@ protected:
             c.overlayTexts = texts(*overlay);
             if (auto logo = findAs<Image>("logo", *overlay)) c.logo = logo->file();
         }
-        c.barAlpha = topBar()->alpha;
+        c.barAlpha = topBar(gameLayers())->alpha;
         c.rowAlpha = q->hg->alpha;
         c.keyboardAlpha = q->kb->alpha;
         c.badgeAlpha = q->imgG->lvl->alpha;
@@ -122,14 +122,14 @@ TEST_F(AskFriendsTest, AfterSharingTheScreenIsExactlyAsBefore) {
     wait(1000);
     std::vector<Pose> before, barBefore;
     collectPoses(*q, before);
-    collectPoses(*topBar(), barBefore);
+    collectPoses(*topBar(gameLayers()), barBefore);
 
     for (const auto& button : {q->hg->emailBtn, q->hg->fbBtn}) {
         press(button);
         if (alertOpen()) cancelOpenAlert();
         std::vector<Pose> after, barAfter;
         collectPoses(*q, after);
-        collectPoses(*topBar(), barAfter);
+        collectPoses(*topBar(gameLayers()), barAfter);
         EXPECT_EQ(after, before);
         EXPECT_EQ(barAfter, barBefore);
     }

@@ -4,6 +4,7 @@
 #include "tests/play/game_fixture.h"
 
 #include "game/hint_menu.h"
+#include "game/info_menu.h"
 #include "game/purchase_popup.h"
 #include "platform/engine/engine.h"
 #include "platform/services/recording.h"
@@ -69,7 +70,7 @@ protected:
         if (!r) return false;
         // Scrolled so that the row is in view.
         m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
-        const BonusActionValue value = bonusActionValue(action);
+        const BonusActionValue value = bonusActionValue(gameRules(), action);
         const auto count = [&] {
             return value.hint == HintKind::Bomb ? db.getBombs() : db.getReveals();
         };
@@ -114,7 +115,8 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
             SCOPED_TRACE(r->action);
             EXPECT_GT(r->y, lastY); // top to bottom in the configured order
             lastY = r->y;
-            EXPECT_EQ(r->plate->fillColor().r, static_cast<float>(options.bonusActionsColors.at(r->action).r) / 255.0f);
+            EXPECT_EQ(r->plate->fillColor().r,
+                      static_cast<float>(gameRules().bonusActionsColors.at(r->action).r) / 255.0f);
             EXPECT_EQ(r->icon->file(),
                       std::string("images/shop_icon_") + hintCountName(r->hint) + ".png");
             EXPECT_EQ(texts(*r->amountTxt).back(), std::to_string(r->amount));
@@ -146,7 +148,7 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     EXPECT_EQ(events("bonushints_unlocked_fblike"), 1);
     EXPECT_EQ(events("db_unlocked_bonus_fblike"), 1);
     EXPECT_EQ(events("bonushints_fblike"), 1);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{options.fbLikeLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().fbLikeLink});
     EXPECT_FLOAT_EQ(fblike->alpha, 0.4f);
     EXPECT_EQ(db.getReveals(), reveals);
 
@@ -275,7 +277,7 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
     const std::string post = recorders().facebook->requests.back().params["message"];
     EXPECT_EQ(post.find("XTITLEX"), std::string::npos) << post;
     EXPECT_EQ(post.find("XFBLINKX"), std::string::npos) << post;
-    EXPECT_NE(post.find(options.fbUrl), std::string::npos) << post;
+    EXPECT_NE(post.find(gameRules().fbUrl), std::string::npos) << post;
     ASSERT_FALSE(recorders().composers->tweets.empty());
     const std::string tweet = recorders().composers->tweets.back().message;
     EXPECT_NE(tweet.find(lang.get("title")), std::string::npos) << tweet;
@@ -291,7 +293,7 @@ TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     tapOn(*r);
     wait(1500);
     EXPECT_EQ(recorders().facebook->requests.size(), 2u); // both posted
-    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue("facebook").amount);
+    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue(gameRules(), "facebook").amount);
     EXPECT_EQ(events("bonushints_unlocked_facebook"), 1);
 }
 
@@ -372,7 +374,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         if (screen == SlideType::Quiz) pressPlay();
         auto m = openFromBar();
         ASSERT_TRUE(m);
-        auto bar = topBar();
+        auto bar = topBar(gameLayers());
         EXPECT_EQ(bar->cb->alpha, 1);
         EXPECT_EQ(bar->ib->alpha, 0);
         EXPECT_EQ(bar->backIcon->alpha, 0);
@@ -381,12 +383,11 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         tap(160, 300); // where the main menu's settings button lies, or the question
         wait(300);
         EXPECT_EQ(findAll("coinsAlert").size(), 1u);
-        EXPECT_FALSE(options.infoShown);
+        EXPECT_FALSE(infoMenuShown(gameLayers()));
 
         closeMenu();
         EXPECT_FALSE(menu());
-        EXPECT_FALSE(options.coinsAlertShown);
-        EXPECT_TRUE(options.coinsAlert.expired());
+        EXPECT_FALSE(bar->features->hintMenu.buyMenuShown());
         EXPECT_EQ(bar->cb->alpha, 0);
         EXPECT_EQ(bar->ib->alpha, screen == SlideType::MainMenu ? 1 : 0);
         EXPECT_EQ(bar->backIcon->alpha, screen == SlideType::Quiz ? 1 : 0);
@@ -409,7 +410,7 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     closeMenu();
     // Back to the main menu and into a new category screen: the timer
     // manager's timers go, the credit does not.
-    tapOn(*topBar()->backIcon);
+    tapOn(*topBar(gameLayers())->backIcon);
     wait(600);
     pressPlay();
     q = question();
@@ -462,7 +463,7 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        auto popup = showPurchasePopup(c.kind, c.amount);
+        auto popup = showPurchasePopup(gameRules(), c.kind, c.amount);
         auto img = findAs<Image>("img", *popup);
         EXPECT_EQ(img->file(), c.picture);
         EXPECT_FLOAT_EQ(img->x, c.amount > 0 ? -30.0f : 0.0f);

@@ -48,13 +48,13 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
 
     const long clicks = sounds("pop_effect");
     dispatchKey("Escape");
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     EXPECT_EQ(sounds("pop_effect"), clicks + 1); // the back button's click
     wait(520);
-    EXPECT_FALSE(currentCategoryScreen());
+    EXPECT_FALSE(currentCategoryScreen(gameLayers()));
     dispatchKey("Escape"); // nothing to go back from
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
-    EXPECT_TRUE(mg->main && !mg->main->isRemoved());
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_TRUE(gameLayers().mg->main && !gameLayers().mg->main->isRemoved());
     EXPECT_EQ(sounds("pop_effect"), clicks + 1);
 }
 
@@ -70,7 +70,7 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     dispatchKey("Escape"); // no cancel button named: closed as cancelled
     EXPECT_FALSE(alertOpen());
     EXPECT_EQ(closedWith, 0);
-    EXPECT_EQ(options.currentSlideType, SlideType::Quiz) << "Escape stopped at the alert";
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz) << "Escape stopped at the alert";
     showAlert("title", "message", {"OK", "Later"},
               [&](const AlertEvent& e) { closedWith = e.index; });
     dispatchKey("Return");
@@ -84,7 +84,7 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     wait(600);
     tapOn(*find("settings"));
     wait(300);
-    auto menu = std::dynamic_pointer_cast<Group>(options.infoGroup.lock());
+    auto menu = gameLayers().sg->info;
     ASSERT_TRUE(menu);
     tapOn(*find("restartButton", *menu));
     ASSERT_TRUE(alertOpen());
@@ -101,18 +101,18 @@ TEST_F(GameTest, ReturnPressesPlayAndNextWordButNothingUnderAMenu) {
     startGameAt(1);
     tapOn(*find("settings"));
     wait(300);
-    ASSERT_TRUE(options.infoGroup.lock());
+    ASSERT_TRUE(gameLayers().sg->info);
     dispatchKey("Return"); // the settings menu covers Play
     wait(600);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     dispatchKey("Escape"); // closes the menu, with the close button's click
     wait(400);
-    EXPECT_FALSE(options.infoGroup.lock() && !options.infoGroup.lock()->isRemoved());
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_FALSE(gameLayers().sg->info && !gameLayers().sg->info->isRemoved());
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 
     dispatchKey("Return");
     wait(600);
-    ASSERT_EQ(options.currentSlideType, SlideType::Quiz);
+    ASSERT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->number, 1);
@@ -135,9 +135,9 @@ TEST_F(GameTest, EscapeClosesTheEnlargedPhotoBeforeGoingBack) {
     dispatchKey("Escape");
     wait(450);
     EXPECT_FALSE(q->photoShown());
-    EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
     dispatchKey("Escape");
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 }
 
 TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
@@ -179,7 +179,7 @@ TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
     dispatchKey("Escape");
     wait(300);
     EXPECT_FALSE(find("ratePrompt"));
-    EXPECT_EQ(options.currentSlideType, SlideType::Quiz); // the question beneath stays
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz); // the question beneath stays
     std::ifstream in(pathFor("r.cfg", Dir::Documents));
     std::string count;
     in >> count;

@@ -23,7 +23,7 @@ std::map<std::string, float> buttonHeights(const MainMenu& menu) {
 }
 
 std::string shownLevel() {
-    auto badge = GameTest::find("badge", *mg->main);
+    auto badge = GameTest::find("badge", *gameLayers().mg->main);
     if (!badge) return "";
     auto number = GameTest::find("levelNumber", static_cast<Group&>(*badge));
     auto label = GameTest::find("label", static_cast<Group&>(*number));
@@ -33,7 +33,7 @@ std::string shownLevel() {
 TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
     start();
     wait(700);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings", "rate"}));
     EXPECT_EQ(shownLevel(), "1");
@@ -49,7 +49,7 @@ TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
 
     restart();
     wait(700);
-    menu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings"}));
     const auto after = buttonHeights(*menu);
     for (const auto& kind : {"play", "shop", "settings"}) EXPECT_FLOAT_EQ(after.at(kind), before.at(kind) + 30) << kind;
@@ -64,10 +64,10 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
     wait(100);
     tapOn(*play);
     EXPECT_EQ(findAll("cat").size(), 1u);
-    EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
 
     wait(520);
-    auto cat = currentCategoryScreen();
+    auto cat = currentCategoryScreen(gameLayers());
     ASSERT_TRUE(cat);
     EXPECT_EQ(cat->x, 0.0f);
     auto q = question();
@@ -77,7 +77,7 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
     EXPECT_EQ(q->word, contentNames["en"][q->wordKey].word);
     EXPECT_FALSE(q->categoryIsComplete);
     EXPECT_FALSE(find("main")); // the menu is gone after its slide
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     EXPECT_EQ(bar->backIcon->alpha, 1.0f);
     EXPECT_EQ(bar->ib->alpha, 0.0f);
     EXPECT_EQ(findAll("q").size(), 1u);
@@ -86,16 +86,16 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
 TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     startAndPlay();
     db.updateScore("arcade", 5);
-    tapOn(*topBar()->backIcon);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    tapOn(*topBar(gameLayers())->backIcon);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     wait(520);
-    EXPECT_FALSE(currentCategoryScreen());
+    EXPECT_FALSE(currentCategoryScreen(gameLayers()));
     EXPECT_FALSE(find("cat"));
-    ASSERT_TRUE(mg->main);
-    EXPECT_EQ(mg->main->x, 0.0f);
+    ASSERT_TRUE(gameLayers().mg->main);
+    EXPECT_EQ(gameLayers().mg->main->x, 0.0f);
     EXPECT_EQ(shownLevel(), "5");
-    EXPECT_EQ(topBar()->ib->alpha, 1.0f);
-    EXPECT_EQ(topBar()->backIcon->alpha, 0.0f);
+    EXPECT_EQ(topBar(gameLayers())->ib->alpha, 1.0f);
+    EXPECT_EQ(topBar(gameLayers())->backIcon->alpha, 0.0f);
 
     // Playing again opens word 5; a language without progress starts at 1.
     tapOn(*find("play"));
@@ -104,7 +104,8 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     lang.set("de");
     requestShellRebuild();
     EXPECT_EQ(shownLevel(), "1");
-    EXPECT_EQ(static_cast<const Image&>(*topBar()->logo).file(), "images/bar_logo_de.png");
+    EXPECT_EQ(static_cast<const Image&>(*topBar(gameLayers())->logo).file(),
+              "images/bar_logo_de.png");
 }
 
 TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
@@ -116,7 +117,7 @@ TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
     EXPECT_EQ(shownLevel(), std::to_string(n + 1));
     tapOn(*find("play"));
     wait(600);
-    auto cat = currentCategoryScreen();
+    auto cat = currentCategoryScreen(gameLayers());
     ASSERT_TRUE(cat && cat->q);
     EXPECT_FALSE(std::dynamic_pointer_cast<QuestionGroup>(cat->q));
     EXPECT_EQ(cat->currentWord, n + 1);

@@ -41,7 +41,7 @@ TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
 
 TEST_F(GameTest, CreditFallbacksAndPhotoFallback) {
     startAndPlay();
-    auto cat = currentCategoryScreen();
+    auto cat = currentCategoryScreen(gameLayers());
     QuestionOptions o;
     o.word = "cat";
     o.letters = "xyzqwvbnmklopsdfghju";
@@ -50,6 +50,7 @@ TEST_F(GameTest, CreditFallbacksAndPhotoFallback) {
     o.categoryLength = 364;
     o.number = o.level = 1;
     o.creditName = o.creditSite = {{"Ann", ""}, {"", "site.example"}};
+    o.features = cat->opt.features;
     auto q = newQuestionGroup(o);
     cat->insert(q);
     EXPECT_EQ(captionOf(*q->imgG->imgs[0]), "\xC2\xA9 Ann - Photosite");

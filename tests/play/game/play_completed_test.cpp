@@ -62,12 +62,12 @@ TEST_F(CompletedTest, ReopeningTheCategoryShowsTheScreenAgain) {
 TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     auto done = finishCategory();
     ASSERT_TRUE(done);
-    ASSERT_TRUE(options.completedMoreAppsButtonLink);
+    ASSERT_TRUE(gameRules().completedMoreAppsButtonLink);
     tapOn(*done->nextButton);
     tapOn(*done->nextButton);
     const auto opened = trace().linesOfKind("openURL");
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].value("url", ""), *options.completedMoreAppsButtonLink);
+    EXPECT_EQ(opened[0].value("url", ""), *gameRules().completedMoreAppsButtonLink);
     EXPECT_EQ(events("completed_checkMoreApps"), 2);
     stop();
 
@@ -75,7 +75,7 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     LaunchOptions android;
     android.platform = "android";
     done = finishCategory(android);
-    ASSERT_TRUE(isAndroid);
+    ASSERT_TRUE(gameRules().device.isAndroid);
     ASSERT_TRUE(done);
     EXPECT_FALSE(done->nextButton->isVisible);
     tapOn(*done->nextButton);
@@ -84,10 +84,13 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
 
 TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
     startGameAt(1);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    ASSERT_TRUE(menu && menu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
         lang.set(code);
-        auto done = std::dynamic_pointer_cast<CompletedGroup>(newCompletedGroup({"arcade", {}}));
+        auto done = std::dynamic_pointer_cast<CompletedGroup>(
+            newCompletedGroup({"arcade", {}, menu->features}));
         ASSERT_TRUE(done);
         stage().insert(done);
         for (const auto& button : {done->nextButton, done->resetButton}) {

@@ -7,6 +7,7 @@
 #include "game/settings_menu.h"
 #include "game/top_bar.h"
 #include "platform/stage/alert.h"
+#include "sound/sound.h"
 
 #include <fstream>
 #include <sstream>
@@ -41,17 +42,17 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(options.soundStatus);
+    EXPECT_TRUE(soundOn());
     const long pops = sounds("pop_effect");
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_FALSE(options.soundStatus);
+    EXPECT_FALSE(soundOn());
     EXPECT_NE(settingsFile().find("sound=false"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
     EXPECT_EQ(menu->soundBlock->caption->text(), lang.get("settings_off_sound"));
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_TRUE(options.soundStatus);
+    EXPECT_TRUE(soundOn());
     EXPECT_NE(settingsFile().find("sound=true"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_on.png");
     EXPECT_EQ(sounds("pop_effect"), pops); // the switch makes no button sound
@@ -60,7 +61,7 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     tapOn(*menu->soundBlock->soundSwitch);
     restart();
     wait(700);
-    EXPECT_FALSE(options.soundStatus);
+    EXPECT_FALSE(soundOn());
     menu = openSettings();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
@@ -70,7 +71,7 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    auto oldMain = mg->main;
+    auto oldMain = gameLayers().mg->main;
     tapOn(*menu->languageButton);
     wait(300);
     auto flag = find("de");
@@ -85,11 +86,11 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     EXPECT_EQ(findAll("info").size(), 1u);
     EXPECT_EQ(headlineOf(*now), languages["de"]["settings_headline"]);
     EXPECT_FLOAT_EQ(now->alpha, 1.0f); // reopened without a fade
-    EXPECT_EQ(sg->info, now);
-    EXPECT_TRUE(options.infoShown);
-    EXPECT_NE(mg->main, oldMain);
+    EXPECT_EQ(gameLayers().sg->info, now);
+    EXPECT_TRUE(infoMenuShown(gameLayers()));
+    EXPECT_NE(gameLayers().mg->main, oldMain);
     EXPECT_TRUE(oldMain->isRemoved());
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->cb->alpha, 1);
     EXPECT_EQ(bar->ib->alpha, 0);
@@ -122,7 +123,7 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     EXPECT_TRUE(findAs<SettingsMenu>("info"));
     EXPECT_TRUE(menu->isRemoved());
 
-    tapOn(*topBar()->cb);
+    tapOn(*topBar(gameLayers())->cb);
     wait(100);
     pressPlay();
     auto q = question();
@@ -132,29 +133,28 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
 
 TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     startGameAt(1);
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar);
     tapOn(*bar->ib);
     wait(300);
     auto info = findAs<InfoMenu>("info");
     ASSERT_TRUE(info);
-    EXPECT_EQ(options.infoGroup.lock(), info);
-    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(mg->main);
+    EXPECT_EQ(gameLayers().sg->info, info);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
-    EXPECT_FALSE(createInfoMenu());
+    EXPECT_FALSE(createInfoMenu(*mainMenu->features));
     EXPECT_EQ(findAll("info").size(), 1u);
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);
     EXPECT_TRUE(info->isRemoved());
-    EXPECT_FALSE(options.infoShown);
-    EXPECT_FALSE(options.infoGroup.lock());
-    EXPECT_FALSE(sg->info);
+    EXPECT_FALSE(infoMenuShown(gameLayers()));
+    EXPECT_FALSE(gameLayers().sg->info);
     EXPECT_EQ(bar->ib->alpha, 1);
     EXPECT_EQ(bar->cb->alpha, 0);
     EXPECT_TRUE(openSettings());
@@ -162,10 +162,12 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
 
 TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     startGameAt(1);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    ASSERT_TRUE(mainMenu && mainMenu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
         lang.set(code);
-        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu());
+        auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(*mainMenu->features));
         ASSERT_TRUE(info && info->text && info->plateImage);
         EXPECT_FLOAT_EQ(info->maxWidth, code == "de" || code == "fr" ? 310.0f : 280.0f);
         const Bounds text = info->text->contentBounds(), plate = info->plateImage->contentBounds();
@@ -174,7 +176,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
         EXPECT_GE(text.yMin, info->headline->contentBounds().yMax - 0.5f);
         EXPECT_LE(text.yMax, plate.yMax);
         EXPECT_NE(texts(*info->text).front().find(' '), std::string::npos);
-        closeMenu(options.infoGroup);
+        closeInfoMenu(gameLayers());
     }
 }
 

@@ -28,7 +28,7 @@ protected:
         }
     }
     void backToMainMenu() {
-        tapOn(*topBar()->backIcon);
+        tapOn(*topBar(gameLayers())->backIcon);
         wait(700);
     }
     void chooseLanguage(const std::string& code) {
@@ -40,7 +40,7 @@ protected:
         wait(300);
         tapOn(*find(code));
         wait(300);
-        tapOn(*topBar()->cb);
+        tapOn(*topBar(gameLayers())->cb);
         wait(300);
         ASSERT_EQ(language, code);
     }
@@ -55,10 +55,12 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         ASSERT_EQ(language, code);
         const int reveals = db.getReveals(), bombs = db.getBombs();
         int paidReveals = 0, paidBombs = 0;
-        const auto& levels = options.levels["arcade"];
+        auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+        ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
+        const auto& levels = menu->features->levels.at("arcade");
         for (size_t k = 1; k <= levels.size(); ++k) {
-            paidReveals += options.levelBonusFor(static_cast<int>(k)).reveals;
-            paidBombs += options.levelBonusFor(static_cast<int>(k)).bombs;
+            paidReveals += gameRules().levelBonusFor(static_cast<int>(k)).reveals;
+            paidBombs += gameRules().levelBonusFor(static_cast<int>(k)).bombs;
         }
         ASSERT_EQ(levels.size(), 36u);
 

@@ -166,7 +166,7 @@ TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
     EXPECT_EQ(db.getReveals(), reveals);
     EXPECT_EQ(db.getBombs(), bombs);
     EXPECT_EQ(db.getScore("arcade"), 11);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 }
 
 TEST_F(WinPanelTest, NextActsOnceHoweverOftenItIsTapped) {

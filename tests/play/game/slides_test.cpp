@@ -10,15 +10,17 @@ using testing::GameTest;
 TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     start();
     ASSERT_EQ(contentMaster["arcade"].size(), 364u);
-    const auto& arcade = options.levels["arcade"];
+    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
+    const auto& arcade = menu->features->levels.at("arcade");
     ASSERT_EQ(arcade.size(), 36u);
     EXPECT_EQ(arcade.front(), 10);
     EXPECT_EQ(arcade.back(), 360);
 
     contentMaster["arcade"].resize(9);
-    setupLevels();
-    ASSERT_TRUE(options.levels.count("arcade"));
-    EXPECT_TRUE(options.levels["arcade"].empty());
+    const BonusLevels fewer = setupLevels(gameRules());
+    ASSERT_TRUE(fewer.count("arcade"));
+    EXPECT_TRUE(fewer.at("arcade").empty());
 }
 
 TEST_F(GameTest, SlidesWithOnlyOneSideMoveInOrRemove) {

@@ -40,7 +40,8 @@ protected:
         wait(1200); // the button's entrance
     }
     static std::shared_ptr<MainMenu> menu() {
-        return mg ? std::dynamic_pointer_cast<MainMenu>(mg->main) : nullptr;
+        return gameLayers().mg ? std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main)
+                               : nullptr;
     }
     static std::shared_ptr<MoreAppsButton> moreButton() {
         auto m = menu();
@@ -76,7 +77,7 @@ protected:
         // The game plays: play leads to the first question.
         tapOn(*m->btns[0]);
         wait(1200);
-        EXPECT_EQ(options.currentSlideType, SlideType::Quiz);
+        EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
     }
 
     std::unique_ptr<LoopbackServer> server;
@@ -174,7 +175,7 @@ TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLo
     };
     EXPECT_EQ(caption(), "More apps!");
     EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
-    auto bar = topBar();
+    auto bar = topBar(gameLayers());
     ASSERT_TRUE(bar && bar->logo);
     const auto oldLogo = bar->logo;
 

@@ -113,7 +113,7 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
         const auto links = opened();
         EXPECT_EQ(std::count(links.begin(), links.end(), kPage), c.acts ? 1 : 0);
         EXPECT_EQ(events("rate_rateOpened_push"), c.acts ? 1 : 0);
-        EXPECT_EQ(std::count(links.begin(), links.end(), options.rateLink), c.acts ? 1 : 0)
+        EXPECT_EQ(std::count(links.begin(), links.end(), gameRules().rateLink), c.acts ? 1 : 0)
             << "no rating pop-up here: the review page";
 
         // The reveals come three seconds later, with the coin sound and the notice.
@@ -135,13 +135,13 @@ TEST_F(PushMessages, TheLaunchFlagHoldsForTenSeconds) {
     LaunchOptions o;
     o.notification = message({}).dump();
     start(o);
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     wait(9900);
-    EXPECT_TRUE(options.pushItWasSuspended);
+    EXPECT_TRUE(gameOptions().pushItWasSuspended);
     ASSERT_TRUE(deliverNotification(message({{"coins", 1}})));
     EXPECT_EQ(events("push_showAlert"), 0) << "still within the launch: acts at once";
     wait(200);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
     ASSERT_TRUE(deliverNotification(message({{"coins", 1}})));
     EXPECT_EQ(events("push_showAlert"), 1);
 }
@@ -197,7 +197,7 @@ TEST_F(PushMessages, OnlyWebAndMailLinksAreOpened) {
         const auto links = opened();
         EXPECT_EQ(links, c.opens ? std::vector<std::string>{c.url.get<std::string>()}
                                  : std::vector<std::string>{});
-        EXPECT_FALSE(options.theCurrentPushUrl);
+        EXPECT_FALSE(gameOptions().theCurrentPushUrl);
     }
 }
 
@@ -206,11 +206,11 @@ TEST_F(PushMessages, ALaterMessageWithoutALinkLeavesTheDefaultPage) {
     trace().clear();
     ASSERT_TRUE(deliverNotification(message({{"url", kPage}})));
     ASSERT_TRUE(deliverNotification(message({{"rate", false}})));
-    EXPECT_FALSE(options.theCurrentPushUrl);
+    EXPECT_FALSE(gameOptions().theCurrentPushUrl);
     // The second alert is on top: cancel it, then accept the first.
     ASSERT_TRUE(pressAlertButton(1));
     ASSERT_TRUE(pressAlertButton(2));
-    EXPECT_EQ(opened(), std::vector<std::string>{options.pushUrl});
+    EXPECT_EQ(opened(), std::vector<std::string>{gameRules().pushUrl});
     EXPECT_EQ(events("push_rate_alert"), 0) << "rate false asks for nothing";
 }
 
@@ -218,7 +218,7 @@ TEST_F(PushMessages, AMessageThatCannotBeReadDoesNothing) {
     LaunchOptions o;
     o.notification = "{bad";
     start(o);
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
     wait(700);
     EXPECT_TRUE(pushEvents().empty());
     // A message without custom data is one with none of the actions.
@@ -240,7 +240,7 @@ TEST_F(PushMessages, NothingOfItRunsOnAndroid) {
     for (const HttpRequest& r : recorders().http->requests)
         EXPECT_EQ(r.url.find("registerDevice"), std::string::npos);
     EXPECT_TRUE(opened().empty());
-    EXPECT_FALSE(options.pushItWasSuspended);
+    EXPECT_FALSE(gameOptions().pushItWasSuspended);
 }
 
 } // namespace

@@ -119,7 +119,7 @@ TEST_F(RatingTest, ThePromptDropsInOverEverythingAndSwallowsTouches) {
     ASSERT_TRUE(play);
     tapOn(*play);
     wait(600);
-    EXPECT_EQ(options.currentSlideType, SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     EXPECT_TRUE(rating->promptOpen());
 }
 
@@ -145,7 +145,7 @@ TEST_F(AppRatingTest, TheMainMenuRateButtonOpensTheReviewPageAndGoes) {
     auto rate = find("rate");
     ASSERT_TRUE(rate);
     tapOn(*rate);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{options.rateLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().rateLink});
     EXPECT_EQ(events("rate_rateOpened_mainmenu"), 1);
     EXPECT_FLOAT_EQ(rate->alpha, 0);
     EXPECT_TRUE(db.isUnlocked("ratemainmenu"));

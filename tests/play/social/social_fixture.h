@@ -27,7 +27,7 @@ protected:
         startGameAt(1);
         // The app's own prompt counts in its own file; ours in another.
         std::filesystem::create_directories(root / "own");
-        opts = options;
+        opts = gameRules();
         sharing = std::make_unique<Sharing>(services(), opts, lang, status);
         rating = std::make_unique<Rating>(root / "own", services(), opts, lang, stage());
         trace().clear();
@@ -50,7 +50,7 @@ protected:
         std::ofstream(pathFor(name, Dir::Temporary), std::ios::binary) << "jpeg";
     }
 
-    Options opts;
+    Rules opts;
     StatusLog status;
     std::unique_ptr<Sharing> sharing;
     std::unique_ptr<Rating> rating;
