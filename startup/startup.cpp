@@ -88,8 +88,9 @@ struct AppSystemEvents final : SystemEventListener {
     Options& options;
     Rating* rating = nullptr;
     Promotions* promos = nullptr;
+    SystemEventHandler handler;
     void systemEvent(const std::string& type) override {
-        if (rating && promos) handleSystemEvent(type, *rating, *promos, options);
+        if (rating && promos) handler.handle(type, *rating, *promos, options);
     }
 };
 
@@ -292,7 +293,7 @@ void shutdownGame() {
     st.systemEvents.promos = nullptr;
     if (st.keys) removeKeyListener(*st.keys);
     st.keys.reset();
-    cancelSystemEventTimers();
+    st.systemEvents.handler.cancelTimers();
     cancelTimer(st.ratingTimer);
     st.ratingTimer = {};
     st.progressNotice.reset();

@@ -6,42 +6,36 @@
 #include "startup/subsystems.h"
 #include "storage/options.h"
 
-#include <vector>
-
 namespace orv {
-namespace {
-std::vector<TimerHandle> pendingTimers;
-TimerHandle clearSuspendedFlag;
-} // namespace
 
-void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos,
-                       Options& options) {
+void SystemEventHandler::handle(const std::string& type, Rating& rating, Promotions& promos,
+                                Options& options) {
     if (type == "applicationResume") {
         promos.displayPromo();
         promos.showPromoAlert();
         promos.refreshMoreApps();
-        std::erase_if(pendingTimers, [](TimerHandle h) { return !timerActive(h); });
-        pendingTimers.push_back(performWithDelay(100, [&rating] { rating.offerRating(7); }));
+        std::erase_if(pendingTimers_, [](TimerHandle h) { return !timerActive(h); });
+        pendingTimers_.push_back(performWithDelay(100, [&rating] { rating.offerRating(7); }));
         // Push messages in the first two seconds after a return act at once.
-        cancelTimer(clearSuspendedFlag);
-        clearSuspendedFlag =
+        cancelTimer(clearSuspendedFlag_);
+        clearSuspendedFlag_ =
             performWithDelay(2000, [&options] { options.pushItWasSuspended = false; });
     } else if (type == "applicationSuspend") {
         // Suspended again within two seconds of a return: the flag must stay
         // set while suspended, so the earlier return's clearing is dropped.
-        cancelTimer(clearSuspendedFlag);
-        clearSuspendedFlag = {};
+        cancelTimer(clearSuspendedFlag_);
+        clearSuspendedFlag_ = {};
         options.pushItWasSuspended = true;
     }
     setIconBadge(0);
 }
 
-void cancelSystemEventTimers() {
-    for (TimerHandle h : pendingTimers)
+void SystemEventHandler::cancelTimers() {
+    for (TimerHandle h : pendingTimers_)
         cancelTimer(h);
-    pendingTimers.clear();
-    cancelTimer(clearSuspendedFlag);
-    clearSuspendedFlag = {};
+    pendingTimers_.clear();
+    cancelTimer(clearSuspendedFlag_);
+    clearSuspendedFlag_ = {};
 }
 
 } // namespace orv

@@ -2,7 +2,10 @@
 // The handler of the platform's application events (suspend, resume, any
 // other): the promotion checks and the rating counter on every return, the
 // push suspension flag, and the icon badge cleared after every event.
+#include "platform/time/timer.h"
+
 #include <string>
+#include <vector>
 
 namespace orv {
 
@@ -10,9 +13,17 @@ class Rating;
 class Promotions;
 struct Options;
 
-void handleSystemEvent(const std::string& type, Rating& rating, Promotions& promos,
-                       Options& options);
-// Cancels the delayed work the handler started (shutdown).
-void cancelSystemEventTimers();
+class SystemEventHandler {
+public:
+    ~SystemEventHandler() { cancelTimers(); }
+
+    void handle(const std::string& type, Rating& rating, Promotions& promos, Options& options);
+    // Cancels the delayed work the handler started (shutdown).
+    void cancelTimers();
+
+private:
+    std::vector<TimerHandle> pendingTimers_;
+    TimerHandle clearSuspendedFlag_;
+};
 
 } // namespace orv
