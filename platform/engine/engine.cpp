@@ -1,34 +1,9 @@
 #include "platform/engine/engine.h"
 
-#include "platform/base/current.h"
-
 #include <algorithm>
 #include <limits>
-#include <tuple>
 
 namespace orv {
-
-struct Engine::Use::Bindings {
-    explicit Bindings(Engine& e)
-        : parts(e.clock, e.timers, e.namedTimers, e.frameHooks, e.random, e.trace, e.diagnostics,
-                e.directories, e.device, e.phone, e.launch, e.analytics, e.transitions, e.touches,
-                e.alerts, e.capture, e.media, e.keys, e.audio, e.services, e.stage) {}
-    std::tuple<Current<ClockState>::Binding, Current<TimerTable>::Binding,
-               Current<TimerManager>::Binding, Current<FrameHooks>::Binding,
-               Current<RandomSource>::Binding, Current<Trace>::Binding,
-               Current<Diagnostics>::Binding, Current<Directories>::Binding,
-               Current<DeviceProfile>::Binding, Current<PhoneState>::Binding,
-               Current<LaunchState>::Binding, Current<AnalyticsState>::Binding,
-               Current<TransitionTable>::Binding, Current<TouchTable>::Binding,
-               Current<AlertTable>::Binding, Current<CaptureSlot>::Binding,
-               Current<MediaSlot>::Binding, Current<KeyListeners>::Binding,
-               Current<AudioState>::Binding, Current<ServiceSlot>::Binding,
-               Current<StageRoot>::Binding>
-        parts;
-};
-
-Engine::Use::Use(Engine& engine) : bindings_(std::make_unique<Bindings>(engine)) {}
-Engine::Use::~Use() = default;
 
 Engine::Engine() {
     trace.setClock(&clock);

@@ -13,6 +13,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/base/callbacks.h"
+#include "platform/base/current.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/trace.h"
@@ -33,6 +34,7 @@
 #include "platform/time/timer.h"
 
 #include <memory>
+#include <tuple>
 
 namespace orv {
 
@@ -50,14 +52,22 @@ public:
     // when the Use goes.
     class Use {
     public:
-        explicit Use(Engine& engine);
-        ~Use();
+        explicit Use(Engine& e)
+            : bindings_(e.clock, e.timers, e.namedTimers, e.frameHooks, e.random, e.trace,
+                        e.diagnostics, e.directories, e.device, e.phone, e.launch, e.analytics,
+                        e.transitions, e.touches, e.alerts, e.capture, e.media, e.keys, e.audio,
+                        e.services, e.stage) {}
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
     private:
-        struct Bindings;
-        std::unique_ptr<Bindings> bindings_;
+        template <class... Parts>
+        using Bindings = std::tuple<typename Current<Parts>::Binding...>;
+        Bindings<ClockState, TimerTable, TimerManager, FrameHooks, RandomSource, Trace, Diagnostics,
+                 Directories, DeviceProfile, PhoneState, LaunchState, AnalyticsState,
+                 TransitionTable, TouchTable, AlertTable, CaptureSlot, MediaSlot, KeyListeners,
+                 AudioState, ServiceSlot, StageRoot>
+            bindings_;
     };
 
     // One frame of `dtMs` on this engine (see advanceFrame below).
