@@ -7,7 +7,7 @@ namespace orv {
 
 Engine::Engine() {
     trace.setClock(&clock);
-    inUse_ = std::make_unique<Use>(*this);
+    inUse_.emplace(*this);
 }
 
 Engine::~Engine() {

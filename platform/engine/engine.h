@@ -33,7 +33,7 @@
 #include "platform/time/random.h"
 #include "platform/time/timer.h"
 
-#include <memory>
+#include <optional>
 #include <tuple>
 
 namespace orv {
@@ -98,7 +98,7 @@ public:
     StageRoot stage;
 
 private:
-    std::unique_ptr<Use> inUse_; // last member: it goes first
+    std::optional<Use> inUse_; // last member: it goes first
 };
 
 // Runs one frame of `dtMs` on the engine in use: advances the clock, fires
