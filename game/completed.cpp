@@ -38,7 +38,7 @@ void CompletedGroup::resetCategory() {
 }
 
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
-    playFX("final_screen");
+    playFX(opt.features->propertyBag, "final_screen");
     trackEvent("completedGategory", "game");
     trackEvent("completedGategory_" + opt.category, "game");
     db.unlock("completed_" + opt.category);

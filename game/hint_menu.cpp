@@ -70,7 +70,7 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
     // Moves and the release come here even when the finger leaves the row.
     if (e.phase == TouchPhase::Began) setFocus(&row, e.id);
     if (act) {
-        playButtonSound();
+        playButtonSound(shop.propertyBag());
         auto keep = std::static_pointer_cast<BonusRow>(row.shared_from_this());
         shop.getBonusHints(row.action, keep, row.amount, row.hint);
     }

@@ -112,7 +112,7 @@ void HintRow::useReveal() {
     trackEvent("reveal", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
-    playFX("reveal_letter");
+    playFX(features->propertyBag, "reveal_letter");
     db.changeReveals(-features->options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
@@ -150,7 +150,7 @@ void HintRow::useBomb() {
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
     db.changeBombs(-features->options.hintBombCost);
-    playFX("bomb_letter");
+    playFX(features->propertyBag, "bomb_letter");
     for (int i = 0; i < features->options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())

@@ -69,7 +69,7 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
 void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
-        playButtonSound();
+        playButtonSound(menu.features->propertyBag);
         Layers* layers = &menu.features->layers; // start-up's, for the whole run
         if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});

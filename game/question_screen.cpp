@@ -55,7 +55,7 @@ void QuestionGroup::checkIfDone() {
 }
 
 void QuestionGroup::wrong() {
-    playFX("wrong_word");
+    playFX(propertyBag(), "wrong_word");
     trackEvent("wrongWord", "game");
     showWord(lang.get("word_wrong"));
     if (wc) wc->flashWave(&AnswerTile::red);
@@ -105,7 +105,7 @@ void QuestionGroup::showWord(const std::string& text) {
 std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
     auto q = std::make_shared<QuestionGroup>();
     q->name = "q";
-    playFX("game_started");
+    playFX(opt.features->propertyBag, "game_started");
 
     q->opt = opt;
     q->number = opt.number;

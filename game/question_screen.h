@@ -276,6 +276,8 @@ struct QuestionGroup : Group, KeyActions {
 
     // The rules of the run, from what start-up handed the screen.
     [[nodiscard]] const Rules& rules() const { return opt.features->options; }
+    // The settings bag of the run (the sound switch).
+    [[nodiscard]] PropertyBag& propertyBag() const { return opt.features->propertyBag; }
 
     [[nodiscard]] std::shared_ptr<QuestionGroup> self() {
         return std::static_pointer_cast<QuestionGroup>(shared_from_this());

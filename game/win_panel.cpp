@@ -252,10 +252,10 @@ std::string withWordsToGo(std::string text, int n) {
 
 void QuestionGroup::won() {
     trackEvent("wonWord", "game");
-    playFX("correct_word");
+    playFX(propertyBag(), "correct_word");
     FxOptions later;
     later.delayMs = 1000;
-    playFX("win_screen", later);
+    playFX(propertyBag(), "win_screen", later);
 
     // Stored before anything else, so leaving now keeps the word solved.
     db.updateScore(category, number + 1);

@@ -15,6 +15,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "storage/property_bag.h"
 
 #include <algorithm>
 #include <string>

@@ -101,7 +101,7 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     tapOn(*find("play"));
     wait(600);
     EXPECT_EQ(question()->number, 5);
-    lang.set("de");
+    lang.set("de", gameSettings());
     requestShellRebuild();
     EXPECT_EQ(shownLevel(), "1");
     EXPECT_EQ(static_cast<const Image&>(*topBar(gameLayers())->logo).file(),

@@ -88,7 +88,7 @@ TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
     ASSERT_TRUE(menu && menu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code);
+        lang.set(code, gameSettings());
         auto done = std::dynamic_pointer_cast<CompletedGroup>(
             newCompletedGroup({"arcade", {}, menu->features}));
         ASSERT_TRUE(done);
