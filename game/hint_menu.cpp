@@ -160,7 +160,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
     row->label->anchorX = 1;
     row->label->x = right - 12 - 10 - 10; // 10 units before the arrow's left edge
 
-    row->shouldHide = db.isUnlocked("bonus_" + action);
+    row->shouldHide = shop.db().isUnlocked("bonus_" + action);
     if (row->shouldHide) {
         row->alpha = 0.4f; // paid already: no touch handling at all
         return row;

@@ -45,14 +45,15 @@ void rebuildBehind(const ScreenFeatures& features) {
     createSettingsMenu(features, true);
 }
 
-void restartConfirmed(const std::weak_ptr<SettingsMenu>& menu) {
-    db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
+void restartConfirmed(Db& store, const std::weak_ptr<SettingsMenu>& menu) {
+    store.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
     // The menu asked; should it be gone by now, so is the shell it knew.
     if (auto m = menu.lock(); m && m->features) rebuildBehind(*m->features);
 }
 
 std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu,
-                                           const std::string& font, PropertyBag& settings) {
+                                           const std::string& font, PropertyBag& settings,
+                                           Db& store) {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
@@ -65,16 +66,17 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
-    b->setTouchListener([self, press, menu, settings = &settings](const TouchEvent& e) {
+    b->setTouchListener([self, press, menu, settings = &settings,
+                         store = &store](const TouchEvent& e) {
         return touchPop(
             e, *self, *press, 4,
-            [menu, settings] {
+            [menu, settings, store] {
                 playButtonSound(*settings);
                 showAlert(
                     lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
                     {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
-                    [menu](const AlertEvent& ev) {
-                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(menu);
+                    [menu, store](const AlertEvent& ev) {
+                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(*store, menu);
                     },
                     AlertKeys{1, 2});
             },
@@ -147,7 +149,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton(menu, font, features.propertyBag);
+    menu->restartButton = createRestartButton(menu, font, features.propertyBag, features.db);
     menu->insert(menu->restartButton);
 
     features.layers.sg->insert(menu);

@@ -100,6 +100,7 @@ struct StartupState {
     BonusLevels levels;                      // from the rules and the word content
     Options options;                         // what push and the system events share
     PropertyBag propertyBag;                 // the settings, on "s.cfg" while the game runs
+    Db db;                                   // the game store, open while the game runs
     Layers layers;                           // what every screen builds into
     StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
@@ -175,6 +176,10 @@ PropertyBag& gameSettings() {
     return state().propertyBag;
 }
 
+Db& gameDb() {
+    return state().db;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -242,13 +247,13 @@ bool startGame() {
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!device.isAndroid)
-        st.push = calls::initPush(rules, st.options, db, st.propertyBag, st.features->rating);
-    st.hintShop =
-        std::make_unique<HintShop>(rules, st.layers, st.propertyBag, st.features->social());
+        st.push = calls::initPush(rules, st.options, st.db, st.propertyBag, st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.propertyBag, st.db,
+                                             st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.levels, st.layers, st.propertyBag, st.features->social(),
+        ScreenFeatures{rules, st.levels, st.layers, st.propertyBag, st.db, st.features->social(),
                        *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
+    st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
     if (!rules.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -327,7 +332,7 @@ void shutdownGame() {
     st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 
-    db.close();
+    st.db.close();
     st.propertyBag.reset();
     clearTextCatalogue();
     clearContent();

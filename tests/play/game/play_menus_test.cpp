@@ -108,7 +108,7 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     ASSERT_TRUE(pressAlertButton(2));
     tapOn(*menu->restartButton);
     ASSERT_TRUE(cancelOpenAlert());
-    EXPECT_EQ(db.getScore("arcade"), 50);
+    EXPECT_EQ(gameDb().getScore("arcade"), 50);
     EXPECT_FALSE(menu->isRemoved());
 
     tapOn(*menu->restartButton);
@@ -117,8 +117,8 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     EXPECT_EQ(alerts.back().value("title", ""), lang.get("restart_warning_headline"));
     ASSERT_TRUE(pressAlertButton(1));
     wait(100);
-    EXPECT_EQ(db.getScore("arcade"), 1);
-    EXPECT_EQ(db.getCompletedScore("arcade"), 50);
+    EXPECT_EQ(gameDb().getScore("arcade"), 1);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 50);
     EXPECT_EQ(levelShown(), "1");
     EXPECT_TRUE(findAs<SettingsMenu>("info"));
     EXPECT_TRUE(menu->isRemoved());
