@@ -71,6 +71,19 @@ TEST_F(AppTest, StepsRunInOrder) {
     EXPECT_EQ(trace().lines()[static_cast<size_t>(badge)]["number"], 0);
 }
 
+TEST_F(AppTest, ShutdownClosesTheStoreAndEmptiesTheSettingsBag) {
+    start();
+    gameSettings().setProperty("sound", false);
+    EXPECT_TRUE(gameDb().isOpen());
+    EXPECT_EQ(gameSettings().file(), root / "docs" / "s.cfg");
+    shutdownGame();
+    EXPECT_FALSE(gameDb().isOpen());
+    EXPECT_TRUE(gameSettings().file().empty());
+    EXPECT_FALSE(gameSettings().has("sound"));
+    gameSettings().setProperty("sound", true); // an empty bag writes no file
+    EXPECT_EQ(*readFile(root / "docs" / "s.cfg"), "sound=false\n");
+}
+
 TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     start();
     gameDb().changeBombs(-3);
