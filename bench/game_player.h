@@ -47,7 +47,7 @@ public:
         started_ = startGame();
         if (!started_) std::printf("start-up failed: %s\n", startupError().c_str());
         wait(700);
-        db.unlock("first_play"); // no tutorial over the first word
+        gameDb().unlock("first_play"); // no tutorial over the first word
     }
     ~GamePlayer() {
         shutdownGame();
@@ -87,8 +87,8 @@ public:
     }
     // Makes `word` (1-based) the next one the play button opens.
     static void jumpTo(int word) {
-        db.updateScore("arcade", word, true);
-        db.updateCompletedScore("arcade", word, true);
+        gameDb().updateScore("arcade", word, true);
+        gameDb().updateCompletedScore("arcade", word, true);
         requestShellRebuild(); // the main menu shows the level just stored
     }
     static int words() { return static_cast<int>(contentMaster["arcade"].size()); }

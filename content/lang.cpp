@@ -34,22 +34,22 @@ std::string Lang::get(std::optional<std::string_view> key) const {
     return std::string(*key);
 }
 
-void Lang::set(const std::optional<std::string>& code) const {
+void Lang::set(const std::optional<std::string>& code, PropertyBag& settings) const {
     if (!code || !hasCatalogue(*code) || *code == language) return;
     language = *code;
-    propertyBag.setProperty("language", language);
+    settings.setProperty("language", language);
 }
 
-void Lang::initiate() const {
-    const std::string saved = propertyBag.getProperty("language").str();
+void Lang::initiate(PropertyBag& settings) const {
+    const std::string saved = settings.getProperty("language").str();
     if (!saved.empty()) {
-        set(saved);
+        set(saved, settings);
         return;
     }
-    set(systemLanguageCode());
+    set(systemLanguageCode(), settings);
 }
 
-std::optional<std::string> loadTextCatalogue() {
+std::optional<std::string> loadTextCatalogue(PropertyBag& settings) {
     languages.clear();
     std::optional<std::string> problem;
     for (const std::string& code : languageList) {
@@ -65,7 +65,7 @@ std::optional<std::string> loadTextCatalogue() {
             if (value.is_string()) catalogue[key] = value.get<std::string>();
     }
     language = defaultLanguage;
-    lang.initiate();
+    lang.initiate(settings);
     return problem;
 }
 
@@ -74,10 +74,10 @@ void clearTextCatalogue() {
     language = defaultLanguage;
 }
 
-void changeLanguage(const std::string& code, LanguageListener* listener,
+void changeLanguage(const std::string& code, PropertyBag& settings, LanguageListener* listener,
                     const LanguageChangeSteps& steps) {
     if (steps.closeMenu) steps.closeMenu();
-    lang.set(code);
+    lang.set(code, settings);
     trackEvent("language changed", "language");
     trackEvent("language changed to " + language, "language");
     if (listener) listener->languageChanged();

@@ -6,6 +6,7 @@
 #include "content/lang.h"
 #include "fuzz_support.h"
 #include "startup/resource_check.h"
+#include "storage/property_bag.h"
 #include "storage/rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scratch.write(std::string("lang/") + code + ".json", R"({"word_wrong": "Wrong!"})");
     scratch.write(files[data[0] % 4], input);
     orv::setDirectories({scratch.path(), {}, {}});
-    (void)orv::loadTextCatalogue();
+    orv::PropertyBag settings; // no file: nothing written
+    (void)orv::loadTextCatalogue(settings);
     (void)orv::lang.get("word_wrong");
     (void)orv::loadContent();
     static const orv::Rules rules; // the shipped keyboard size

@@ -162,7 +162,7 @@ void AnswerTile::tileSelfRemover(bool giveBack) {
 
 void pressAnswerTile(QuestionGroup& q, AnswerTile& tile) {
     if (!q.canPressButtons || tile.isFixed || tile.isRemoved()) return;
-    playFX("tileback");
+    playFX(q.propertyBag(), "tileback");
     tile.tileSelfRemover(true);
 }
 

@@ -89,15 +89,16 @@ void HintRow::sharePic(const std::string& service) {
         shareOnEmail();
         return;
     }
-    if (db.isUnlocked(kFbConfirmedFlag)) {
+    if (features->db.isUnlocked(kFbConfirmedFlag)) {
         shareOnFb();
         return;
     }
     std::weak_ptr<HintRow> weak = std::static_pointer_cast<HintRow>(shared_from_this());
     showAlert(lang.get("fbhint_headline"), lang.get("fbhint_text"),
-              {lang.get("fbhint_cancel"), lang.get("fbhint_ok")}, [weak](const AlertEvent& ev) {
+              {lang.get("fbhint_cancel"), lang.get("fbhint_ok")},
+              [weak, store = &features->db](const AlertEvent& ev) {
                   if (ev.action != "clicked" || ev.index != 2) return;
-                  db.unlock(kFbConfirmedFlag);
+                  store->unlock(kFbConfirmedFlag);
                   if (auto row = weak.lock(); row && !row->isRemoved()) row->shareOnFb();
               });
 }

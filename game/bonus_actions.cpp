@@ -36,26 +36,30 @@ const LinkAction* linkAction(const std::string& action) {
     return nullptr;
 }
 
-void creditHints(const Layers& layers, int amount, HintKind hint) {
-    playFX("ka_ching");
+void creditHints(const Layers& layers, PropertyBag& settings, Db& store, int amount,
+                 HintKind hint) {
+    playFX(settings, "ka_ching");
     // The store shows the popup and updates the cached counts.
     if (hint == HintKind::Bomb)
-        db.changeBombs(amount);
+        store.changeBombs(amount);
     else
-        db.changeReveals(amount);
+        store.changeReveals(amount);
     refreshHintButton(layers, hint);
 }
 
 } // namespace
 
-void grantBonusHints(const Layers& layers, const std::string& action,
-                     const std::shared_ptr<BonusRow>& row, int amount, HintKind hint) {
+void grantBonusHints(const Layers& layers, PropertyBag& settings, Db& store,
+                     const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
+                     HintKind hint) {
     trackEvent("unlocked_" + action, "bonushints");
-    db.unlock("bonus_" + action);
+    store.unlock("bonus_" + action);
     // Not the timer manager's: the credit comes also when a new screen has
     // been built in the meantime.
     performWithDelay(kCreditDelayMs,
-                     [layers = &layers, amount, hint] { creditHints(*layers, amount, hint); });
+                     [layers = &layers, settings = &settings, store = &store, amount, hint] {
+                         creditHints(*layers, *settings, *store, amount, hint);
+                     });
     if (row && !row->isRemoved()) row->deactivate();
 }
 
@@ -65,10 +69,10 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
     // Shares pay when they are done; the row may be gone by then. A second
     // share started before the first was answered pays nothing more: each
     // action pays once (test builds let it pay again, for trying it out).
-    const auto grantLater = [layers = &layers_, action, weakRow, amount, hint,
-                             once = rules_.releaseBuild] {
-        if (once && db.isUnlocked("bonus_" + action)) return;
-        grantBonusHints(*layers, action, weakRow.lock(), amount, hint);
+    const auto grantLater = [layers = &layers_, settings = &propertyBag_, store = &db_, action,
+                             weakRow, amount, hint, once = rules_.releaseBuild] {
+        if (once && store->isUnlocked("bonus_" + action)) return;
+        grantBonusHints(*layers, *settings, *store, action, weakRow.lock(), amount, hint);
     };
     Sharing& sharing = social_.sharing;
     if (action == "facebook") {
@@ -80,17 +84,17 @@ void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<Bo
     } else if (action == "sms") {
         // Paid as soon as the composer opens, whatever the player does there.
         if (sharing.postSMS(sharing.replaceMessage(lang.get("share_sms_twolinks"))))
-            grantBonusHints(layers_, action, row, amount, hint);
+            grantBonusHints(layers_, propertyBag_, db_, action, row, amount, hint);
     } else if (const LinkAction* link = linkAction(action)) {
-        grantBonusHints(layers_, action, row, amount, hint);
+        grantBonusHints(layers_, propertyBag_, db_, action, row, amount, hint);
         openURL(rules_.*(link->link));
     } else if (action == "instagramfollow") {
-        grantBonusHints(layers_, action, row, amount, hint);
+        grantBonusHints(layers_, propertyBag_, db_, action, row, amount, hint);
         // The Instagram app when it is there, its web page otherwise.
         if (!openURL("instagram://user?username=" + rules_.instagramUsername))
             openURL(rules_.instagramFollowLink);
     } else if (action == "rate") {
-        grantBonusHints(layers_, action, row, amount, hint);
+        grantBonusHints(layers_, propertyBag_, db_, action, row, amount, hint);
         social_.rating.rateTheApp("hintmenu");
     }
     trackEvent(action, "bonushints");

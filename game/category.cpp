@@ -70,7 +70,7 @@ void animateSlides(const std::shared_ptr<DisplayObject>& outgoing,
 
 void CategoryScreen::nextQuestion() {
     if (isRemoved()) return;
-    currentWord = db.getScore(category);
+    currentWord = opt.features->db.getScore(category);
     prev = q;
     const int length = wordCount(category);
     if (currentWord > length) {

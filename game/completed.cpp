@@ -34,14 +34,14 @@ bool pressCompleted(const TouchEvent& e, CompletedButton& b, const std::function
 
 void CompletedGroup::resetCategory() {
     trackEvent("categoryReset", "game");
-    db.updateScore(category, 1, true);
+    opt.features->db.updateScore(category, 1, true);
 }
 
 std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
-    playFX("final_screen");
+    playFX(opt.features->propertyBag, "final_screen");
     trackEvent("completedGategory", "game");
     trackEvent("completedGategory_" + opt.category, "game");
-    db.unlock("completed_" + opt.category);
+    opt.features->db.unlock("completed_" + opt.category);
 
     auto g = std::make_shared<CompletedGroup>();
     g->name = "completed";

@@ -78,7 +78,7 @@ void DesktopKeys::goBack() const {
     if (!bar) return;
     auto button = menuOpen() ? bar->cb : bar->backIcon;
     if (!button || button->alpha <= 0 || !button->action) return;
-    playButtonSound();
+    playButtonSound(screens_.propertyBag);
     auto act = button->action;
     act();
 }

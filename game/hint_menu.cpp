@@ -70,7 +70,7 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
     // Moves and the release come here even when the finger leaves the row.
     if (e.phase == TouchPhase::Began) setFocus(&row, e.id);
     if (act) {
-        playButtonSound();
+        playButtonSound(shop.propertyBag());
         auto keep = std::static_pointer_cast<BonusRow>(row.shared_from_this());
         shop.getBonusHints(row.action, keep, row.amount, row.hint);
     }
@@ -160,7 +160,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
     row->label->anchorX = 1;
     row->label->x = right - 12 - 10 - 10; // 10 units before the arrow's left edge
 
-    row->shouldHide = db.isUnlocked("bonus_" + action);
+    row->shouldHide = shop.db().isUnlocked("bonus_" + action);
     if (row->shouldHide) {
         row->alpha = 0.4f; // paid already: no touch handling at all
         return row;

@@ -6,7 +6,9 @@
 #include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
 #include "social/social.h"
+#include "storage/db.h"
 #include "storage/layers.h"
+#include "storage/property_bag.h"
 #include "storage/rules.h"
 
 #include <memory>
@@ -68,10 +70,13 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 // the run and hands it to every screen that opens the menu.
 class HintShop final : public HintMenuOpener {
 public:
-    // `rules`, `layers` and `social` outlive this object.
-    HintShop(const Rules& rules, Layers& layers, SocialFeatures social)
-        : rules_(rules), layers_(layers), social_(social) {}
+    // `rules`, `layers`, `settings`, `store` and `social` outlive this object.
+    HintShop(const Rules& rules, Layers& layers, PropertyBag& settings, Db& store,
+             SocialFeatures social)
+        : rules_(rules), layers_(layers), propertyBag_(settings), db_(store), social_(social) {}
     [[nodiscard]] const Rules& rules() const { return rules_; }
+    [[nodiscard]] PropertyBag& propertyBag() const { return propertyBag_; }
+    [[nodiscard]] Db& db() const { return db_; }
 
     // Nothing while any menu is open.
     void showBuyMenu(BuyMenuReason reason) override;
@@ -85,14 +90,18 @@ public:
 private:
     const Rules& rules_;
     Layers& layers_;
+    PropertyBag& propertyBag_;
+    Db& db_;
     SocialFeatures social_;
     std::weak_ptr<HintMenu> menu_; // the open hint menu, in pg
 };
 
 // Sets the action's flag and, one second later, credits the hints with the
 // popup and has the hint buttons on screen redraw their counts. The credit
-// timer is an engine timer: a new screen does not cancel it.
-void grantBonusHints(const Layers& layers, const std::string& action,
-                     const std::shared_ptr<BonusRow>& row, int amount, HintKind hint);
+// timer is an engine timer: a new screen does not cancel it. `layers`,
+// `settings` and `store` are start-up's, for the whole run.
+void grantBonusHints(const Layers& layers, PropertyBag& settings, Db& store,
+                     const std::string& action, const std::shared_ptr<BonusRow>& row, int amount,
+                     HintKind hint);
 
 } // namespace orv

@@ -47,7 +47,7 @@ void HintButton::updateValue() {
     if (currentSlideType(r->features->layers) != SlideType::Quiz || isRemoved()) return;
 
     if (txtG) txtG->removeSelf();
-    const int count = hintType == HintKind::Reveal ? db.getReveals() : db.getBombs();
+    const int count = hintType == HintKind::Reveal ? r->features->db.getReveals() : r->features->db.getBombs();
     currentValue = count;
     const HintLabel label = hintLabelFor(count);
 
@@ -91,14 +91,14 @@ bool HintRow::pressHint(const TouchEvent& event, HintButton& button) {
     if (!pressPhase(event, button, button.yy, 2)) return true;
     auto keep = button.shared_from_this();
     if (button.hintType == HintKind::Reveal) {
-        if (db.getReveals() > 0) {
+        if (features->db.getReveals() > 0) {
             useReveal();
             button.updateValue();
         } else {
             openHintMenu(*this, BuyMenuReason::RevealHint);
         }
     } else {
-        if (db.getBombs() > 0) {
+        if (features->db.getBombs() > 0) {
             useBomb();
             button.updateValue();
         } else {
@@ -112,8 +112,8 @@ void HintRow::useReveal() {
     trackEvent("reveal", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
-    playFX("reveal_letter");
-    db.changeReveals(-features->options.hintRevealCost);
+    playFX(features->propertyBag, "reveal_letter");
+    features->db.changeReveals(-features->options.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
         if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
@@ -149,8 +149,8 @@ void HintRow::useBomb() {
     trackEvent("bomb", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
-    db.changeBombs(-features->options.hintBombCost);
-    playFX("bomb_letter");
+    features->db.changeBombs(-features->options.hintBombCost);
+    playFX(features->propertyBag, "bomb_letter");
     for (int i = 0; i < features->options.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())

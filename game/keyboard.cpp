@@ -36,7 +36,7 @@ void Keyboard::hideTileAnimation(KeyTile& tile) { tile.alpha = 0; }
 
 void pressKeyTile(QuestionGroup& q, KeyTile& tile) {
     if (q.canAddLetters == false || !q.canPressButtons || !tile.onKeyboard()) return;
-    playFX("tile_pressed");
+    playFX(q.propertyBag(), "tile_pressed");
     q.inputLetter(tile.value, std::static_pointer_cast<Group>(tile.shared_from_this()));
 }
 

@@ -28,7 +28,8 @@ std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& cod
 
 } // namespace
 
-std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
+std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
+                                                     LanguageButtonOptions s) {
     if (s.ipad) {
         s.xWidth = std::floor(s.xWidth * s.ipadScale);
         s.yHeight = std::floor(s.yHeight * s.ipadScale);
@@ -38,6 +39,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
     auto button = std::make_shared<LanguageButton>();
     button->name = "languageButton";
     button->settings = s;
+    button->propertyBag = &propertyBag;
     button->alpha = s.objAlpha;
     button->isVisible = lang.getList().size() > 1;
     button->showFlag();
@@ -46,7 +48,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions s) {
     button->setTouchListener([self](const TouchEvent& e) {
         if (self->settings.disabled) return true;
         if (pressPhase(e, *self, self->restY, 2)) {
-            playFX("buttonpress");
+            playFX(*self->propertyBag, "buttonpress");
             self->openMenu();
         }
         return true;
@@ -124,13 +126,14 @@ void LanguageButton::openMenu() {
         f->x = fx;
         f->y = fy;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
-        f->setTouchListener([weakSelf, weakFlag, weakHighlight, code](const TouchEvent& e) {
+        f->setTouchListener([weakSelf, weakFlag, weakHighlight, code,
+                             bag = propertyBag](const TouchEvent& e) {
             auto pressed = weakFlag.lock();
             if (!pressed) return true;
             const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
             if (auto h = weakHighlight.lock()) h->xScale = h->yScale = pressed->xScale;
             if (chosen) {
-                playFX("buttonpress");
+                playFX(*bag, "buttonpress");
                 if (auto b = weakSelf.lock()) b->choose(code);
             }
             return true;
@@ -156,7 +159,7 @@ void LanguageButton::choose(const std::string& code) {
     steps.showFlag = [this] {
         if (!isRemoved()) showFlag();
     };
-    changeLanguage(code, settings.listener, steps);
+    changeLanguage(code, *propertyBag, settings.listener, steps);
 }
 
 } // namespace orv

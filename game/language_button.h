@@ -2,6 +2,7 @@
 // The flag button that opens the language menu, and the menu of flags.
 #include "content/lang.h"
 #include "platform/stage/display.h"
+#include "storage/property_bag.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@ struct LanguageMenu : Group {
 
 struct LanguageButton : Group {
     LanguageButtonOptions settings;
+    PropertyBag* propertyBag = nullptr; // the saved language and the sound switch
     std::shared_ptr<DisplayObject> flag; // the current language's flag
     std::weak_ptr<LanguageMenu> menu;    // while open (it lies above every layer)
     float restY = 0;
@@ -51,6 +53,8 @@ protected:
     void onRemoved() override { closeMenu(); }
 };
 
-std::shared_ptr<LanguageButton> createLanguageButton(LanguageButtonOptions settings = {});
+// `propertyBag` (start-up's) outlives the button and its menu.
+std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
+                                                     LanguageButtonOptions settings = {});
 
 } // namespace orv

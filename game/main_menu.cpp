@@ -59,7 +59,7 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
             icon->name = "icon";
         captionPair(font, badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)
             ->name = "levelCaption";
-        captionPair(font, badge.get(), std::to_string(db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
+        captionPair(font, badge.get(), std::to_string(menu.features->db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
             ->name = "levelNumber";
         b->badge = badge;
     }
@@ -69,7 +69,7 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
 void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
-        playButtonSound();
+        playButtonSound(menu.features->propertyBag);
         Layers* layers = &menu.features->layers; // start-up's, for the whole run
         if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
@@ -86,7 +86,7 @@ void press(MainMenu& menu, MenuButton& button) {
         menu.features->hintMenu.showBuyMenu(BuyMenuReason::MainMenuButton);
     } else if (kind == "rate") {
         menu.features->social.rating.rateTheApp("mainmenu");
-        db.unlock("ratemainmenu");
+        menu.features->db.unlock("ratemainmenu");
         button.alpha = 0;
     } else if (kind == "settings") {
         createSettingsMenu(*menu.features);
@@ -111,7 +111,7 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     menu->column = newGroup(menu.get());
     menu->column->name = "column";
 
-    const bool rated = db.isUnlocked("ratemainmenu");
+    const bool rated = features.db.isUnlocked("ratemainmenu");
     menu->buttonArray = rated ? std::vector<std::string>{"play", "shop", "settings"}
                               : std::vector<std::string>{"play", "shop", "settings", "rate"};
     const float top = rated ? 100 : 70;

@@ -82,7 +82,7 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
     PhotoGroup& g = *q->imgG;
     if (!p.isShown) {
         if (pressPhase(e, p, p.yy, 4)) {
-            playFX("photo_flick");
+            playFX(q->propertyBag(), "photo_flick");
             p.isShown = true;
             cancelTransition(p.transition);
             p.x = p.xx;
@@ -105,7 +105,7 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
         return true;
     }
     if (e.phase != TouchPhase::Ended) return true;
-    playFX("photo_flick");
+    playFX(q->propertyBag(), "photo_flick");
     fadePlate(g, 0);
     Tween t;
     t.time = kShowMs;

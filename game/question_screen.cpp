@@ -55,7 +55,7 @@ void QuestionGroup::checkIfDone() {
 }
 
 void QuestionGroup::wrong() {
-    playFX("wrong_word");
+    playFX(propertyBag(), "wrong_word");
     trackEvent("wrongWord", "game");
     showWord(lang.get("word_wrong"));
     if (wc) wc->flashWave(&AnswerTile::red);
@@ -105,7 +105,7 @@ void QuestionGroup::showWord(const std::string& text) {
 std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
     auto q = std::make_shared<QuestionGroup>();
     q->name = "q";
-    playFX("game_started");
+    playFX(opt.features->propertyBag, "game_started");
 
     q->opt = opt;
     q->number = opt.number;
@@ -121,7 +121,7 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
     q->wordArray = QuestionGroup::wordToArray(opt.word);
     q->letters = keyboardLetters(opt.word, opt.letters, q->rules().letterKeyboardAmount);
 
-    const int completed = db.getCompletedScore(opt.category);
+    const int completed = q->db().getCompletedScore(opt.category);
     q->categoryIsComplete = completed > opt.categoryLength || completed > opt.level;
 
     trackEvent("newQuestion", "game");
@@ -141,8 +141,8 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
     q->hg = createHintButtons(*q);
     if (q->hg) q->insert(q->hg);
 
-    if (!db.isUnlocked("first_play")) {
-        db.unlock("first_play");
+    if (!q->db().isUnlocked("first_play")) {
+        q->db().unlock("first_play");
         q->showTutorial();
     }
     return q;

@@ -276,6 +276,10 @@ struct QuestionGroup : Group, KeyActions {
 
     // The rules of the run, from what start-up handed the screen.
     [[nodiscard]] const Rules& rules() const { return opt.features->options; }
+    // The settings bag of the run (the sound switch).
+    [[nodiscard]] PropertyBag& propertyBag() const { return opt.features->propertyBag; }
+    // The game store of the run (the progress, the hint counters).
+    [[nodiscard]] Db& db() const { return opt.features->db; }
 
     [[nodiscard]] std::shared_ptr<QuestionGroup> self() {
         return std::static_pointer_cast<QuestionGroup>(shared_from_this());

@@ -1,5 +1,6 @@
 #pragma once
-// What start-up hands the game's screens: the rules, the layers, sharing,
+// What start-up hands the game's screens: the rules, the layers, the
+// settings bag, the game store, sharing,
 // the rating, the hint menu, the shell's rebuild, what follows a language
 // change and the promotions, each the one of the run. Start-up owns it and
 // it outlives every screen, which keep a pointer to it.
@@ -7,7 +8,9 @@
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
 #include "social/social.h"
+#include "storage/db.h"
 #include "storage/layers.h"
+#include "storage/property_bag.h"
 #include "storage/rules.h"
 
 #include <map>
@@ -35,6 +38,8 @@ struct ScreenFeatures {
     const Rules& options;
     const BonusLevels& levels;
     Layers& layers; // what the screens build into
+    PropertyBag& propertyBag; // the sound switch, the language
+    Db& db;                   // the counters, the progress and the flags
     SocialFeatures social;
     HintMenuOpener& hintMenu;
     ShellRebuilder& shell;

@@ -24,11 +24,13 @@ std::shared_ptr<Text> greyText(const std::string& font, Group* parent, const std
     return t;
 }
 
-std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const std::string& font) {
+std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const std::string& font,
+                                               PropertyBag& settings) {
     auto g = std::make_shared<ToggleGroup>();
     g->name = kind + "Block";
     g->kind = kind;
     g->font = font;
+    g->settings = &settings;
     g->label = greyText(font, g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
     g->label->anchorY = 0;
     g->switchY = 100;
@@ -43,14 +45,15 @@ void rebuildBehind(const ScreenFeatures& features) {
     createSettingsMenu(features, true);
 }
 
-void restartConfirmed(const std::weak_ptr<SettingsMenu>& menu) {
-    db.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
+void restartConfirmed(Db& store, const std::weak_ptr<SettingsMenu>& menu) {
+    store.updateScore(kRestartCategory, 0, true); // read back as 1: play resumes at word 1
     // The menu asked; should it be gone by now, so is the shell it knew.
     if (auto m = menu.lock(); m && m->features) rebuildBehind(*m->features);
 }
 
 std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu,
-                                           const std::string& font) {
+                                           const std::string& font, PropertyBag& settings,
+                                           Db& store) {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
@@ -63,16 +66,17 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
-    b->setTouchListener([self, press, menu](const TouchEvent& e) {
+    b->setTouchListener([self, press, menu, settings = &settings,
+                         store = &store](const TouchEvent& e) {
         return touchPop(
             e, *self, *press, 4,
-            [menu] {
-                playButtonSound();
+            [menu, settings, store] {
+                playButtonSound(*settings);
                 showAlert(
                     lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
                     {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
-                    [menu](const AlertEvent& ev) {
-                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(menu);
+                    [menu, store](const AlertEvent& ev) {
+                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(*store, menu);
                     },
                     AlertKeys{1, 2});
             },
@@ -86,7 +90,7 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 void ToggleGroup::showState() {
     if (soundSwitch) soundSwitch->removeSelf();
     if (caption) caption->removeSelf();
-    const bool on = soundOn();
+    const bool on = soundOn(*settings);
     soundSwitch = newImage(
         this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100);
     if (soundSwitch) {
@@ -99,7 +103,7 @@ void ToggleGroup::showState() {
             if (!img) return true;
             if (pressPhase(e, *img, self->switchY, 4)) {
                 // Stored at once: setting a property writes the settings file.
-                propertyBag.setProperty("sound", !soundOn());
+                self->settings->setProperty("sound", !soundOn(*self->settings));
                 self->showState();
             }
             return true;
@@ -117,7 +121,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     const std::string& font = features.options.headlineFont;
     buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
-    menu->soundBlock = createToggleGroup("sound", font);
+    menu->soundBlock = createToggleGroup("sound", font, features.propertyBag);
     menu->soundBlock->x = 100;
     menu->soundBlock->y = 170;
     menu->insert(menu->soundBlock);
@@ -138,14 +142,14 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.font = features.options.appFont;
     lb.ipad = features.options.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
-    menu->languageButton = createLanguageButton(lb);
+    menu->languageButton = createLanguageButton(features.propertyBag, lb);
     menu->languageBlock->insert(menu->languageButton);
     greyText(font, menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22,
              0.4f);
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton(menu, font);
+    menu->restartButton = createRestartButton(menu, font, features.propertyBag, features.db);
     menu->insert(menu->restartButton);
 
     features.layers.sg->insert(menu);

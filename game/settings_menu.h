@@ -18,6 +18,7 @@ struct ToggleGroup : Group {
     std::shared_ptr<Text> caption;
     float switchY = 0; // resting height of the switch picture
     std::string font;  // the captions' font
+    PropertyBag* settings = nullptr; // where the switch is kept (start-up's bag)
     // Redraws picture and caption for the sound switch.
     void showState();
 };

@@ -24,7 +24,8 @@ void show(const std::shared_ptr<IconButton>& b, bool on) {
 
 // Every bar button sinks by 2 while pressed and acts, with the button sound,
 // on release; the icons also turn grey while held.
-bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, bool tints) {
+bool pressBarButton(const std::weak_ptr<IconButton>& weak, PropertyBag& settings,
+                    const TouchEvent& e, bool tints) {
     auto b = weak.lock();
     if (!b) return true;
     const auto tint = [&](int v) {
@@ -32,7 +33,7 @@ bool pressBarButton(const std::weak_ptr<IconButton>& weak, const TouchEvent& e, 
     };
     tint(e.phase == TouchPhase::Began ? 222 : 255);
     if (pressPhase(e, *b, b->yy, 2)) {
-        playButtonSound();
+        playButtonSound(settings);
         auto act = b->action;
         if (act) act();
     }
@@ -58,7 +59,9 @@ std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName,
     icon->y = icon->yy = kIconY;
     icon->action = std::move(action);
     std::weak_ptr<IconButton> weak = icon;
-    icon->setTouchListener([weak](const TouchEvent& e) { return pressBarButton(weak, e, true); });
+    icon->setTouchListener([weak, settings = &features->propertyBag](const TouchEvent& e) {
+        return pressBarButton(weak, *settings, e, true);
+    });
     return icon;
 }
 
@@ -166,7 +169,9 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
         b->y = b->yy = kIconY;
         b->action = std::move(action);
         std::weak_ptr<IconButton> wb = b;
-        b->setTouchListener([wb](const TouchEvent& e) { return pressBarButton(wb, e, false); });
+        b->setTouchListener([wb, settings = &features.propertyBag](const TouchEvent& e) {
+            return pressBarButton(wb, *settings, e, false);
+        });
         return b;
     };
     bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {

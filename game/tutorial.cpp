@@ -81,6 +81,7 @@ void QuestionGroup::showTutorial() {
     auto t = std::make_shared<Tutorial>();
     t->name = "tut";
     t->font = rules().appFont;
+    t->settings = &propertyBag();
     tut = t;
     insert(t);
 
@@ -93,7 +94,7 @@ void QuestionGroup::showTutorial() {
     Tutorial* self = t.get();
     t->plate->setTouchListener([self](const TouchEvent& e) {
         if (self->closing || e.phase != TouchPhase::Began) return true;
-        playFX("pop_effect");
+        playFX(*self->settings, "pop_effect");
         if (self->current < 5) {
             self->showSlide(self->current + 1);
             return true;

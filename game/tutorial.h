@@ -11,6 +11,8 @@
 
 namespace orv {
 
+class PropertyBag;
+
 struct TutorialArrow {
     float x = 0, y = 0, rotation = 0;
 };
@@ -34,6 +36,7 @@ struct Tutorial : Group, KeyActions {
     int current = 0;              // 1..5
     bool closing = false;
     std::string font; // the texts' font
+    PropertyBag* settings = nullptr; // the sound switch
     void showSlide(int n);
     // Return is a tap: the next slide.
     bool pressDefault() override { return plate && tapMiddleOf(*plate); }

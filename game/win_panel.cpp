@@ -145,12 +145,12 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         if (bonus.reveals > 0) {
             cbg->bonusGroups.push_back(
                 bonusGroup(q.rules(), cbg.get(), HintKind::Reveal, bonus.reveals));
-            db.changeReveals(bonus.reveals, true);
+            q.db().changeReveals(bonus.reveals, true);
         }
         if (bonus.bombs > 0) {
             cbg->bonusGroups.push_back(
                 bonusGroup(q.rules(), cbg.get(), HintKind::Bomb, bonus.bombs));
-            db.changeBombs(bonus.bombs, true);
+            q.db().changeBombs(bonus.bombs, true);
         }
         const float y = 320 + 90;
         auto& groups = cbg->bonusGroups;
@@ -252,14 +252,14 @@ std::string withWordsToGo(std::string text, int n) {
 
 void QuestionGroup::won() {
     trackEvent("wonWord", "game");
-    playFX("correct_word");
+    playFX(propertyBag(), "correct_word");
     FxOptions later;
     later.delayMs = 1000;
-    playFX("win_screen", later);
+    playFX(propertyBag(), "win_screen", later);
 
     // Stored before anything else, so leaving now keeps the word solved.
-    db.updateScore(category, number + 1);
-    db.updateCompletedScore(category, number + 1);
+    db().updateScore(category, number + 1);
+    db().updateCompletedScore(category, number + 1);
     canPressButtons = false;
     showWord(lang.get("word_correct"));
 

@@ -25,10 +25,11 @@ constexpr double grantDelayMs = 3000;
 } // namespace
 
 PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& store,
-                                     PushAlerts& alerts, UrlOpener& links, Rating& rating,
-                                     PushTimers& timers, Options& shared, PushSettings settings)
-    : channel_(channel), http_(http), db_(store), alerts_(alerts), links_(links), rating_(rating),
-      timers_(timers), options_(shared), settings_(std::move(settings)) {}
+                                     PropertyBag& bag, PushAlerts& alerts, UrlOpener& links,
+                                     Rating& rating, PushTimers& timers, Options& shared,
+                                     PushSettings settings)
+    : channel_(channel), http_(http), db_(store), propertyBag_(bag), alerts_(alerts), links_(links),
+      rating_(rating), timers_(timers), options_(shared), settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
     channel_.setListener(nullptr);
@@ -78,7 +79,7 @@ void PushNotifications::triggerPush(const PushMessage& message) {
         act(actions, "regular");
         return;
     }
-    playFX("pushsound");
+    playFX(propertyBag_, "pushsound");
     track("showAlert");
     std::weak_ptr<bool> alive = alive_;
     alerts_.ask(
@@ -110,7 +111,7 @@ void PushNotifications::act(const PushActions& actions, const std::string& conte
         forgetFiredTimers();
         const int coins = actions.coins;
         grants_.push_back(timers_.after(grantDelayMs, [this, coins] {
-            playFX("ka_ching");
+            playFX(propertyBag_, "ka_ching");
             db_.changeReveals(coins);
         }));
     }
@@ -124,9 +125,9 @@ void PushNotifications::forgetFiredTimers() {
 
 namespace orv {
 
-AppPush::AppPush(Services& services, Db& store, Rating& rating, Options& shared,
+AppPush::AppPush(Services& services, Db& store, PropertyBag& bag, Rating& rating, Options& shared,
                  PushSettings settings)
-    : push_(*services.push, *services.http, store, alerts_, *services.links, rating, timers_,
+    : push_(*services.push, *services.http, store, bag, alerts_, *services.links, rating, timers_,
             shared, std::move(settings)) {
     push_.load();
 }

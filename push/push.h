@@ -18,6 +18,7 @@
 namespace orv {
 
 class Db;
+class PropertyBag;
 class HttpService;
 class Rating;
 class UrlOpener;
@@ -25,9 +26,10 @@ struct Options;
 
 class PushNotifications final : PushListener {
 public:
-    PushNotifications(PushChannel& channel, HttpService& http, Db& db, PushAlerts& alerts,
-                      UrlOpener& links, Rating& rating, PushTimers& timers, Options& options,
-                      PushSettings settings);
+    // `propertyBag` holds the sound switch.
+    PushNotifications(PushChannel& channel, HttpService& http, Db& db, PropertyBag& propertyBag,
+                      PushAlerts& alerts, UrlOpener& links, Rating& rating, PushTimers& timers,
+                      Options& options, PushSettings settings);
     ~PushNotifications();
     PushNotifications(const PushNotifications&) = delete;
     PushNotifications& operator=(const PushNotifications&) = delete;
@@ -50,6 +52,7 @@ private:
     PushChannel& channel_;
     HttpService& http_;
     Db& db_;
+    PropertyBag& propertyBag_;
     PushAlerts& alerts_;
     UrlOpener& links_;
     Rating& rating_;
@@ -71,7 +74,8 @@ class Services;
 // launch message handled, the channel listened to) on construction.
 class AppPush {
 public:
-    AppPush(Services& services, Db& db, Rating& rating, Options& options, PushSettings settings);
+    AppPush(Services& services, Db& db, PropertyBag& propertyBag, Rating& rating, Options& options,
+            PushSettings settings);
     [[nodiscard]] PushNotifications& notifications() { return push_; }
 
 private:

@@ -6,9 +6,9 @@
 
 namespace orv {
 
-bool soundOn() {
-    if (!propertyBag.has("sound")) return true;
-    return propertyBag.getProperty("sound").flag().value_or(true);
+bool soundOn(PropertyBag& settings) {
+    if (!settings.has("sound")) return true;
+    return settings.getProperty("sound").flag().value_or(true);
 }
 
 namespace {
@@ -26,11 +26,12 @@ void playNow(const std::string& name, const FxOptions& fx) {
 }
 } // namespace
 
-void playFX(const std::optional<std::string>& name, const FxOptions& fx) {
+void playFX(PropertyBag& settings, const std::optional<std::string>& name,
+            const FxOptions& fx) {
     if (!name || name->empty()) return;
     // The switch is read now: an effect scheduled before the player turned
     // sound off still plays.
-    if (!soundOn()) return;
+    if (!soundOn(settings)) return;
     if (fx.delayMs <= 0) {
         playNow(*name, fx);
         return;
@@ -39,6 +40,8 @@ void playFX(const std::optional<std::string>& name, const FxOptions& fx) {
     timerManager().create("", fx.delayMs, [n, fx] { playNow(n, fx); });
 }
 
-void playButtonSound(const FxOptions& fx) { playFX(std::string("pop_effect"), fx); }
+void playButtonSound(PropertyBag& settings, const FxOptions& fx) {
+    playFX(settings, std::string("pop_effect"), fx);
+}
 
 } // namespace orv

@@ -99,6 +99,8 @@ struct StartupState {
     Rules rules;                             // loaded at every start, read-only after it
     BonusLevels levels;                      // from the rules and the word content
     Options options;                         // what push and the system events share
+    PropertyBag propertyBag;                 // the settings, on "s.cfg" while the game runs
+    Db db;                                   // the game store, open while the game runs
     Layers layers;                           // what every screen builds into
     StatusMessage statusMessage{rules};      // the status toast of the run
     std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
@@ -170,6 +172,14 @@ const Layers& gameLayers() {
     return state().layers;
 }
 
+PropertyBag& gameSettings() {
+    return state().propertyBag;
+}
+
+Db& gameDb() {
+    return state().db;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -189,10 +199,10 @@ bool startGame() {
     const DeviceFlags device = deviceFlagsFor(deviceProfile());
 
     // 5. The settings bag. (JSON is a library every module links.)
-    propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &state().progressNotice);
+    st.propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &st.progressNotice);
 
     // 6. The text catalogue and the current language.
-    if (auto problem = loadTextCatalogue()) logLine(*problem);
+    if (auto problem = loadTextCatalogue(st.propertyBag)) logLine(*problem);
 
     // 7. The build flavour and the game rules (they need isAndroid).
     st.options = Options{};
@@ -232,16 +242,18 @@ bool startGame() {
     st.features = std::make_unique<AppFeatures>(services(), rules, lang, stage(),
                                                 directories().documents, st.statusMessage);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
-    st.promos = calls::makePromotions(rules, st.features->rating);
+    st.promos = calls::makePromotions(rules, st.propertyBag, st.features->rating);
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
-    if (!device.isAndroid) st.push = calls::initPush(rules, st.options, st.features->rating);
-    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.features->social());
+    if (!device.isAndroid)
+        st.push = calls::initPush(rules, st.options, st.db, st.propertyBag, st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.propertyBag, st.db,
+                                             st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.levels, st.layers, st.features->social(), *st.hintShop, st.shell,
-                       st.language, st.promos->menuFeatures()});
-    db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
+        ScreenFeatures{rules, st.levels, st.layers, st.propertyBag, st.db, st.features->social(),
+                       *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
+    st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
     if (!rules.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -267,7 +279,7 @@ bool startGame() {
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
-    if (deviceProfile().environment != "simulator") calls::callPlayFX("correct_screen", 100);
+    if (deviceProfile().environment != "simulator") calls::callPlayFX(st.propertyBag, "correct_screen", 100);
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);
@@ -320,8 +332,8 @@ void shutdownGame() {
     st.promos.reset(); // before the rating its alerts may ask for
     st.features.reset();
 
-    db.close();
-    propertyBag.reset();
+    st.db.close();
+    st.propertyBag.reset();
     clearTextCatalogue();
     clearContent();
     st.options = Options{};

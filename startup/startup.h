@@ -5,6 +5,8 @@
 
 namespace orv {
 
+class Db;
+class PropertyBag;
 struct Layers;
 struct Options;
 struct Rules;
@@ -30,6 +32,12 @@ void shutdownGame();
 [[nodiscard]] const Options& gameOptions();
 // The display layers of the run (empty before start-up and after shutdown).
 [[nodiscard]] const Layers& gameLayers();
+// The settings bag of the run: open on "s.cfg" while the game runs, empty
+// before start-up and after shutdown.
+[[nodiscard]] PropertyBag& gameSettings();
+// The game store of the run: open while the game runs, closed before
+// start-up and after shutdown.
+[[nodiscard]] Db& gameDb();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

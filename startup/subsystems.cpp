@@ -36,7 +36,8 @@ void initPromoPictures() {}
 // Not yet built: alert promotions.
 void initAlertPromotions() {}
 
-std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Rating& rating) {
+std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Db& db,
+                                  PropertyBag& propertyBag, Rating& rating) {
     PushSettings settings;
     settings.apiHost = launchOptions().pushBase.value_or(rules.pushApiHost);
     settings.appId = rules.pushAppId;
@@ -45,14 +46,16 @@ std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Rating& 
     settings.language = systemLanguage(launchOptions().systemLanguage).value_or(language);
     // The message the app was launched with, as start-up kept it.
     services().push->setLaunchNotification(launchOptions().notification);
-    return std::make_unique<AppPush>(services(), db, rating, options, std::move(settings));
+    return std::make_unique<AppPush>(services(), db, propertyBag, rating, options,
+                                     std::move(settings));
 }
 void initContentTools() {
     loadContentTools();
 }
 
 // Pictures and the more-apps screen lie above every layer, on the stage itself.
-std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating) {
+std::unique_ptr<Promotions> makePromotions(const Rules& rules, PropertyBag& propertyBag,
+                                           Rating& rating) {
     Services& s = services();
     return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
                                         directories().documents, stage(), promoSettings(rules),
@@ -74,10 +77,10 @@ std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features) {
     return createMainMenu(features);
 }
 
-void callPlayFX(const std::string& name, double delayMs) {
+void callPlayFX(PropertyBag& propertyBag, const std::string& name, double delayMs) {
     FxOptions fx;
     fx.delayMs = delayMs;
-    playFX(name, fx);
+    playFX(propertyBag, name, fx);
 }
 
 } // namespace orv::calls

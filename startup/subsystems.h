@@ -14,6 +14,8 @@
 
 namespace orv {
 class AppPush;
+class Db;
+class PropertyBag;
 class Rating;
 struct Options;
 struct Rules;
@@ -31,13 +33,14 @@ void initWidgetLibrary();
 void initEasing();
 // Push notifications (never on Android: the caller checks). Start-up owns
 // what it returns for the whole run.
-[[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options,
-                                                Rating& rating);
+[[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Db& db,
+                                                PropertyBag& propertyBag, Rating& rating);
 void initContentTools();
 
 // The promotion features: the more-apps screen and carousel, promotion
 // pictures and alert promotions (which may ask for the rating).
-[[nodiscard]] std::unique_ptr<Promotions> makePromotions(const Rules& rules, Rating& rating);
+[[nodiscard]] std::unique_ptr<Promotions> makePromotions(const Rules& rules,
+                                                        PropertyBag& propertyBag, Rating& rating);
 
 // Word content and the level catalogue. Nothing on success, else the reason.
 [[nodiscard]] std::optional<std::string> callLoadContent();
@@ -47,7 +50,7 @@ void initContentTools();
 [[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);
 [[nodiscard]] std::shared_ptr<Group> callCreateMainMenu(const ScreenFeatures& features);
 
-// The sound effect `name` after `delayMs`.
-void callPlayFX(const std::string& name, double delayMs);
+// The sound effect `name` after `delayMs`, unless `propertyBag` has sound off.
+void callPlayFX(PropertyBag& propertyBag, const std::string& name, double delayMs);
 
 } // namespace orv::calls

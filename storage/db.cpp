@@ -11,10 +11,6 @@
 
 namespace orv {
 
-Db db;
-
-void initializeDb() { db.initializeDb(); }
-
 namespace {
 
 // Stored once under "A1" for whoever opens the saved data.

@@ -103,12 +103,6 @@ private:
     const Rules* rules_ = nullptr; // while open
 };
 
-// The app's one store object.
-extern Db db;
-
-// Runs db.initializeDb().
-void initializeDb();
-
 // The key of the note for anyone who opens the stored data.
 inline constexpr const char* dbNoteKey = "A1";
 

@@ -8,8 +8,6 @@
 
 namespace orv {
 
-PropertyBag propertyBag;
-
 std::optional<bool> PropertyValue::flag() const {
     if (const bool* b = std::get_if<bool>(&value_)) return *b;
     return std::nullopt;

@@ -73,9 +73,6 @@ private:
     bool told_ = false;
 };
 
-// The app's one bag, opened by start-up on "s.cfg" in the documents directory.
-extern PropertyBag propertyBag;
-
 // The name of the settings file in the documents directory.
 inline constexpr const char* propertyBagFileName = "s.cfg";
 

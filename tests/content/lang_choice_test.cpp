@@ -44,7 +44,7 @@ protected:
         setLaunchOptions(launch);
         clearTextCatalogue();
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
-        ASSERT_EQ(loadTextCatalogue(), std::nullopt);
+        ASSERT_EQ(loadTextCatalogue(propertyBag), std::nullopt);
     }
     std::string savedLanguage() {
         PropertyBag bag;
@@ -54,6 +54,7 @@ protected:
 
     fs::path root;
     Directories saved;
+    PropertyBag propertyBag; // the run's settings
 };
 
 TEST_F(LangChoiceTest, SupportedSystemLanguageIsChosenSavedAndThenWins) {
@@ -90,12 +91,12 @@ TEST_F(LangChoiceTest, GetGivesTheKeyForMissingTextsAndNoInputForNothing) {
 TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
     start("sv");
     const std::string before = fs::exists(pathFor("s.cfg", Dir::Documents)) ? *readFile(pathFor("s.cfg", Dir::Documents)) : "";
-    lang.set("es");
-    lang.set("sv");
-    lang.set(std::nullopt);
+    lang.set("es", propertyBag);
+    lang.set("sv", propertyBag);
+    lang.set(std::nullopt, propertyBag);
     EXPECT_EQ(language, "sv");
     EXPECT_EQ(*readFile(pathFor("s.cfg", Dir::Documents)), before);
-    lang.set("no");
+    lang.set("no", propertyBag);
     EXPECT_EQ(language, "no");
     EXPECT_EQ(savedLanguage(), "no");
 }
@@ -114,14 +115,14 @@ TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
     steps.showFlag = [&] { calls.push_back("flag:" + language); };
 
     trace().clear();
-    changeLanguage("fr", &listener, steps);
+    changeLanguage("fr", propertyBag, &listener, steps);
     EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "listener:fr", "func", "flag:fr"}));
     std::vector<std::string> events;
     for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
     EXPECT_EQ(events, (std::vector<std::string>{"language_language changed", "language_language changed to fr"}));
 
     calls.clear();
-    changeLanguage("fr", &listener, steps); // the same language: the whole sequence all the same
+    changeLanguage("fr", propertyBag, &listener, steps); // the same language: the whole sequence all the same
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 4u);
 }

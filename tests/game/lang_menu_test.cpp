@@ -31,7 +31,7 @@ protected:
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
-        loadTextCatalogue();
+        loadTextCatalogue(propertyBag);
         LanguageButtonOptions o;
         o.xWidth = o.yHeight = 100;
         o.ipadScale = 1;
@@ -39,7 +39,7 @@ protected:
         o.func = [this] { ++funcCalls; };
         o.listener = &listener;
         o.font = "Curse Casual JVE";
-        button = createLanguageButton(o);
+        button = createLanguageButton(propertyBag, o);
         stage().insert(button);
     }
     void TearDown() override {
@@ -65,6 +65,7 @@ protected:
 
     fs::path root;
     Directories saved;
+    PropertyBag propertyBag; // the run's settings
     std::shared_ptr<LanguageButton> button;
     CountingListener listener;
     int funcCalls = 0;

@@ -15,6 +15,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "storage/property_bag.h"
 
 #include <algorithm>
 #include <string>
@@ -115,10 +116,10 @@ public:
     void startGameAt(int word, bool withTutorial = false, LaunchOptions launch = {}) {
         start(std::move(launch));
         wait(700);
-        if (!withTutorial) db.unlock("first_play");
+        if (!withTutorial) gameDb().unlock("first_play");
         if (word > 1) {
-            db.updateScore("arcade", word, true);
-            db.updateCompletedScore("arcade", word, true);
+            gameDb().updateScore("arcade", word, true);
+            gameDb().updateCompletedScore("arcade", word, true);
             requestShellRebuild(); // the main menu shows the level just stored
         }
     }

@@ -25,9 +25,9 @@ long traceIndex(const std::string& kind) {
 TEST_F(AppTest, FreshStartReachesTheMainMenuWithTheStartingCounters) {
     start();
     EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
-    EXPECT_EQ(db.getCoins(), 100);
-    EXPECT_EQ(db.getBombs(), 4);
-    EXPECT_EQ(db.getReveals(), 3);
+    EXPECT_EQ(gameDb().getCoins(), 100);
+    EXPECT_EQ(gameDb().getBombs(), 4);
+    EXPECT_EQ(gameDb().getReveals(), 3);
     EXPECT_EQ(gameRules().letterKeyboardAmount, 14);
     EXPECT_DOUBLE_EQ(gameRules().regularIphoneScale, 1.1833333333333333);
     EXPECT_TRUE(gameRules().releaseBuild);
@@ -57,9 +57,9 @@ TEST_F(AppTest, StepsRunInOrder) {
     std::ofstream(root / "docs" / "s.cfg") << "language=de\n";
     start();
     EXPECT_EQ(language, "de");
-    db.updateScore("arcade", 5);
-    const std::string germanKey = db.dbid().at("score_arcade") + db.dbid().at("lang_de");
-    EXPECT_TRUE(db.box()->get(germanKey));
+    gameDb().updateScore("arcade", 5);
+    const std::string germanKey = gameDb().dbid().at("score_arcade") + gameDb().dbid().at("lang_de");
+    EXPECT_TRUE(gameDb().box()->get(germanKey));
 
     // Chrome first, the audio mode after the settings, the badge near the end.
     const long status = traceIndex("statusBar"), audio = traceIndex("audioMode"), badge = traceIndex("badge");
@@ -71,13 +71,26 @@ TEST_F(AppTest, StepsRunInOrder) {
     EXPECT_EQ(trace().lines()[static_cast<size_t>(badge)]["number"], 0);
 }
 
+TEST_F(AppTest, ShutdownClosesTheStoreAndEmptiesTheSettingsBag) {
+    start();
+    gameSettings().setProperty("sound", false);
+    EXPECT_TRUE(gameDb().isOpen());
+    EXPECT_EQ(gameSettings().file(), root / "docs" / "s.cfg");
+    shutdownGame();
+    EXPECT_FALSE(gameDb().isOpen());
+    EXPECT_TRUE(gameSettings().file().empty());
+    EXPECT_FALSE(gameSettings().has("sound"));
+    gameSettings().setProperty("sound", true); // an empty bag writes no file
+    EXPECT_EQ(*readFile(root / "docs" / "s.cfg"), "sound=false\n");
+}
+
 TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
     start();
-    db.changeBombs(-3);
-    db.updateScore("arcade", 12);
+    gameDb().changeBombs(-3);
+    gameDb().updateScore("arcade", 12);
     restart();
-    EXPECT_EQ(db.getBombs(), 1);
-    EXPECT_EQ(db.getScore("arcade"), 12);
+    EXPECT_EQ(gameDb().getBombs(), 1);
+    EXPECT_EQ(gameDb().getScore("arcade"), 12);
 
     LaunchOptions test;
     test.testBuild = true;
@@ -85,11 +98,11 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
         restart(test);
         EXPECT_FALSE(gameRules().releaseBuild);
         EXPECT_TRUE(gameRules().testDb);
-        EXPECT_EQ(db.getCoins(), 100);
-        EXPECT_EQ(db.getBombs(), 4);
-        EXPECT_EQ(db.getReveals(), 3);
-        EXPECT_EQ(db.getScore("arcade"), 1);
-        db.changeReveals(-3);
+        EXPECT_EQ(gameDb().getCoins(), 100);
+        EXPECT_EQ(gameDb().getBombs(), 4);
+        EXPECT_EQ(gameDb().getReveals(), 3);
+        EXPECT_EQ(gameDb().getScore("arcade"), 1);
+        gameDb().changeReveals(-3);
     }
 }
 
@@ -110,10 +123,10 @@ TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
         start();
         EXPECT_TRUE(statuses().empty()) << "not under the splash";
         wait(1000);
-        db.updateScore("arcade", 12);
-        db.changeBombs(-1);
+        gameDb().updateScore("arcade", 12);
+        gameDb().changeBombs(-1);
         wait(500);
-        EXPECT_EQ(db.getScore("arcade"), 12) << "kept for the rest of the run";
+        EXPECT_EQ(gameDb().getScore("arcade"), 12) << "kept for the rest of the run";
         if (healthy) {
             EXPECT_TRUE(statuses().empty());
         } else {

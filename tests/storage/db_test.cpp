@@ -33,6 +33,7 @@ protected:
         return n;
     }
 
+    Db db; // the store under test
     Rules rules;
     std::unique_ptr<KeyValueStore> store;
     struct SettableLanguage final : LanguageSource {

@@ -47,7 +47,6 @@ protected:
     void TearDown() override {
         setMediaProbe(nullptr);
         resetAudio();
-        propertyBag.reset();
         std::filesystem::remove_all(dir);
     }
     void waitMs(double ms) {
@@ -299,21 +298,22 @@ TEST_F(KitTest, TouchCancelPlateSwallowsTouches) {
 
 TEST_F(KitTest, SoundSwitchAndDelayedEffects) {
     auto played = [] { return trace().linesOfKind("sound").size(); };
-    propertyBag.setProperty("sound", false);
-    playButtonSound();
+    PropertyBag settings; // no file
+    settings.setProperty("sound", false);
+    playButtonSound(settings);
     EXPECT_EQ(played(), 0u);
-    propertyBag.setProperty("sound", true);
-    playFX(std::nullopt);
-    playButtonSound();
+    settings.setProperty("sound", true);
+    playFX(settings, std::nullopt);
+    playButtonSound(settings);
     EXPECT_EQ(played(), 1u);
     // A delayed effect is dropped when a new screen cancels all timers.
     FxOptions later;
     later.delayMs = 1000;
-    playFX(std::string("win_screen"), later);
+    playFX(settings, std::string("win_screen"), later);
     timerManager().cancelAll();
     waitMs(1100);
     EXPECT_EQ(played(), 1u);
-    playFX(std::string("win_screen"), later);
+    playFX(settings, std::string("win_screen"), later);
     waitMs(1100);
     EXPECT_EQ(played(), 2u);
 }

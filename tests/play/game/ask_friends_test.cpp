@@ -153,13 +153,13 @@ TEST_F(AskFriendsTest, FacebookIsExplainedUntilThePlayerConfirmsOnceThenPostsAtO
     ASSERT_TRUE(pressAlertButton(1)); // cancel: nothing posted, asked again next time
     wait(200);
     EXPECT_TRUE(fb.logins.empty());
-    EXPECT_FALSE(db.isUnlocked("facebookhintbuttonpressed"));
+    EXPECT_FALSE(gameDb().isUnlocked("facebookhintbuttonpressed"));
 
     press(q->hg->fbBtn);
     ASSERT_TRUE(alertOpen());
     ASSERT_TRUE(pressAlertButton(2));
     wait(200);
-    EXPECT_TRUE(db.isUnlocked("facebookhintbuttonpressed"));
+    EXPECT_TRUE(gameDb().isUnlocked("facebookhintbuttonpressed"));
     ASSERT_EQ(fb.requests.size(), 1u);
     EXPECT_EQ(fb.requests[0].path, "me/photos");
     EXPECT_EQ(fb.requests[0].picture, pathFor("OrvindaHelp.jpg", Dir::Temporary));

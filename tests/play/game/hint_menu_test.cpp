@@ -58,12 +58,12 @@ protected:
         return out;
     }
     static std::string headline(HintMenu& m) { return texts(*m.headline).back(); }
-    static bool granted(const std::string& action) { return db.isUnlocked("bonus_" + action); }
+    static bool granted(const std::string& action) { return gameDb().isUnlocked("bonus_" + action); }
     // Opens the menu on a fresh installation's flag of `action`, taps its
     // row and lets the credit come; checks the flag, the hints paid and the
     // row against `paid`. False when the row could not be tapped.
     static bool payOutcome(const std::string& action, bool paid) {
-        db.lock("bonus_" + action);
+        gameDb().lock("bonus_" + action);
         auto m = openFromBar();
         if (!m) return false;
         auto r = row(*m, action);
@@ -72,7 +72,7 @@ protected:
         m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
         const BonusActionValue value = bonusActionValue(gameRules(), action);
         const auto count = [&] {
-            return value.hint == HintKind::Bomb ? db.getBombs() : db.getReveals();
+            return value.hint == HintKind::Bomb ? gameDb().getBombs() : gameDb().getReveals();
         };
         const int before = count();
         const long started = events("bonushints_" + action);
@@ -138,7 +138,7 @@ TEST_F(HintMenuTest, OnlyTheTweetLabelNamesTheGame) {
 
 TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) {
     startOn("ios");
-    const int reveals = db.getReveals();
+    const int reveals = gameDb().getReveals();
     auto m = openFromBar();
     ASSERT_TRUE(m);
     auto fblike = row(*m, "fblike");
@@ -150,14 +150,14 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     EXPECT_EQ(events("bonushints_fblike"), 1);
     EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().fbLikeLink});
     EXPECT_FLOAT_EQ(fblike->alpha, 0.4f);
-    EXPECT_EQ(db.getReveals(), reveals);
+    EXPECT_EQ(gameDb().getReveals(), reveals);
 
     wait(900);
     EXPECT_EQ(sounds("ka_ching"), 0);
     EXPECT_FALSE(find("purchasePopup"));
     wait(150);
     EXPECT_EQ(sounds("ka_ching"), 1);
-    EXPECT_EQ(db.getReveals(), reveals + 1);
+    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
     auto popup = findAs<Group>("purchasePopup");
     ASSERT_TRUE(popup);
     EXPECT_EQ(findAs<Image>("img", *popup)->file(), "images/purchased_reveal.png");
@@ -169,7 +169,7 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     // Paid once: the dimmed row no longer reacts (a release build).
     tapOn(*fblike);
     wait(1100);
-    EXPECT_EQ(db.getReveals(), reveals + 1);
+    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
     EXPECT_EQ(events("bonushints_unlocked_fblike"), 1);
     wait(2600);
     EXPECT_FALSE(find("purchasePopup"));
@@ -253,7 +253,7 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
         startOn("ios");
         c.script(recorders());
         const bool paidAtTap = std::string(c.action) == "sms" && c.paid;
-        db.lock(std::string("bonus_") + c.action);
+        gameDb().lock(std::string("bonus_") + c.action);
         auto m = openFromBar();
         ASSERT_TRUE(m);
         auto r = row(*m, c.action);
@@ -285,7 +285,7 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
 
 TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     startOn("ios");
-    const int reveals = db.getReveals();
+    const int reveals = gameDb().getReveals();
     auto m = openFromBar();
     ASSERT_TRUE(m);
     auto r = row(*m, "facebook");
@@ -293,7 +293,7 @@ TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     tapOn(*r);
     wait(1500);
     EXPECT_EQ(recorders().facebook->requests.size(), 2u); // both posted
-    EXPECT_EQ(db.getReveals(), reveals + bonusActionValue(gameRules(), "facebook").amount);
+    EXPECT_EQ(gameDb().getReveals(), reveals + bonusActionValue(gameRules(), "facebook").amount);
     EXPECT_EQ(events("bonushints_unlocked_facebook"), 1);
 }
 
@@ -310,7 +310,7 @@ TEST_F(HintMenuTest, ADragOfMoreThanSixteenUnitsScrollsAndATapThatMovesLessActs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.back());
         startOn("ios");
-        db.lock("bonus_newsletter");
+        gameDb().lock("bonus_newsletter");
         auto m = openFromBar();
         ASSERT_TRUE(m);
         m->scrollView->scrollToY(-50); // room to scroll either way
@@ -345,8 +345,8 @@ TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
         startOn("ios");
         const std::string opener = c.opener;
         if (opener == "bomb" || opener == "reveal") {
-            db.changeBombs(-db.getBombs());
-            db.changeReveals(-db.getReveals());
+            gameDb().changeBombs(-gameDb().getBombs());
+            gameDb().changeReveals(-gameDb().getReveals());
             pressPlay();
             ASSERT_TRUE(question());
             tapOn(*question()->hg->hintButtons.at(*hintKindNamed(opener)));
@@ -397,7 +397,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
 
 TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt) {
     startOn("ios");
-    db.changeReveals(-db.getReveals());
+    gameDb().changeReveals(-gameDb().getReveals());
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
@@ -416,13 +416,13 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     q = question();
     ASSERT_TRUE(q);
     wait(500);
-    EXPECT_EQ(db.getReveals(), 1);
+    EXPECT_EQ(gameDb().getReveals(), 1);
     EXPECT_TRUE(find("purchasePopup"));
     auto& fresh = *q->hg->hintButtons.at(HintKind::Reveal);
     EXPECT_EQ(texts(*fresh.txtG).back(), "1");
 
     tapOn(fresh);
-    EXPECT_EQ(db.getReveals(), 0);
+    EXPECT_EQ(gameDb().getReveals(), 0);
     int fixed = 0;
     for (const auto& s : q->wc->slots)
         if (s->childTile && s->childTile->isFixed && s->value != " ") ++fixed;
@@ -432,7 +432,7 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
 
 TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     startOn("ios");
-    db.changeBombs(-db.getBombs());
+    gameDb().changeBombs(-gameDb().getBombs());
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
@@ -446,7 +446,7 @@ TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     tapOn(*row(*m, "newsletter"));
     wait(1100);
     EXPECT_EQ(texts(*bomb.txtG).back(), "1");
-    EXPECT_EQ(db.getBombs(), 1);
+    EXPECT_EQ(gameDb().getBombs(), 1);
 }
 
 TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds) {
@@ -477,11 +477,11 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
         EXPECT_TRUE(popup->isRemoved());
     }
     // The store shows it for a gain that is not silent.
-    db.changeBombs(2);
+    gameDb().changeBombs(2);
     EXPECT_TRUE(find("purchasePopup"));
     wait(2700);
-    db.changeBombs(2, true);
-    db.changeReveals(-1);
+    gameDb().changeBombs(2, true);
+    gameDb().changeReveals(-1);
     EXPECT_FALSE(find("purchasePopup"));
 }
 
@@ -491,11 +491,11 @@ TEST_F(HintMenuTest, RevealsFromAPushMessageShowOnTheRevealButtonAtOnce) {
     auto q = question();
     ASSERT_TRUE(q);
     auto& reveal = *q->hg->hintButtons.at(HintKind::Reveal);
-    const int before = db.getReveals();
+    const int before = gameDb().getReveals();
     ASSERT_TRUE(deliverNotification({{"alert", "Free reveals!"}, {"custom", {{"coins", 3}}}}));
     ASSERT_TRUE(pressAlertButton(2));
     wait(3100);
-    EXPECT_EQ(db.getReveals(), before + 3);
+    EXPECT_EQ(gameDb().getReveals(), before + 3);
     EXPECT_EQ(texts(*reveal.txtG).back(), std::to_string(before + 3));
     EXPECT_TRUE(find("purchasePopup"));
 }

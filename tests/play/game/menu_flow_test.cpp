@@ -45,7 +45,7 @@ TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
     auto rate = find("rate");
     tapOn(*rate);
     EXPECT_EQ(rate->alpha, 0.0f); // gone at once
-    EXPECT_TRUE(db.isUnlocked("ratemainmenu"));
+    EXPECT_TRUE(gameDb().isUnlocked("ratemainmenu"));
 
     restart();
     wait(700);
@@ -85,7 +85,7 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
 
 TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     startAndPlay();
-    db.updateScore("arcade", 5);
+    gameDb().updateScore("arcade", 5);
     tapOn(*topBar(gameLayers())->backIcon);
     EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
     wait(520);
@@ -101,7 +101,7 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     tapOn(*find("play"));
     wait(600);
     EXPECT_EQ(question()->number, 5);
-    lang.set("de");
+    lang.set("de", gameSettings());
     requestShellRebuild();
     EXPECT_EQ(shownLevel(), "1");
     EXPECT_EQ(static_cast<const Image&>(*topBar(gameLayers())->logo).file(),
@@ -112,7 +112,7 @@ TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
     start();
     wait(700);
     const int n = static_cast<int>(contentMaster["arcade"].size());
-    db.updateScore("arcade", n + 1);
+    gameDb().updateScore("arcade", n + 1);
     requestShellRebuild();
     EXPECT_EQ(shownLevel(), std::to_string(n + 1));
     tapOn(*find("play"));

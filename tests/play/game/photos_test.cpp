@@ -85,9 +85,9 @@ TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     auto tile = q->kb->tiles[0];
     tapOn(*tile);
     EXPECT_EQ(tile->alpha, 1.0f);
-    const int reveals = db.getReveals();
+    const int reveals = gameDb().getReveals();
     tap(160, 440);
-    EXPECT_EQ(db.getReveals(), reveals);
+    EXPECT_EQ(gameDb().getReveals(), reveals);
     tap(20, 80); // a corner of another photo, outside the enlarged one
     for (const auto& p : q->imgG->imgs)
         if (p != photo) {

@@ -13,8 +13,8 @@ protected:
     std::shared_ptr<CompletedGroup> finishCategory(LaunchOptions launch = {}) {
         startGameAt(1, false, std::move(launch));
         const int last = static_cast<int>(contentMaster["arcade"].size());
-        db.updateScore("arcade", last, true);
-        db.updateCompletedScore("arcade", last, true);
+        gameDb().updateScore("arcade", last, true);
+        gameDb().updateCompletedScore("arcade", last, true);
         if (!playAndSolve(last)) return nullptr;
         pressNext();
         return findAs<CompletedGroup>("completed");
@@ -26,10 +26,10 @@ TEST_F(CompletedTest, TheLastWordLeadsHereAndRestartGoesToWordOneOnce) {
     ASSERT_TRUE(done);
     const int words = static_cast<int>(contentMaster["arcade"].size());
     EXPECT_EQ(sounds("final_screen"), 1);
-    EXPECT_TRUE(db.isUnlocked("completed_arcade"));
+    EXPECT_TRUE(gameDb().isUnlocked("completed_arcade"));
     EXPECT_EQ(events("game_completedGategory"), 1);
     EXPECT_EQ(events("game_completedGategory_arcade"), 1);
-    EXPECT_EQ(db.getScore("arcade"), words + 1);
+    EXPECT_EQ(gameDb().getScore("arcade"), words + 1);
 
     const long questions = events("game_newQuestion");
     tapOn(*done->resetButton);
@@ -43,9 +43,9 @@ TEST_F(CompletedTest, TheLastWordLeadsHereAndRestartGoesToWordOneOnce) {
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->number, 1);
-    EXPECT_EQ(db.getScore("arcade"), 1);
+    EXPECT_EQ(gameDb().getScore("arcade"), 1);
     // The furthest word reached stays, so replayed words pay no bonus.
-    EXPECT_EQ(db.getCompletedScore("arcade"), words + 1);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), words + 1);
     EXPECT_TRUE(q->categoryIsComplete);
 }
 
@@ -56,7 +56,7 @@ TEST_F(CompletedTest, ReopeningTheCategoryShowsTheScreenAgain) {
     pressPlay();
     EXPECT_TRUE(find("completed"));
     EXPECT_EQ(sounds("final_screen"), 2);
-    EXPECT_TRUE(db.isUnlocked("completed_arcade"));
+    EXPECT_TRUE(gameDb().isUnlocked("completed_arcade"));
 }
 
 TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
@@ -88,7 +88,7 @@ TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
     ASSERT_TRUE(menu && menu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code);
+        lang.set(code, gameSettings());
         auto done = std::dynamic_pointer_cast<CompletedGroup>(
             newCompletedGroup({"arcade", {}, menu->features}));
         ASSERT_TRUE(done);

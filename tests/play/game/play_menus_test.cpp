@@ -42,17 +42,17 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(soundOn());
+    EXPECT_TRUE(soundOn(gameSettings()));
     const long pops = sounds("pop_effect");
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_FALSE(soundOn());
+    EXPECT_FALSE(soundOn(gameSettings()));
     EXPECT_NE(settingsFile().find("sound=false"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
     EXPECT_EQ(menu->soundBlock->caption->text(), lang.get("settings_off_sound"));
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_TRUE(soundOn());
+    EXPECT_TRUE(soundOn(gameSettings()));
     EXPECT_NE(settingsFile().find("sound=true"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_on.png");
     EXPECT_EQ(sounds("pop_effect"), pops); // the switch makes no button sound
@@ -61,7 +61,7 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     tapOn(*menu->soundBlock->soundSwitch);
     restart();
     wait(700);
-    EXPECT_FALSE(soundOn());
+    EXPECT_FALSE(soundOn(gameSettings()));
     menu = openSettings();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
@@ -108,7 +108,7 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     ASSERT_TRUE(pressAlertButton(2));
     tapOn(*menu->restartButton);
     ASSERT_TRUE(cancelOpenAlert());
-    EXPECT_EQ(db.getScore("arcade"), 50);
+    EXPECT_EQ(gameDb().getScore("arcade"), 50);
     EXPECT_FALSE(menu->isRemoved());
 
     tapOn(*menu->restartButton);
@@ -117,8 +117,8 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     EXPECT_EQ(alerts.back().value("title", ""), lang.get("restart_warning_headline"));
     ASSERT_TRUE(pressAlertButton(1));
     wait(100);
-    EXPECT_EQ(db.getScore("arcade"), 1);
-    EXPECT_EQ(db.getCompletedScore("arcade"), 50);
+    EXPECT_EQ(gameDb().getScore("arcade"), 1);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 50);
     EXPECT_EQ(levelShown(), "1");
     EXPECT_TRUE(findAs<SettingsMenu>("info"));
     EXPECT_TRUE(menu->isRemoved());
@@ -166,7 +166,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     ASSERT_TRUE(mainMenu && mainMenu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code);
+        lang.set(code, gameSettings());
         auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(*mainMenu->features));
         ASSERT_TRUE(info && info->text && info->plateImage);
         EXPECT_FLOAT_EQ(info->maxWidth, code == "de" || code == "fr" ? 310.0f : 280.0f);

@@ -17,7 +17,7 @@ protected:
         for (int i = 0; i < count; ++i) {
             auto q = question();
             ASSERT_TRUE(q);
-            const int number = db.getScore("arcade");
+            const int number = gameDb().getScore("arcade");
             ASSERT_EQ(q->number, number);
             const auto& key = contentMaster["arcade"][static_cast<size_t>(number - 1)];
             ASSERT_EQ(q->word, contentNames[language][key].word);
@@ -53,7 +53,7 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         launch.systemLanguage = code;
         startGameAt(1, false, launch);
         ASSERT_EQ(language, code);
-        const int reveals = db.getReveals(), bombs = db.getBombs();
+        const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
         int paidReveals = 0, paidBombs = 0;
         auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
         ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
@@ -70,9 +70,9 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         if (HasFatalFailure()) return;
 
         EXPECT_TRUE(findAs<CompletedGroup>("completed"));
-        EXPECT_EQ(db.getScore("arcade"), words + 1);
-        EXPECT_EQ(db.getReveals(), reveals + paidReveals);
-        EXPECT_EQ(db.getBombs(), bombs + paidBombs);
+        EXPECT_EQ(gameDb().getScore("arcade"), words + 1);
+        EXPECT_EQ(gameDb().getReveals(), reveals + paidReveals);
+        EXPECT_EQ(gameDb().getBombs(), bombs + paidBombs);
         EXPECT_EQ(events("game_wonWord"), words);
         stop();
         std::filesystem::remove_all(root / "docs");
@@ -89,22 +89,22 @@ TEST_F(PlayThroughTest, SwitchingLanguageHalfwayLeavesTheOtherLanguagesProgressA
     backToMainMenu();
 
     chooseLanguage("de");
-    EXPECT_EQ(db.getScore("arcade"), 1);
+    EXPECT_EQ(gameDb().getScore("arcade"), 1);
     pressPlay();
     playWords(5);
     if (HasFatalFailure()) return;
     backToMainMenu();
-    EXPECT_EQ(db.getScore("arcade"), 6);
+    EXPECT_EQ(gameDb().getScore("arcade"), 6);
 
     chooseLanguage("en");
-    EXPECT_EQ(db.getScore("arcade"), half + 1);
-    EXPECT_EQ(db.getCompletedScore("arcade"), half + 1);
+    EXPECT_EQ(gameDb().getScore("arcade"), half + 1);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), half + 1);
     pressPlay();
     playWords(1);
     if (HasFatalFailure()) return;
     backToMainMenu();
     chooseLanguage("de");
-    EXPECT_EQ(db.getScore("arcade"), 6);
+    EXPECT_EQ(gameDb().getScore("arcade"), 6);
 }
 
 } // namespace

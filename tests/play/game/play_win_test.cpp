@@ -48,7 +48,7 @@ protected:
         startGameAt(number);
         Result r;
         PopupWatch popups;
-        const int reveals = db.getReveals(), bombs = db.getBombs();
+        const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
         if (!playAndSolve(number)) return r;
         r.popups = static_cast<int>(popups.seen().size());
         auto cbg = findAs<BonusArea>("cbg");
@@ -57,8 +57,8 @@ protected:
         if (cbg->theText) r.text = flat(texts(*cbg->theText));
         for (const auto& g : cbg->bonusGroups)
             r.icons.push_back(g->name);
-        r.reveals = db.getReveals() - reveals;
-        r.bombs = db.getBombs() - bombs;
+        r.reveals = gameDb().getReveals() - reveals;
+        r.bombs = gameDb().getBombs() - bombs;
         return r;
     }
 };
@@ -111,9 +111,9 @@ TEST_F(WinPanelTest, OtherWordsTellWhatIsToComeAndPayNothing) {
 
 TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
     startGameAt(1);
-    db.updateCompletedScore("arcade", 40, true); // solved up to word 39 once
-    db.updateScore("arcade", 10, true);          // then restarted and replayed
-    const int reveals = db.getReveals(), bombs = db.getBombs();
+    gameDb().updateCompletedScore("arcade", 40, true); // solved up to word 39 once
+    gameDb().updateScore("arcade", 10, true);          // then restarted and replayed
+    const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
@@ -123,11 +123,11 @@ TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
     ASSERT_TRUE(cbg && cbg->theText);
     EXPECT_EQ(flat(texts(*cbg->theText)), flat({lang.get("win_coinbonus_alreadycomplete")}));
     EXPECT_FLOAT_EQ(cbg->theText->alpha, 0.8f);
-    EXPECT_EQ(db.getReveals(), reveals);
-    EXPECT_EQ(db.getBombs(), bombs);
+    EXPECT_EQ(gameDb().getReveals(), reveals);
+    EXPECT_EQ(gameDb().getBombs(), bombs);
     EXPECT_FALSE(q->isLevelBonus);
-    EXPECT_EQ(db.getScore("arcade"), 11);
-    EXPECT_EQ(db.getCompletedScore("arcade"), 40); // never lowered
+    EXPECT_EQ(gameDb().getScore("arcade"), 11);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 40); // never lowered
 }
 
 TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
@@ -138,8 +138,8 @@ TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
     const auto n = static_cast<double>(q->wordArray.size());
     solve(*q);
     // Stored before the panel, touches off.
-    EXPECT_EQ(db.getScore("arcade"), 2);
-    EXPECT_EQ(db.getCompletedScore("arcade"), 2);
+    EXPECT_EQ(gameDb().getScore("arcade"), 2);
+    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 2);
     EXPECT_FALSE(q->canPressButtons);
     EXPECT_EQ(events("game_wonWord"), 1);
     EXPECT_EQ(sounds("correct_word"), 1);
@@ -156,16 +156,16 @@ TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
-    const int reveals = db.getReveals(), bombs = db.getBombs();
+    const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
     solve(*q);
     auto back = find("backIcon");
     ASSERT_TRUE(back);
     tapOn(*back);
     wait(3000);
     EXPECT_FALSE(find("winGroup"));
-    EXPECT_EQ(db.getReveals(), reveals);
-    EXPECT_EQ(db.getBombs(), bombs);
-    EXPECT_EQ(db.getScore("arcade"), 11);
+    EXPECT_EQ(gameDb().getReveals(), reveals);
+    EXPECT_EQ(gameDb().getBombs(), bombs);
+    EXPECT_EQ(gameDb().getScore("arcade"), 11);
     EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 }
 
@@ -197,7 +197,7 @@ TEST_F(WinPanelTest, TheTutorialTakesFiveTapsAndShowsOncePerInstallation) {
     const long pops = sounds("pop_effect");
     auto tut = findAs<Tutorial>("tut");
     ASSERT_TRUE(tut);
-    EXPECT_TRUE(db.isUnlocked("first_play"));
+    EXPECT_TRUE(gameDb().isUnlocked("first_play"));
     for (int slide = 1; slide <= 4; ++slide) {
         EXPECT_EQ(tut->current, slide);
         EXPECT_EQ(flat(texts(*tut->slide))

@@ -181,7 +181,7 @@ TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLo
 
     // What the language menu tells once the language is set; the shell is
     // not rebuilt here, so what changes is these features' own doing.
-    lang.set("de");
+    lang.set("de", gameSettings());
     menu()->features->languageChange.languageChanged();
     EXPECT_EQ(caption(), "Mehr Apps!");
     ASSERT_TRUE(carousel()->carousel);

@@ -40,13 +40,13 @@ protected:
             o.notification = m.dump();
             start(o);
             watchPopups();
-            before = db.getReveals();
+            before = gameDb().getReveals();
             wait(700);
             return;
         }
         startGameAt(1);
         watchPopups();
-        before = db.getReveals();
+        before = gameDb().getReveals();
         if (how == Arrival::JustResumed || how == Arrival::ResumedLongAgo) {
             dispatchSystemEvent("applicationSuspend");
             dispatchSystemEvent("applicationResume");
@@ -118,9 +118,9 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
 
         // The reveals come three seconds later, with the coin sound and the notice.
         wait(2200);
-        EXPECT_EQ(db.getReveals(), before);
+        EXPECT_EQ(gameDb().getReveals(), before);
         wait(900);
-        EXPECT_EQ(db.getReveals(), before + (c.acts ? 3 : 0));
+        EXPECT_EQ(gameDb().getReveals(), before + (c.acts ? 3 : 0));
         EXPECT_EQ(sounds("ka_ching"), c.acts ? 1 : 0);
         EXPECT_EQ(popups->seen(),
                   c.acts ? std::vector<std::string>{"reveal 3"} : std::vector<std::string>{});
@@ -159,12 +159,12 @@ TEST_F(PushMessages, OnlyAPositiveWholeCoinsValueBelowAThousandGrants) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins.dump());
         trace().clear();
-        const int start = db.getReveals();
+        const int start = gameDb().getReveals();
         dispatchSystemEvent("applicationSuspend");
         dispatchSystemEvent("applicationResume");
         ASSERT_TRUE(deliverNotification(message({{"coins", c.coins}})));
         wait(3100);
-        EXPECT_EQ(db.getReveals() - start, c.granted);
+        EXPECT_EQ(gameDb().getReveals() - start, c.granted);
         EXPECT_EQ(events("push_coins_regular"), c.granted ? 1 : 0);
         EXPECT_EQ(sounds("ka_ching"), c.granted ? 1 : 0);
     }

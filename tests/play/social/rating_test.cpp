@@ -148,7 +148,7 @@ TEST_F(AppRatingTest, TheMainMenuRateButtonOpensTheReviewPageAndGoes) {
     EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().rateLink});
     EXPECT_EQ(events("rate_rateOpened_mainmenu"), 1);
     EXPECT_FLOAT_EQ(rate->alpha, 0);
-    EXPECT_TRUE(db.isUnlocked("ratemainmenu"));
+    EXPECT_TRUE(gameDb().isUnlocked("ratemainmenu"));
 }
 
 TEST_F(AppRatingTest, ThePromptComesOnTheSeventhStartAndTheSeventhReturn) {
