@@ -10,6 +10,7 @@
 #include "storage/rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)orv::fuzz::engine();
     static const orv::fuzz::Scratch scratch;
     if (size < 1) return 0;
     const char* const files[] = {"content/master.json", "content/credits.json", "content/names/en.json",

@@ -1,7 +1,8 @@
 #pragma once
-// What the fuzz targets share: the input as text, and a private scratch
-// folder (made once per process) to put it in where a loader reads files.
+// What the fuzz targets share: the engine, the input as text, and a private
+// scratch folder (made once per process) to put it in where a loader reads files.
 #include "platform/base/files.h"
+#include "platform/engine/engine.h"
 
 #include <unistd.h>
 
@@ -14,6 +15,13 @@ namespace orv::fuzz {
 
 inline std::string text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The engine the targets run on: one for the whole fuzzing run, as one app
+// has one. Each target asks for it first, so it is in use for every input.
+inline Engine& engine() {
+    static Engine e;
+    return e;
 }
 
 // Removed when the process ends normally; libFuzzer ends it with exit().

@@ -46,6 +46,7 @@ void settle() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)orv::fuzz::engine();
     static World world;
     if (size < 1) return 0;
     orv::RecordingHttp& http = *orv::recorders().http;

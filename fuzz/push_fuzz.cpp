@@ -5,6 +5,7 @@
 #include "push/push_message.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)orv::fuzz::engine();
     const auto raw = orv::pushMessageJson(orv::fuzz::text(data, size));
     if (!raw) return 0;
     const orv::PushMessage message = orv::parsePushMessage(*raw);

@@ -10,8 +10,7 @@
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One engine for the whole fuzzing run, as one app would have.
-    static orv::Engine engine;
+    orv::Engine& engine = orv::fuzz::engine();
     std::istringstream lines(orv::fuzz::text(data, size));
     std::ostringstream out, err;
     orv::ScriptDriver driver(engine, nullptr, out, err);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    (void)orv::fuzz::engine();
     static const orv::fuzz::Scratch scratch;
     const auto file = scratch.path() / "s.cfg";
     scratch.write("s.cfg", orv::fuzz::text(data, size));
