@@ -85,7 +85,7 @@ std::optional<int> languageTable(const Args& args, ToolConsole& console, std::os
         generateContentFileLang(console, code, splitCommas(args[1]), splitCommas(args[2]));
         return 0;
     }
-    const GeneratorSources sources = generatorSources(gameRules());
+    const GeneratorSources sources = generatorSources(gameRules(), gameContent());
     const WordList* list = sources.listFor(code);
     if (!list || list->words.empty()) {
         err << "no word list for \"" << code << "\"\n";
@@ -110,7 +110,7 @@ const std::map<std::string, Tool>& toolTable() {
               if (a.size() > 1) return 2;
               const std::string code = a.empty() ? "en" : a[0];
               if (!knownLanguage(code, err)) return 2;
-              generateContentFile(gameRules(), code);
+              generateContentFile(gameRules(), gameContent(), code);
               return 0;
           }}},
         {"generateContentFileLang",
@@ -119,32 +119,32 @@ const std::map<std::string, Tool>& toolTable() {
          {"generateCreditsFile",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              generateCreditsFile(console, gameRules());
+              generateCreditsFile(console, gameRules(), gameContent());
               return 0;
           }}},
         {"checkContent",
          {"checkContent [CODE]",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (a.size() > 1) return 2;
-              return checked(checkContent(console, gameRules(), a.empty() ? "en" : a[0]));
+              return checked(checkContent(console, gameRules(), gameContent(), a.empty() ? "en" : a[0]));
           }}},
         {"checkImages",
          {"checkImages",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkImages(console, gameRules()));
+              return checked(checkImages(console, gameRules(), gameContent()));
           }}},
         {"checkCredits",
          {"checkCredits",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCredits(console, gameRules()));
+              return checked(checkCredits(console, gameRules(), gameContent()));
           }}},
         {"checkForDoubles",
          {"checkForDoubles",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkForDoubles(console, gameRules()));
+              return checked(checkForDoubles(console, gameRules(), gameContent()));
           }}},
         {"testTextKeys",
          {"testTextKeys",
@@ -156,25 +156,25 @@ const std::map<std::string, Tool>& toolTable() {
          {"checkCaptions",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCaptions(console, gameRules()));
+              return checked(checkCaptions(console, gameRules(), gameContent()));
           }}},
         {"checkPictureCopies",
          {"checkPictureCopies",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkPictureCopies(console, gameRules()));
+              return checked(checkPictureCopies(console, gameRules(), gameContent()));
           }}},
         {"checkFillerLetters",
          {"checkFillerLetters",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkFillerLetters(console, gameRules()));
+              return checked(checkFillerLetters(console, gameRules(), gameContent()));
           }}},
         {"releaseCheck",
          {"releaseCheck",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(releaseCheck(console, gameRules()));
+              return checked(releaseCheck(console, gameRules(), gameContent()));
           }}},
         {"createScreenShotButton",
          {"createScreenShotButton",

@@ -91,7 +91,7 @@ public:
         gameDb().updateCompletedScore("arcade", word, true);
         requestShellRebuild(); // the main menu shows the level just stored
     }
-    static int words() { return static_cast<int>(contentMaster["arcade"].size()); }
+    static int words() { return static_cast<int>(gameContent().master["arcade"].size()); }
 
     bool pressPlay() {
         if (!tapOn("play")) return false;

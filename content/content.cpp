@@ -29,13 +29,13 @@ std::string stringField(const nlohmann::json& obj, const char* key) {
 
 } // namespace
 
-std::optional<std::string> loadContent() {
+std::optional<std::string> loadContent(WordContent& content) {
     std::string problem;
     auto master = readJsonObject("content/master.json", problem);
     if (!master) return problem;
     for (auto& [category, keys] : master->items()) {
         if (!keys.is_array()) return "malformed content file content/master.json";
-        auto& list = contentMaster[category];
+        auto& list = content.master[category];
         for (auto& k : keys)
             if (k.is_string()) list.push_back(k.get<std::string>());
     }
@@ -43,7 +43,7 @@ std::optional<std::string> loadContent() {
     auto credits = readJsonObject("content/credits.json", problem);
     if (!credits) return problem;
     for (auto& [key, entries] : credits->items()) {
-        auto& list = contentCredits[key];
+        auto& list = content.credits[key];
         if (!entries.is_array()) continue;
         for (auto& e : entries)
             list.push_back(e.is_object() ? Credit{stringField(e, "name"), stringField(e, "site")}
@@ -54,7 +54,7 @@ std::optional<std::string> loadContent() {
         const std::string file = "content/names/" + code + ".json";
         auto names = readJsonObject(file, problem);
         if (!names) return problem;
-        auto& table = contentNames[code];
+        auto& table = content.names[code];
         for (auto& [key, rec] : names->items()) {
             if (!rec.is_object()) return "malformed content file " + file;
             table[key] = WordRecord{stringField(rec, "word"), stringField(rec, "letters")};
@@ -63,10 +63,22 @@ std::optional<std::string> loadContent() {
     return std::nullopt;
 }
 
-void clearContent() {
-    contentMaster.clear();
-    contentNames.clear();
-    contentCredits.clear();
+int WordContent::wordCount(const std::string& category) const {
+    const auto it = master.find(category);
+    return it == master.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+const WordRecord* WordContent::record(const std::string& code, const std::string& key) const {
+    const auto table = names.find(code);
+    if (table == names.end()) return nullptr;
+    const auto it = table->second.find(key);
+    return it == table->second.end() ? nullptr : &it->second;
+}
+
+void WordContent::clear() {
+    master.clear();
+    names.clear();
+    credits.clear();
 }
 
 std::string withoutBlanks(const std::string& word) {

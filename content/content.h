@@ -19,22 +19,31 @@ struct Credit {
     std::string site;
 };
 
-// category -> word keys in playing order
-inline std::map<std::string, std::vector<std::string>> contentMaster;
-// language code -> word key -> record
-inline std::map<std::string, std::map<std::string, WordRecord>> contentNames;
-// word key -> four credits, entry i for photo i
-inline std::map<std::string, std::vector<Credit>> contentCredits;
+// The word tables of a run. Start-up owns the one the game plays with and
+// hands it to what reads it; a test may fill one of its own.
+struct WordContent {
+    // category -> word keys in playing order
+    std::map<std::string, std::vector<std::string>> master;
+    // language code -> word key -> record
+    std::map<std::string, std::map<std::string, WordRecord>> names;
+    // word key -> four credits, entry i for photo i
+    std::map<std::string, std::vector<Credit>> credits;
+
+    // The number of words of `category` (none for an unknown one).
+    [[nodiscard]] int wordCount(const std::string& category) const;
+    // `key`'s record in language `code`; nothing when the table lacks it.
+    [[nodiscard]] const WordRecord* record(const std::string& code, const std::string& key) const;
+    void clear();
+};
 
 // The order in which the word tables load.
 inline const std::vector<std::string> contentLoadOrder = {"en", "sv", "no", "da", "de", "fr", "nl"};
 
 // Loads master.json, credits.json and names/<code>.json from the resources'
-// content/ folder, in that order. On a missing or malformed file, returns
-// the problem naming the file (the game cannot run without its words) and
-// leaves the tables as loaded so far.
-[[nodiscard]] std::optional<std::string> loadContent();
-void clearContent();
+// content/ folder into `content`, in that order. On a missing or malformed
+// file, returns the problem naming the file (the game cannot run without its
+// words) and leaves the tables as loaded so far.
+[[nodiscard]] std::optional<std::string> loadContent(WordContent& content);
 
 // The answer without its blanks (the letters the player types).
 [[nodiscard]] std::string withoutBlanks(const std::string& word);

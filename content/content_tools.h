@@ -16,6 +16,7 @@ namespace orv {
 
 class Rect;
 struct Rules;
+struct WordContent;
 
 // The report file in the documents directory.
 inline const std::string debugFileName = "DEBUG.txt";
@@ -60,31 +61,35 @@ struct ToolReport {
 // English table of every category (each key as its own word) to the report
 // file only; generateContentFileLang writes `code`'s table from two parallel
 // lists, and prints it on `console` too.
-ToolReport generateContentFile(const Rules& rules, const std::string& code);
+ToolReport generateContentFile(const Rules& rules, const WordContent& content,
+                               const std::string& code);
 ToolReport generateContentFileLang(ToolConsole& console, const std::string& code,
                                    const std::vector<std::string>& keys,
                                    const std::vector<std::string>& words);
 // Credits entries from the tools' credit lines, printed and written.
-ToolReport generateCreditsFile(ToolConsole& console, const Rules& rules);
+ToolReport generateCreditsFile(ToolConsole& console, const Rules& rules,
+                               const WordContent& content);
 
 // The checks. Each prints its report on `console` and appends it to the
-// report file. The tools go through the categories of `rules`.
-ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::string& code = "en");
-ToolReport checkImages(ToolConsole& console, const Rules& rules);
-ToolReport checkCredits(ToolConsole& console, const Rules& rules);
-ToolReport checkForDoubles(ToolConsole& console, const Rules& rules);
+// report file. The tools go through the categories of `rules`, with their
+// words, letters and credits from `content`.
+ToolReport checkContent(ToolConsole& console, const Rules& rules, const WordContent& content,
+                        const std::string& code = "en");
+ToolReport checkImages(ToolConsole& console, const Rules& rules, const WordContent& content);
+ToolReport checkCredits(ToolConsole& console, const Rules& rules, const WordContent& content);
+ToolReport checkForDoubles(ToolConsole& console, const Rules& rules, const WordContent& content);
 ToolReport testTextKeys(ToolConsole& console);
 // What would give an answer away: a photo caption holding the puzzle's
 // answer in any language, a picture file that another puzzle has byte for
 // byte, and a letter of a language's answers that never shows among its
 // keyboards' filler tiles (the first 14 - answer length filler letters).
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules);
-ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules);
-ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules);
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content);
+ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules, const WordContent& content);
+ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules, const WordContent& content);
 // checkImages, checkContent for every language in list order, testTextKeys,
 // checkCredits, checkForDoubles, checkCaptions, checkPictureCopies,
 // checkFillerLetters.
-ToolReport releaseCheck(ToolConsole& console, const Rules& rules);
+ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content);
 
 // An invisible 100 x 50 touch area at the top edge, centred: a touch that
 // ends on it saves a screenshot.
@@ -107,7 +112,7 @@ struct GeneratorSources {
 };
 // Built from the content as loaded; the Portuguese, Italian and Spanish
 // lists are empty when the tools' word file cannot be read.
-[[nodiscard]] GeneratorSources generatorSources(const Rules& rules);
+[[nodiscard]] GeneratorSources generatorSources(const Rules& rules, const WordContent& content);
 // The site named in generated credits.
 inline const std::string creditsSiteName = "Noto Emoji";
 

@@ -19,17 +19,10 @@ namespace {
 
 using tools::ReportText;
 
-const std::vector<std::string>& keysOf(const std::string& category) {
+const std::vector<std::string>& keysOf(const WordContent& content, const std::string& category) {
     static const std::vector<std::string> none;
-    auto it = contentMaster.find(category);
-    return it == contentMaster.end() ? none : it->second;
-}
-
-const WordRecord* recordOf(const std::string& code, const std::string& key) {
-    auto table = contentNames.find(code);
-    if (table == contentNames.end()) return nullptr;
-    auto it = table->second.find(key);
-    return it == table->second.end() ? nullptr : &it->second;
+    auto it = content.master.find(category);
+    return it == content.master.end() ? none : it->second;
 }
 
 std::string photoFile(const std::string& category, const std::string& key, int n) {
@@ -43,9 +36,9 @@ bool photoLoads(const std::string& file) {
     return true;
 }
 
-bool creditComplete(const std::string& key, int n) {
-    auto it = contentCredits.find(key);
-    if (it == contentCredits.end() || static_cast<int>(it->second.size()) < n) return false;
+bool creditComplete(const WordContent& content, const std::string& key, int n) {
+    auto it = content.credits.find(key);
+    if (it == content.credits.end() || static_cast<int>(it->second.size()) < n) return false;
     const Credit& c = it->second[static_cast<size_t>(n - 1)];
     return !c.name.empty() && !c.site.empty();
 }
@@ -72,13 +65,14 @@ std::string captionOf(const Credit& c) {
 // The photo and credits reports share their form: per category the count
 // of the four files (or entries) of every key, and the ones that failed.
 template <class Found>
-ToolReport fourPerKeyReport(ToolConsole& console, const Rules& rules, const std::string& title, Found found) {
+ToolReport fourPerKeyReport(ToolConsole& console, const Rules& rules, const WordContent& content,
+                            const std::string& title, Found found) {
     ReportText r;
     int problems = 0;
     r.open(title);
     for (const auto& category : rules.categories) {
         r.line("Category: " + category);
-        const auto& keys = keysOf(category);
+        const auto& keys = keysOf(content, category);
         int ok = 0;
         std::string missing;
         for (const auto& key : keys)
@@ -103,18 +97,19 @@ ToolReport fourPerKeyReport(ToolConsole& console, const Rules& rules, const std:
 
 } // namespace
 
-ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::string& code) {
+ToolReport checkContent(ToolConsole& console, const Rules& rules, const WordContent& content,
+                        const std::string& code) {
     ReportText r;
     int allProblems = 0;
     r.open("Debug report: " + code);
     for (const auto& category : rules.categories) {
         r.line("CATEGORY: " + category);
         r.line();
-        const auto& keys = keysOf(category);
-        int content = 0, letters = 0, problems = 0;
+        const auto& keys = keysOf(content, category);
+        int words = 0, letters = 0, problems = 0;
         std::vector<std::string> missingWords, shortLetters;
         for (const auto& key : keys) {
-            const WordRecord* rec = recordOf(code, key);
+            const WordRecord* rec = content.record(code, key);
             const bool hasWord = rec && !rec->word.empty();
             if (hasWord && utf8Length(rec->word) > 14) {
                 // Too long for the keyboard: named on its own line and listed
@@ -124,7 +119,7 @@ ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::str
                 ++problems;
                 missingWords.push_back(key);
             } else if (hasWord) {
-                ++content;
+                ++words;
             } else {
                 ++problems;
                 missingWords.push_back(key);
@@ -141,7 +136,7 @@ ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::str
             r.line("******* PROBLEM FOUND *******");
             r.line();
         }
-        if (content != total) {
+        if (words != total) {
             r.line("Missing words:");
             for (const auto& k : missingWords)
                 r.line(k);
@@ -153,7 +148,7 @@ ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::str
                 r.line(k);
             r.line();
         }
-        r.line("Content: " + std::to_string(content) + "/" + std::to_string(total) +
+        r.line("Content: " + std::to_string(words) + "/" + std::to_string(total) +
                " (Letter combos: " + std::to_string(letters) + "/" + std::to_string(total) + ")");
         r.line("Problems found: " + std::to_string(problems));
         r.underline();
@@ -165,28 +160,28 @@ ToolReport checkContent(ToolConsole& console, const Rules& rules, const std::str
     return {r.text(), allProblems};
 }
 
-ToolReport checkImages(ToolConsole& console, const Rules& rules) {
-    return fourPerKeyReport(
-        console, rules, "Image report: ", [](const std::string& category, const std::string& key, int n) {
-            return photoLoads(photoFile(category, key, n));
-        });
-}
-
-ToolReport checkCredits(ToolConsole& console, const Rules& rules) {
-    return fourPerKeyReport(console, rules,
-                            "Credits: ", [](const std::string&, const std::string& key, int n) {
-                                return creditComplete(key, n);
+ToolReport checkImages(ToolConsole& console, const Rules& rules, const WordContent& content) {
+    return fourPerKeyReport(console, rules, content, "Image report: ",
+                            [](const std::string& category, const std::string& key, int n) {
+                                return photoLoads(photoFile(category, key, n));
                             });
 }
 
-ToolReport checkForDoubles(ToolConsole& console, const Rules& rules) {
+ToolReport checkCredits(ToolConsole& console, const Rules& rules, const WordContent& content) {
+    return fourPerKeyReport(console, rules, content, "Credits: ",
+                            [&content](const std::string&, const std::string& key, int n) {
+                                return creditComplete(content, key, n);
+                            });
+}
+
+ToolReport checkForDoubles(ToolConsole& console, const Rules& rules, const WordContent& content) {
     ReportText r;
     int problems = 0;
     std::map<std::string, int> seen; // across all categories
     r.open("Doubles: ");
     for (const auto& category : rules.categories) {
         r.line("Category: " + category);
-        for (const auto& key : keysOf(category))
+        for (const auto& key : keysOf(content, category))
             if (seen[key]++ > 0) {
                 r.line("DOUBLE FOUND: " + key);
                 ++problems;
@@ -228,18 +223,18 @@ ToolReport testTextKeys(ToolConsole& console) {
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules) {
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
     for (const auto& category : rules.categories) {
         r.line("Category: " + category);
-        for (const auto& key : keysOf(category)) {
-            auto credits = contentCredits.find(key);
-            if (credits == contentCredits.end()) continue;
+        for (const auto& key : keysOf(content, category)) {
+            auto credits = content.credits.find(key);
+            if (credits == content.credits.end()) continue;
             for (size_t n = 0; n < credits->second.size(); ++n)
                 for (const auto& code : languageList) {
-                    const WordRecord* rec = recordOf(code, key);
+                    const WordRecord* rec = content.record(code, key);
                     if (!rec || !holdsWord(captionOf(credits->second[n]), rec->word)) continue;
                     r.line("ANSWER IN CAPTION: " + key + "_" + std::to_string(n + 1) + " (" + code +
                            ": " + rec->word + ")");
@@ -254,7 +249,8 @@ ToolReport checkCaptions(ToolConsole& console, const Rules& rules) {
     return {r.text(), problems};
 }
 
-ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules) {
+ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
+                              const WordContent& content) {
     ReportText r;
     int problems = 0;
     r.open("Picture copies: ");
@@ -262,7 +258,7 @@ ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules) {
     // file has too is a copy.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;
     for (const auto& category : rules.categories)
-        for (const auto& key : keysOf(category))
+        for (const auto& key : keysOf(content, category))
             for (int n = 1; n <= 4; ++n) {
                 const std::string file = photoFile(category, key, n);
                 if (auto bytes = readFile(pathFor(file)); bytes && !bytes->empty())
@@ -285,7 +281,8 @@ ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules) {
     return {r.text(), problems};
 }
 
-ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules) {
+ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules,
+                              const WordContent& content) {
     ReportText r;
     int problems = 0;
     r.open("Filler letters: ");
@@ -294,8 +291,8 @@ ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules) {
         // the first 14 - (answer length) filler letters of each word.
         std::set<std::string> answers, fillers;
         for (const auto& category : rules.categories)
-            for (const auto& key : keysOf(category)) {
-                const WordRecord* rec = recordOf(code, key);
+            for (const auto& key : keysOf(content, category)) {
+                const WordRecord* rec = content.record(code, key);
                 if (!rec) continue;
                 size_t length = 0;
                 for (const auto& c : utf8Chars(rec->word))
@@ -324,21 +321,21 @@ ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules) {
     return {r.text(), problems};
 }
 
-ToolReport releaseCheck(ToolConsole& console, const Rules& rules) {
+ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content) {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
         all.text += part.text;
         all.problems += part.problems;
     };
-    add(checkImages(console, rules));
+    add(checkImages(console, rules, content));
     for (const auto& code : languageList)
-        add(checkContent(console, rules, code));
+        add(checkContent(console, rules, content, code));
     add(testTextKeys(console));
-    add(checkCredits(console, rules));
-    add(checkForDoubles(console, rules));
-    add(checkCaptions(console, rules));
-    add(checkPictureCopies(console, rules));
-    add(checkFillerLetters(console, rules));
+    add(checkCredits(console, rules, content));
+    add(checkForDoubles(console, rules, content));
+    add(checkCaptions(console, rules, content));
+    add(checkPictureCopies(console, rules, content));
+    add(checkFillerLetters(console, rules, content));
     return all;
 }
 

@@ -71,7 +71,7 @@ const WordList* GeneratorSources::listFor(const std::string& code) const {
     return nullptr;
 }
 
-GeneratorSources generatorSources(const Rules& rules) {
+GeneratorSources generatorSources(const Rules& rules, const WordContent& content) {
     const auto text = readFile(pathFor(kMoreWordsFile, Dir::Resources));
     auto more = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (more.is_discarded() || !more.is_object()) more = nlohmann::json::object();
@@ -79,21 +79,19 @@ GeneratorSources generatorSources(const Rules& rules) {
     GeneratorSources s;
     std::vector<std::string> keys;
     if (!rules.categories.empty()) {
-        auto it = contentMaster.find(rules.categories.front());
-        if (it != contentMaster.end())
+        auto it = content.master.find(rules.categories.front());
+        if (it != content.master.end())
             keys.assign(it->second.begin(),
                         it->second.begin() +
                             static_cast<std::ptrdiff_t>(std::min(kSourceKeys, it->second.size())));
     }
     for (const char* code : {"sv", "no", "da", "nl", "fr", "de", "en"}) {
         WordList list;
-        auto table = contentNames.find(code);
         for (const auto& key : keys) {
-            if (table == contentNames.end()) break;
-            auto rec = table->second.find(key);
-            if (rec == table->second.end() || rec->second.word.empty()) continue;
+            const WordRecord* rec = content.record(code, key);
+            if (!rec || rec->word.empty()) continue;
             list.keys.push_back(key);
-            list.words.push_back(rec->second.word);
+            list.words.push_back(rec->word);
         }
         s.lists.emplace_back(code, std::move(list));
     }
@@ -103,8 +101,8 @@ GeneratorSources generatorSources(const Rules& rules) {
         s.lists.emplace_back(code, std::move(list));
     }
     for (const auto& key : keys) {
-        auto it = contentCredits.find(key);
-        if (it == contentCredits.end() || it->second.size() < 4) continue;
+        auto it = content.credits.find(key);
+        if (it == content.credits.end() || it->second.size() < 4) continue;
         std::string line = key;
         for (size_t i = 0; i < 4; ++i)
             line += "\t" + it->second[i].name;
@@ -113,13 +111,14 @@ GeneratorSources generatorSources(const Rules& rules) {
     return s;
 }
 
-ToolReport generateContentFile(const Rules& rules, const std::string& code) {
+ToolReport generateContentFile(const Rules& rules, const WordContent& content,
+                               const std::string& code) {
     ReportText r;
     openTable(r, "en");
     for (const auto& category : rules.categories) {
         r.line("\t-- " + utf8Upper(category));
-        auto it = contentMaster.find(category);
-        if (it == contentMaster.end()) continue;
+        auto it = content.master.find(category);
+        if (it == content.master.end()) continue;
         for (const auto& key : it->second)
             entry(r, code, key, key);
     }
@@ -141,10 +140,11 @@ ToolReport generateContentFileLang(ToolConsole& console, const std::string& code
     return {r.text(), 0};
 }
 
-ToolReport generateCreditsFile(ToolConsole& console, const Rules& rules) {
+ToolReport generateCreditsFile(ToolConsole& console, const Rules& rules,
+                               const WordContent& content) {
     ReportText r;
     r.open("CREDITS FILE: ");
-    for (const auto& line : generatorSources(rules).creditLines)
+    for (const auto& line : generatorSources(rules, content).creditLines)
         r.line(creditEntry(line));
     r.close();
     tools::publish(console, r.text());

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orv::PropertyBag settings; // no file: nothing written
     (void)orv::loadTextCatalogue(settings);
     (void)orv::lang.get("word_wrong");
-    (void)orv::loadContent();
+    orv::WordContent content;
+    (void)orv::loadContent(content);
     static const orv::Rules rules; // the shipped keyboard size
-    (void)orv::resourceProblems(rules);
-    orv::clearContent();
+    (void)orv::resourceProblems(rules, content);
     orv::clearTextCatalogue();
     return 0;
 }

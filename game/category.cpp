@@ -17,20 +17,15 @@ namespace {
 
 constexpr double kSlideMs = 500;
 
-int wordCount(const std::string& category) {
-    const auto it = contentMaster.find(category);
-    return it == contentMaster.end() ? 0 : static_cast<int>(it->second.size());
-}
-
 } // namespace
 
-BonusLevels setupLevels(const Rules& rules) {
+BonusLevels setupLevels(const Rules& rules, const WordContent& content) {
     BonusLevels levels;
     const int step = rules.levelBonusSteps;
     for (const auto& category : rules.categories) {
         auto& list = levels[category];
         if (step <= 0) continue;
-        const int n = wordCount(category);
+        const int n = content.wordCount(category);
         for (int k = 1; k <= n; ++k)
             if (k % step == 0) list.push_back(k);
     }
@@ -72,7 +67,8 @@ void CategoryScreen::nextQuestion() {
     if (isRemoved()) return;
     currentWord = opt.features->db.getScore(category);
     prev = q;
-    const int length = wordCount(category);
+    const WordContent& content = opt.features->content;
+    const int length = content.wordCount(category);
     if (currentWord > length) {
         CompletedOptions c;
         c.category = category;
@@ -80,18 +76,17 @@ void CategoryScreen::nextQuestion() {
         c.features = opt.features;
         q = newCompletedGroup(c);
     } else {
-        const std::string& key = contentMaster[category][static_cast<size_t>(currentWord - 1)];
+        const std::string& key = content.master.at(category)[static_cast<size_t>(currentWord - 1)];
         QuestionOptions o;
-        const auto& names = contentNames[language];
-        if (const auto it = names.find(key); it != names.end()) {
-            o.word = it->second.word;
-            o.letters = it->second.letters;
+        if (const WordRecord* rec = content.record(language, key)) {
+            o.word = rec->word;
+            o.letters = rec->letters;
         }
         o.wordKey = key;
         o.category = category;
         o.categoryLength = length;
         o.number = o.level = currentWord;
-        if (const auto it = contentCredits.find(key); it != contentCredits.end())
+        if (const auto it = content.credits.find(key); it != content.credits.end())
             o.creditName = o.creditSite = it->second;
         o.parentG = std::static_pointer_cast<CategoryScreen>(shared_from_this());
         o.features = opt.features;

@@ -28,9 +28,9 @@ struct CategoryScreen : Group, QuestionFlow {
     void nextQuestion() override;
 };
 
-// For every category of `rules`, its word numbers divisible by their
-// levelBonusSteps.
-[[nodiscard]] BonusLevels setupLevels(const Rules& rules);
+// For every category of `rules`, its word numbers (in `content`) divisible
+// by their levelBonusSteps.
+[[nodiscard]] BonusLevels setupLevels(const Rules& rules, const WordContent& content);
 
 // Builds the category screen and shows its current word; the caller inserts
 // it into mg as mg.cat and slides it in.

@@ -1,9 +1,9 @@
 #pragma once
-// What start-up hands the game's screens: the rules, the layers, the
-// settings bag, the game store, sharing,
-// the rating, the hint menu, the shell's rebuild, what follows a language
+// What start-up hands the game's screens: the rules, the word content, the
+// layers, the settings bag, the game store, sharing, the rating, the hint menu, the shell's rebuild, what follows a language
 // change and the promotions, each the one of the run. Start-up owns it and
 // it outlives every screen, which keep a pointer to it.
+#include "content/content.h"
 #include "content/lang.h"
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
@@ -37,6 +37,7 @@ using BonusLevels = std::map<std::string, std::vector<int>>;
 struct ScreenFeatures {
     const Rules& options;
     const BonusLevels& levels;
+    const WordContent& content; // the words, their letters and credits
     Layers& layers; // what the screens build into
     PropertyBag& propertyBag; // the sound switch, the language
     Db& db;                   // the counters, the progress and the flags

@@ -16,26 +16,26 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> missingResourceFolder() {
     std::error_code ec;
-    if (!fs::is_directory(pathFor("images"), ec)) return "the pictures folder " + pathFor("images").string() + " is missing";
+    if (!fs::is_directory(pathFor("images"), ec))
+        return "the pictures folder " + pathFor("images").string() + " is missing";
     return std::nullopt;
 }
 
-std::vector<std::string> resourceProblems(const Rules& rules) {
+std::vector<std::string> resourceProblems(const Rules& rules, const WordContent& content) {
     std::vector<std::string> out;
     const int keyboard = rules.letterKeyboardAmount;
-    for (const auto& [category, keys] : contentMaster) {
+    for (const auto& [category, keys] : content.master) {
         for (const auto& code : contentLoadOrder) {
-            const auto table = contentNames.find(code);
             for (const auto& key : keys) {
-                const WordRecord* rec = nullptr;
-                if (table != contentNames.end())
-                    if (auto it = table->second.find(key); it != table->second.end()) rec = &it->second;
+                const WordRecord* rec = content.record(code, key);
                 const std::string word = rec ? withoutBlanks(rec->word) : std::string();
                 if (word.empty()) {
-                    out.push_back("word \"" + quoteInput(key) + "\" is missing in language " + code);
+                    out.push_back("word \"" + quoteInput(key) + "\" is missing in language " +
+                                  code);
                 } else if (static_cast<int>(utf8Length(word)) > keyboard) {
-                    out.push_back("word \"" + quoteInput(key) + "\" in language " + code + " has more letters than the " +
-                                  std::to_string(keyboard) + " keyboard tiles");
+                    out.push_back("word \"" + quoteInput(key) + "\" in language " + code +
+                                  " has more letters than the " + std::to_string(keyboard) +
+                                  " keyboard tiles");
                 }
             }
         }
@@ -47,7 +47,8 @@ std::vector<std::string> resourceProblems(const Rules& rules) {
             pictures.push_back("images/" + it->path().filename().string());
     std::sort(pictures.begin(), pictures.end());
     for (const auto& file : pictures)
-        if (!mediaProbe().imageSize(file)) out.push_back("picture " + quoteInput(file) + " cannot be read");
+        if (!mediaProbe().imageSize(file))
+            out.push_back("picture " + quoteInput(file) + " cannot be read");
     return out;
 }
 

@@ -9,6 +9,7 @@
 namespace orv {
 
 struct Rules;
+struct WordContent;
 
 // A fault that stops the start (the pictures folder is missing); nothing
 // when the resources can be played.
@@ -17,6 +18,7 @@ struct Rules;
 // Faults the game can start with but that leave something unplayable: a word
 // missing from a language's table or too long for the keyboard, a picture
 // that cannot be read. Needs the rules and the word content loaded.
-[[nodiscard]] std::vector<std::string> resourceProblems(const Rules& rules);
+[[nodiscard]] std::vector<std::string> resourceProblems(const Rules& rules,
+                                                        const WordContent& content);
 
 } // namespace orv

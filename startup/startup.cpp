@@ -97,6 +97,7 @@ struct AppSystemEvents final : SystemEventListener {
 struct StartupState {
     std::string error;
     Rules rules;                             // loaded at every start, read-only after it
+    WordContent content;                     // the words, loaded at every start
     BonusLevels levels;                      // from the rules and the word content
     Options options;                         // what push and the system events share
     PropertyBag propertyBag;                 // the settings, on "s.cfg" while the game runs
@@ -180,6 +181,10 @@ Db& gameDb() {
     return state().db;
 }
 
+WordContent& gameContent() {
+    return state().content;
+}
+
 bool startGame() {
     StartupState& st = state();
     st.error.clear();
@@ -251,8 +256,9 @@ bool startGame() {
     st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.propertyBag, st.db,
                                              st.features->social());
     st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.levels, st.layers, st.propertyBag, st.db, st.features->social(),
-                       *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
+        ScreenFeatures{rules, st.levels, st.content, st.layers, st.propertyBag, st.db,
+                       st.features->social(), *st.hintShop, st.shell, st.language,
+                       st.promos->menuFeatures()});
     st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
     if (!rules.releaseBuild) calls::initContentTools();
 
@@ -264,10 +270,10 @@ bool startGame() {
 
     // 14. No cached counters: every screen reads the counts from the store.
     // 15. Word content; 16. the level catalogue.
-    if (auto problem = calls::callLoadContent()) return fail(*problem);
-    st.levels = calls::callSetupLevels(rules);
+    if (auto problem = calls::callLoadContent(st.content)) return fail(*problem);
+    st.levels = calls::callSetupLevels(rules, st.content);
     // Named on every start, release or not: each leaves a dead end in play.
-    const std::vector<std::string> problems = resourceProblems(rules);
+    const std::vector<std::string> problems = resourceProblems(rules, st.content);
     for (size_t i = 0; i < problems.size() && i < 20; ++i)
         std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
     if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
@@ -335,7 +341,7 @@ void shutdownGame() {
     st.db.close();
     st.propertyBag.reset();
     clearTextCatalogue();
-    clearContent();
+    st.content.clear();
     st.options = Options{};
     st.rules = Rules{};
     st.levels.clear();

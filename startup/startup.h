@@ -10,6 +10,7 @@ class PropertyBag;
 struct Layers;
 struct Options;
 struct Rules;
+struct WordContent;
 
 // Runs every step of the start-up in order, up to the main menu and the
 // splash. The platform (directories, launch options, device profile,
@@ -38,6 +39,9 @@ void shutdownGame();
 // The game store of the run: open while the game runs, closed before
 // start-up and after shutdown.
 [[nodiscard]] Db& gameDb();
+// The word content of the run: loaded while the game runs, empty before
+// start-up and after shutdown.
+[[nodiscard]] WordContent& gameContent();
 
 // The top bar and main menu built again from nothing (as the settings menu
 // has it done after a language change); nothing before start-up or after

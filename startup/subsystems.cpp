@@ -62,12 +62,12 @@ std::unique_ptr<Promotions> makePromotions(const Rules& rules, PropertyBag& prop
                                         rating);
 }
 
-std::optional<std::string> callLoadContent() {
-    return loadContent();
+std::optional<std::string> callLoadContent(WordContent& content) {
+    return loadContent(content);
 }
 
-BonusLevels callSetupLevels(const Rules& rules) {
-    return setupLevels(rules);
+BonusLevels callSetupLevels(const Rules& rules, const WordContent& content) {
+    return setupLevels(rules, content);
 }
 
 std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features) {

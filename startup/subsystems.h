@@ -42,9 +42,10 @@ void initContentTools();
 [[nodiscard]] std::unique_ptr<Promotions> makePromotions(const Rules& rules,
                                                         PropertyBag& propertyBag, Rating& rating);
 
-// Word content and the level catalogue. Nothing on success, else the reason.
-[[nodiscard]] std::optional<std::string> callLoadContent();
-[[nodiscard]] BonusLevels callSetupLevels(const Rules& rules);
+// Word content (into `content`) and the level catalogue. Nothing on
+// success, else the reason.
+[[nodiscard]] std::optional<std::string> callLoadContent(WordContent& content);
+[[nodiscard]] BonusLevels callSetupLevels(const Rules& rules, const WordContent& content);
 
 // The shell's parts.
 [[nodiscard]] std::shared_ptr<Group> callCreateTopBar(const ScreenFeatures& features);

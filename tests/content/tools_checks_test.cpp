@@ -8,8 +8,8 @@ namespace {
 using Checks = ToolsTest;
 
 TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
-    contentMaster["arcade"] = {"fridge", "appliances", "ghost", "accented", "short"};
-    auto& fr = contentNames["fr"];
+    content.master["arcade"] = {"fridge", "appliances", "ghost", "accented", "short"};
+    auto& fr = content.names["fr"];
     const std::string fill(20, 'e');
     fr["fridge"] = {"réfrigérateurs", fill};      // 14 characters in 16 bytes: fits
     fr["appliances"] = {"électroménagers", fill}; // 15 characters: too long
@@ -17,7 +17,7 @@ TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
     fr["short"] = {"chat", "abcdefghijk"};        // 11 bytes: too few
     // "ghost" has no record at all.
 
-    const ToolReport r = checkContent(console, rules, "fr");
+    const ToolReport r = checkContent(console, rules, content, "fr");
 
     EXPECT_EQ(r.text, reportOf({kRule,
                                 "Debug report: fr",
@@ -49,34 +49,34 @@ TEST_F(Checks, ContentReportNamesLongMissingAndShortRecords) {
 TEST_F(Checks, ALongWordIsNeverHiddenByTheCountLine) {
     // One word too long and one missing: the count line must still show that
     // words are missing (a long word is no content).
-    contentMaster["arcade"] = {"a", "b"};
-    contentNames["fr"]["a"] = {"électroménagers", std::string(20, 'e')};
-    const ToolReport r = checkContent(console, rules, "fr");
+    content.master["arcade"] = {"a", "b"};
+    content.names["fr"]["a"] = {"électroménagers", std::string(20, 'e')};
+    const ToolReport r = checkContent(console, rules, content, "fr");
     EXPECT_NE(r.text.find("\nMissing words:\na\nb\n"), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("\nContent: 0/2 (Letter combos: 1/2)"), std::string::npos) << r.text;
 }
 
 TEST_F(Checks, AKeyListedTwiceIsReportedOnceUnderTheSecondCategory) {
     rules.categories = {"arcade", "extra"};
-    contentMaster["arcade"] = {"sun", "cat"};
-    contentMaster["extra"] = {"dog", "sun"};
-    const ToolReport r = checkForDoubles(console, rules);
+    content.master["arcade"] = {"sun", "cat"};
+    content.master["extra"] = {"dog", "sun"};
+    const ToolReport r = checkForDoubles(console, rules, content);
     EXPECT_EQ(r.text, reportOf({kRule, "Doubles: ", kUnder, "", "Category: arcade", "",
                                 "Category: extra", "DOUBLE FOUND: sun", "", kRule}));
     EXPECT_EQ(r.problems, 1);
 }
 
 TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
-    contentMaster["arcade"] = {"sun", "nokey"};
-    contentCredits["sun"] = {{"a", "s"}, {"b", "s"}, {"c", "s"}, {"d", "s"}};
-    contentCredits["nokey"] = {{"a", "s"}, {"b", "s"}, {"c", ""}, {"d", "s"}};
+    content.master["arcade"] = {"sun", "nokey"};
+    content.credits["sun"] = {{"a", "s"}, {"b", "s"}, {"c", "s"}, {"d", "s"}};
+    content.credits["nokey"] = {{"a", "s"}, {"b", "s"}, {"c", ""}, {"d", "s"}};
     const size_t onStage = stage().numChildren();
 
-    const ToolReport images = checkImages(console, rules);
+    const ToolReport images = checkImages(console, rules, content);
     EXPECT_EQ(images.text,
               reportOf({kRule, "Image report: ", kUnder, "", "Category: arcade", "4/8 files found!",
                         "Missing:", "nokey_1, nokey_2, nokey_3, nokey_4, ", "", kRule}));
-    const ToolReport credits = checkCredits(console, rules);
+    const ToolReport credits = checkCredits(console, rules, content);
     EXPECT_EQ(credits.text, reportOf({kRule, "Credits: ", kUnder, "", "Category: arcade",
                                       "7/8 files found!", "Missing:", "nokey_3, ", "", kRule}));
     EXPECT_EQ(images.problems, 4);
@@ -103,17 +103,17 @@ TEST_F(Checks, TextKeysMissingFromALanguageAreListed) {
 }
 
 TEST_F(Checks, CaptionsThatHoldAnAnswerInAnyLanguageAreReported) {
-    contentMaster["arcade"] = {"sun", "cat", "fish"};
+    content.master["arcade"] = {"sun", "cat", "fish"};
     const Credit maker{"Google Inc.", "Noto Emoji"};
-    contentCredits["sun"] = {maker, {"sunflower", "Noto Emoji"}, maker, maker};
-    contentCredits["cat"] = {maker, maker, maker, {"Katze", "Noto Emoji"}};
-    contentCredits["fish"] = {{"Catfish", "Noto Emoji"}, maker, maker, maker};
-    contentNames["en"]["sun"] = {"sun", ""};
-    contentNames["en"]["cat"] = {"cat", ""};
-    contentNames["de"]["cat"] = {"katze", ""};
-    contentNames["en"]["fish"] = {"fish", ""};
+    content.credits["sun"] = {maker, {"sunflower", "Noto Emoji"}, maker, maker};
+    content.credits["cat"] = {maker, maker, maker, {"Katze", "Noto Emoji"}};
+    content.credits["fish"] = {{"Catfish", "Noto Emoji"}, maker, maker, maker};
+    content.names["en"]["sun"] = {"sun", ""};
+    content.names["en"]["cat"] = {"cat", ""};
+    content.names["de"]["cat"] = {"katze", ""};
+    content.names["en"]["fish"] = {"fish", ""};
     // "sunflower" and "Catfish" only hold the answers inside longer words.
-    const ToolReport r = checkCaptions(console, rules);
+    const ToolReport r = checkCaptions(console, rules, content);
     EXPECT_EQ(r.text, reportOf({kRule, "Captions: ", kUnder, "", "Category: arcade",
                                 "ANSWER IN CAPTION: cat_4 (de: katze)", "",
                                 "Captions holding an answer: 1", kRule}));
@@ -123,7 +123,7 @@ TEST_F(Checks, CaptionsThatHoldAnAnswerInAnyLanguageAreReported) {
 TEST_F(Checks, APictureThatAnotherPuzzleHasByteForByteIsReported) {
     const auto res = root / "res";
     setDirectories({res, root, root / "tmp"});
-    contentMaster["arcade"] = {"sun", "moon", "star"};
+    content.master["arcade"] = {"sun", "moon", "star"};
     auto put = [&](const std::string& key, int n, const std::string& bytes) {
         const auto dir = res / "content" / "arcade" / key;
         std::filesystem::create_directories(dir);
@@ -135,22 +135,22 @@ TEST_F(Checks, APictureThatAnotherPuzzleHasByteForByteIsReported) {
         put("star", n, n <= 2 ? "same within star" : "star" + std::to_string(n));
     }
     put("moon", 3, "sun2"); // copied from another puzzle
-    const ToolReport r = checkPictureCopies(console, rules);
+    const ToolReport r = checkPictureCopies(console, rules, content);
     EXPECT_EQ(r.text, reportOf({kRule, "Picture copies: ", kUnder, "",
                                 "SAME PICTURE: sun_2, moon_3", "Copied pictures: 1", kRule}));
     EXPECT_EQ(r.problems, 1);
 }
 
 TEST_F(Checks, AnAnswerLetterThatNoKeyboardShowsAsFillerIsReported) {
-    contentMaster["arcade"] = {"street", "sun"};
+    content.master["arcade"] = {"street", "sun"};
     for (const auto& code : languageList) {
-        contentNames[code]["street"] = {"ab", "abcdefghijklmnopqrst"};
-        contentNames[code]["sun"] = {"cd", "abcdefghijklmnopqrst"};
+        content.names[code]["street"] = {"ab", "abcdefghijklmnopqrst"};
+        content.names[code]["sun"] = {"cd", "abcdefghijklmnopqrst"};
     }
     // German: "ß" stands only past the tiles the keyboard shows (12 fillers).
-    contentNames["de"]["street"] = {"straße", "abcdefghijklmnopqrst"};
-    contentNames["de"]["sun"] = {"sonne", "tonxyzqrstuvwßab"};
-    const ToolReport r = checkFillerLetters(console, rules);
+    content.names["de"]["street"] = {"straße", "abcdefghijklmnopqrst"};
+    content.names["de"]["sun"] = {"sonne", "tonxyzqrstuvwßab"};
+    const ToolReport r = checkFillerLetters(console, rules, content);
     std::vector<std::string> lines = {kRule, "Filler letters: ", kUnder, ""};
     for (const auto& code : languageList) {
         const bool de = code == "de";

@@ -51,14 +51,12 @@ protected:
         std::filesystem::create_directories(root);
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
-        clearContent();
         rules = Rules{};
         rules.categories = {"arcade"};
         loadContentTools();
     }
     void TearDown() override {
         unloadContentTools();
-        clearContent();
         languages.clear();
         rules = Rules{};
         setDirectories(saved);
@@ -67,6 +65,7 @@ protected:
     [[nodiscard]] std::string debugFile() const { return slurp(root / debugFileName); }
 
     Rules rules;
+    WordContent content;
     std::filesystem::path root;
     Directories saved;
     CapturedConsole console;

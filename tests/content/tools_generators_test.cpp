@@ -52,9 +52,9 @@ TEST_F(Generators, LanguageTableTakesEachPositionBothListsHave) {
 
 TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
     rules.categories = {"arcade", "extra"};
-    contentMaster["arcade"] = {"sun", "cat"};
-    contentMaster["extra"] = {"dog"};
-    const ToolReport r = generateContentFile(rules, "fr");
+    content.master["arcade"] = {"sun", "cat"};
+    content.master["extra"] = {"dog"};
+    const ToolReport r = generateContentFile(rules, content, "fr");
     EXPECT_EQ(r.text.rfind("\ncontentNames[\"en\"] = {\n\n\t-- ARCADE\n\tsun = {", 0), 0u)
         << r.text;
     EXPECT_NE(r.text.find("\n\t-- EXTRA\n\tdog = {"), std::string::npos) << r.text;
@@ -69,10 +69,10 @@ TEST_F(Generators, EnglishTableUsesKeysAsWordsAndGoesToTheFileOnly) {
 }
 
 TEST_F(Generators, CreditLinesBecomeEntriesWithTheirNamesAsGiven) {
-    contentMaster["arcade"] = {"sun", "nocredits"};
-    contentCredits["sun"] = {
+    content.master["arcade"] = {"sun", "nocredits"};
+    content.credits["sun"] = {
         {"sun", "x"}, {"sun with face ", "x"}, {"sunny_day.2", "x"}, {"d", "x"}};
-    const ToolReport r = generateCreditsFile(console, rules);
+    const ToolReport r = generateCreditsFile(console, rules, content);
     const std::string site = "', site = 'Noto Emoji' },";
     EXPECT_EQ(r.text,
               reportOf({kRule, "CREDITS FILE: ", kUnder, "",
@@ -86,10 +86,10 @@ TEST_F(Generators, SourceListsComeFromTheTablesAndTheToolsWordFile) {
     std::vector<std::string> keys;
     for (int i = 0; i < 160; ++i) {
         keys.push_back("k" + std::to_string(i));
-        contentNames["sv"][keys.back()] = {"ord" + std::to_string(i), "x"};
+        content.names["sv"][keys.back()] = {"ord" + std::to_string(i), "x"};
     }
-    contentMaster["arcade"] = keys;
-    const GeneratorSources s = generatorSources(rules);
+    content.master["arcade"] = keys;
+    const GeneratorSources s = generatorSources(rules, content);
     const WordList* sv = s.listFor("sv");
     ASSERT_TRUE(sv);
     ASSERT_EQ(sv->keys.size(), 150u);

@@ -156,9 +156,9 @@ public:
         QuestionOptions o;
         o.word = word;
         o.letters = fillers;
-        o.wordKey = contentMaster["arcade"].front();
+        o.wordKey = gameContent().master["arcade"].front();
         o.category = "arcade";
-        o.categoryLength = static_cast<int>(contentMaster["arcade"].size());
+        o.categoryLength = static_cast<int>(gameContent().master["arcade"].size());
         o.number = o.level = 1;
         o.parentG = cat;
         o.features = cat->opt.features;

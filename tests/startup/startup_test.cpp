@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "content/content.h"
 #include "content/lang.h"
 #include "platform/store/kvstore.h"
 #include "storage/db.h"
@@ -82,6 +83,19 @@ TEST_F(AppTest, ShutdownClosesTheStoreAndEmptiesTheSettingsBag) {
     EXPECT_FALSE(gameSettings().has("sound"));
     gameSettings().setProperty("sound", true); // an empty bag writes no file
     EXPECT_EQ(*readFile(root / "docs" / "s.cfg"), "sound=false\n");
+}
+
+TEST_F(AppTest, EveryStartLoadsTheWordContentAfreshAndShutdownDropsIt) {
+    start();
+    const auto words = gameContent().master.at("arcade");
+    ASSERT_FALSE(words.empty());
+    EXPECT_FALSE(gameContent().names.at("sv").empty());
+    restart(); // loading appends to the lists: a start after shutdown must not double them
+    EXPECT_EQ(gameContent().master.at("arcade"), words);
+    shutdownGame();
+    EXPECT_TRUE(gameContent().master.empty());
+    EXPECT_TRUE(gameContent().names.empty());
+    EXPECT_TRUE(gameContent().credits.empty());
 }
 
 TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {

@@ -73,8 +73,8 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->x, 0.0f);
-    EXPECT_EQ(q->wordKey, contentMaster["arcade"].front());
-    EXPECT_EQ(q->word, contentNames["en"][q->wordKey].word);
+    EXPECT_EQ(q->wordKey, gameContent().master["arcade"].front());
+    EXPECT_EQ(q->word, gameContent().names["en"][q->wordKey].word);
     EXPECT_FALSE(q->categoryIsComplete);
     EXPECT_FALSE(find("main")); // the menu is gone after its slide
     auto bar = topBar(gameLayers());
@@ -111,7 +111,7 @@ TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
 TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
     start();
     wait(700);
-    const int n = static_cast<int>(contentMaster["arcade"].size());
+    const int n = static_cast<int>(gameContent().master["arcade"].size());
     gameDb().updateScore("arcade", n + 1);
     requestShellRebuild();
     EXPECT_EQ(shownLevel(), std::to_string(n + 1));

@@ -13,7 +13,7 @@ std::string captionOf(const Photo& p) { return p.info->txt->text(); }
 TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
     startAndPlay();
     auto q = question();
-    const auto& credits = contentCredits[q->wordKey];
+    const auto& credits = gameContent().credits[q->wordKey];
     ASSERT_EQ(credits.size(), 4u);
     std::vector<int> cells;
     for (int i = 1; i <= 4; ++i) {
@@ -79,7 +79,7 @@ TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     EXPECT_NEAR(c.x, 160, 0.01);
     EXPECT_NEAR(c.y, 284 - 4 * 0, 0.01);
     // The caption is still this photo's own.
-    EXPECT_EQ(photo->info->txt->text().rfind("\xC2\xA9 " + contentCredits[q->wordKey][2].name, 0), 0u);
+    EXPECT_EQ(photo->info->txt->text().rfind("\xC2\xA9 " + gameContent().credits[q->wordKey][2].name, 0), 0u);
 
     // Keyboard, hint row and the other photos are out of reach.
     auto tile = q->kb->tiles[0];

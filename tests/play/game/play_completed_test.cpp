@@ -12,7 +12,7 @@ protected:
     // Solves the last word and moves on to the completed screen.
     std::shared_ptr<CompletedGroup> finishCategory(LaunchOptions launch = {}) {
         startGameAt(1, false, std::move(launch));
-        const int last = static_cast<int>(contentMaster["arcade"].size());
+        const int last = static_cast<int>(gameContent().master["arcade"].size());
         gameDb().updateScore("arcade", last, true);
         gameDb().updateCompletedScore("arcade", last, true);
         if (!playAndSolve(last)) return nullptr;
@@ -24,7 +24,7 @@ protected:
 TEST_F(CompletedTest, TheLastWordLeadsHereAndRestartGoesToWordOneOnce) {
     auto done = finishCategory();
     ASSERT_TRUE(done);
-    const int words = static_cast<int>(contentMaster["arcade"].size());
+    const int words = static_cast<int>(gameContent().master["arcade"].size());
     EXPECT_EQ(sounds("final_screen"), 1);
     EXPECT_TRUE(gameDb().isUnlocked("completed_arcade"));
     EXPECT_EQ(events("game_completedGategory"), 1);

@@ -19,8 +19,8 @@ protected:
             ASSERT_TRUE(q);
             const int number = gameDb().getScore("arcade");
             ASSERT_EQ(q->number, number);
-            const auto& key = contentMaster["arcade"][static_cast<size_t>(number - 1)];
-            ASSERT_EQ(q->word, contentNames[language][key].word);
+            const auto& key = gameContent().master["arcade"][static_cast<size_t>(number - 1)];
+            ASSERT_EQ(q->word, gameContent().names[language][key].word);
             solve(*q);
             ASSERT_FALSE(q->canPressButtons) << q->word;
             waitForPanel();
@@ -65,7 +65,7 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         ASSERT_EQ(levels.size(), 36u);
 
         pressPlay();
-        const int words = static_cast<int>(contentMaster["arcade"].size());
+        const int words = static_cast<int>(gameContent().master["arcade"].size());
         playWords(words);
         if (HasFatalFailure()) return;
 
@@ -83,7 +83,7 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
 TEST_F(PlayThroughTest, SwitchingLanguageHalfwayLeavesTheOtherLanguagesProgressAlone) {
     startGameAt(1);
     pressPlay();
-    const int half = static_cast<int>(contentMaster["arcade"].size()) / 2;
+    const int half = static_cast<int>(gameContent().master["arcade"].size()) / 2;
     playWords(half);
     if (HasFatalFailure()) return;
     backToMainMenu();

@@ -9,7 +9,7 @@ using testing::GameTest;
 
 TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     start();
-    ASSERT_EQ(contentMaster["arcade"].size(), 364u);
+    ASSERT_EQ(gameContent().master["arcade"].size(), 364u);
     auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
     const auto& arcade = menu->features->levels.at("arcade");
@@ -17,8 +17,8 @@ TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     EXPECT_EQ(arcade.front(), 10);
     EXPECT_EQ(arcade.back(), 360);
 
-    contentMaster["arcade"].resize(9);
-    const BonusLevels fewer = setupLevels(gameRules());
+    gameContent().master["arcade"].resize(9);
+    const BonusLevels fewer = setupLevels(gameRules(), gameContent());
     ASSERT_TRUE(fewer.count("arcade"));
     EXPECT_TRUE(fewer.at("arcade").empty());
 }
