@@ -150,7 +150,7 @@ const std::map<std::string, Tool>& toolTable() {
          {"testTextKeys",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(testTextKeys(console));
+              return checked(testTextKeys(console, gameLang()));
           }}},
         {"checkCaptions",
          {"checkCaptions",
@@ -174,7 +174,7 @@ const std::map<std::string, Tool>& toolTable() {
          {"releaseCheck",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(releaseCheck(console, gameRules(), gameContent()));
+              return checked(releaseCheck(console, gameRules(), gameContent(), gameLang()));
           }}},
         {"createScreenShotButton",
          {"createScreenShotButton",

@@ -17,6 +17,7 @@ namespace orv {
 class Rect;
 struct Rules;
 struct WordContent;
+struct Lang;
 
 // The report file in the documents directory.
 inline const std::string debugFileName = "DEBUG.txt";
@@ -78,7 +79,7 @@ ToolReport checkContent(ToolConsole& console, const Rules& rules, const WordCont
 ToolReport checkImages(ToolConsole& console, const Rules& rules, const WordContent& content);
 ToolReport checkCredits(ToolConsole& console, const Rules& rules, const WordContent& content);
 ToolReport checkForDoubles(ToolConsole& console, const Rules& rules, const WordContent& content);
-ToolReport testTextKeys(ToolConsole& console);
+ToolReport testTextKeys(ToolConsole& console, const Lang& lang);
 // What would give an answer away: a photo caption holding the puzzle's
 // answer in any language, a picture file that another puzzle has byte for
 // byte, and a letter of a language's answers that never shows among its
@@ -89,7 +90,8 @@ ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules, const Wo
 // checkImages, checkContent for every language in list order, testTextKeys,
 // checkCredits, checkForDoubles, checkCaptions, checkPictureCopies,
 // checkFillerLetters.
-ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content);
+ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content,
+                        const Lang& lang);
 
 // An invisible 100 x 50 touch area at the top edge, centred: a touch that
 // ends on it saves a screenshot.

@@ -12,8 +12,6 @@
 namespace orv {
 namespace {
 
-bool hasCatalogue(const std::string& code) { return languages.contains(code); }
-
 // The device's language as the system reports it: the locale's language on
 // Android, the preferred interface language elsewhere; "en" when none.
 std::string systemLanguageCode() {
@@ -34,13 +32,13 @@ std::string Lang::get(std::optional<std::string_view> key) const {
     return std::string(*key);
 }
 
-void Lang::set(const std::optional<std::string>& code, PropertyBag& settings) const {
-    if (!code || !hasCatalogue(*code) || *code == language) return;
+void Lang::set(const std::optional<std::string>& code, PropertyBag& settings) {
+    if (!code || !languages.contains(*code) || *code == language) return;
     language = *code;
     settings.setProperty("language", language);
 }
 
-void Lang::initiate(PropertyBag& settings) const {
+void Lang::initiate(PropertyBag& settings) {
     const std::string saved = settings.getProperty("language").str();
     if (!saved.empty()) {
         set(saved, settings);
@@ -49,7 +47,8 @@ void Lang::initiate(PropertyBag& settings) const {
     set(systemLanguageCode(), settings);
 }
 
-std::optional<std::string> loadTextCatalogue(PropertyBag& settings) {
+std::optional<std::string> loadTextCatalogue(Lang& lang, PropertyBag& settings) {
+    auto& languages = lang.languages;
     languages.clear();
     std::optional<std::string> problem;
     for (const std::string& code : languageList) {
@@ -64,22 +63,22 @@ std::optional<std::string> loadTextCatalogue(PropertyBag& settings) {
         for (const auto& [key, value] : j.items())
             if (value.is_string()) catalogue[key] = value.get<std::string>();
     }
-    language = defaultLanguage;
+    lang.language = defaultLanguage;
     lang.initiate(settings);
     return problem;
 }
 
-void clearTextCatalogue() {
+void Lang::clear() {
     languages.clear();
     language = defaultLanguage;
 }
 
-void changeLanguage(const std::string& code, PropertyBag& settings, LanguageListener* listener,
-                    const LanguageChangeSteps& steps) {
+void changeLanguage(Lang& lang, const std::string& code, PropertyBag& settings,
+                    LanguageListener* listener, const LanguageChangeSteps& steps) {
     if (steps.closeMenu) steps.closeMenu();
     lang.set(code, settings);
     trackEvent("language changed", "language");
-    trackEvent("language changed to " + language, "language");
+    trackEvent("language changed to " + lang.language, "language");
     if (listener) listener->languageChanged();
     if (steps.func) steps.func();
     if (steps.showFlag) steps.showFlag();

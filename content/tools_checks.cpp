@@ -193,14 +193,14 @@ ToolReport checkForDoubles(ToolConsole& console, const Rules& rules, const WordC
     return {r.text(), problems};
 }
 
-ToolReport testTextKeys(ToolConsole& console) {
+ToolReport testTextKeys(ToolConsole& console, const Lang& lang) {
     ReportText r;
     int problems = 0;
     r.open("TEXTKEYS: ");
     static const std::map<std::string, std::string> none;
-    auto catalogue = [](const std::string& code) -> const std::map<std::string, std::string>& {
-        auto it = languages.find(code);
-        return it == languages.end() ? none : it->second;
+    auto catalogue = [&lang](const std::string& code) -> const std::map<std::string, std::string>& {
+        auto it = lang.languages.find(code);
+        return it == lang.languages.end() ? none : it->second;
     };
     const auto& english = catalogue("en");
     for (const auto& code : languageList) {
@@ -321,7 +321,8 @@ ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules,
     return {r.text(), problems};
 }
 
-ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content) {
+ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content,
+                        const Lang& lang) {
     ToolReport all;
     auto add = [&all](const ToolReport& part) {
         all.text += part.text;
@@ -330,7 +331,7 @@ ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordCont
     add(checkImages(console, rules, content));
     for (const auto& code : languageList)
         add(checkContent(console, rules, content, code));
-    add(testTextKeys(console));
+    add(testTextKeys(console, lang));
     add(checkCredits(console, rules, content));
     add(checkForDoubles(console, rules, content));
     add(checkCaptions(console, rules, content));

@@ -26,12 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.write(files[data[0] % 4], input);
     orv::setDirectories({scratch.path(), {}, {}});
     orv::PropertyBag settings; // no file: nothing written
-    (void)orv::loadTextCatalogue(settings);
-    (void)orv::lang.get("word_wrong");
+    orv::Lang lang;
+    (void)orv::loadTextCatalogue(lang, settings);
+    (void)lang.get("word_wrong");
     orv::WordContent content;
     (void)orv::loadContent(content);
     static const orv::Rules rules; // the shipped keyboard size
     (void)orv::resourceProblems(rules, content);
-    orv::clearTextCatalogue();
     return 0;
 }

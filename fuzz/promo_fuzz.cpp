@@ -28,12 +28,12 @@ public:
 struct World {
     orv::fuzz::Scratch scratch;
     FuzzClock clock;
+    orv::Lang lang; // no catalogue: English, texts shown as their keys
     World() {
         std::filesystem::create_directories(scratch.path() / "docs");
         orv::setDirectories({scratch.path() / "res", scratch.path() / "docs", scratch.path() / "tmp"});
         orv::useRecordingServices();
         orv::trace().setKeepLines(false); // a long run must not hold every line
-        orv::language = "en";
     }
 };
 
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.contentBase = "https://promo.fuzz/";
     settings.kelmoraID = "q27";
     settings.android = (data[0] & 0x10) != 0;
-    orv::PromoEnv env{*s.http, *s.links, *s.adverts, bag, world.clock, docs, *layer, settings};
+    orv::PromoEnv env{*s.http, *s.links, *s.adverts, bag, world.lang,
+                      world.clock, docs, *layer, settings};
     switch (data[0] % 4) {
     case 0: {
         orv::PromoPictures pictures(env);
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
         const orv::Rules rules;
-        orv::Rating rating(docs, s, rules, orv::lang, *layer);
+        orv::Rating rating(docs, s, rules, world.lang, *layer);
         orv::AlertPromotions alerts(env, rating);
         alerts.showPromoAlert();
         settle();

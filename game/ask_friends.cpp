@@ -45,7 +45,7 @@ void captionOnPicture(Group& overlay, const std::string& text, WrapStyle style, 
     }
 }
 
-std::string askingText() {
+std::string askingText(const Lang& lang) {
     return lang.get("screenshot_whatword") + " " + lang.get("screenshot_wantmore");
 }
 
@@ -93,6 +93,7 @@ void HintRow::sharePic(const std::string& service) {
         shareOnFb();
         return;
     }
+    const Lang& lang = features->lang;
     std::weak_ptr<HintRow> weak = std::static_pointer_cast<HintRow>(shared_from_this());
     showAlert(lang.get("fbhint_headline"), lang.get("fbhint_text"),
               {lang.get("fbhint_cancel"), lang.get("fbhint_ok")},
@@ -142,7 +143,8 @@ void HintRow::prepareScreenShot() {
     }
     shot = s;
 
-    auto logo = newImage(sg.get(), "images/bar_logo_" + language + ".png", sw, 60);
+    const Lang& lang = features->lang;
+    auto logo = newImage(sg.get(), "images/bar_logo_" + lang.language + ".png", sw, 60);
     if (!logo) logo = newImage(sg.get(), "images/bar_logo_en.png", sw, 60);
     if (logo) {
         logo->name = "logo";
@@ -163,8 +165,7 @@ void HintRow::prepareScreenShot() {
     message.maxWidth = 280;
     message.pitch = 26;
     const std::string link =
-        features ? features->social.sharing.replaceMessage(lang.get("screenshot_wantmore"))
-                 : lang.get("screenshot_wantmore");
+        features->social.sharing.replaceMessage(lang.get("screenshot_wantmore"));
     captionOnPicture(*sg, withoutHttp(link), message, 510, 80.0f);
 }
 
@@ -198,15 +199,16 @@ void HintRow::restoreScreenShot() {
 void HintRow::shareOnEmail() {
     if (!features) return;
     Sharing& sharing = features->social.sharing;
-    sharing.sendEmail(sharing.replaceMessageAHref(askingText()),
-                      sharing.replaceMessage(lang.get("screenshot_emailsubject")), shareFileName,
-                      shareDir);
+    sharing.sendEmail(sharing.replaceMessageAHref(askingText(features->lang)),
+                      sharing.replaceMessage(features->lang.get("screenshot_emailsubject")),
+                      shareFileName, shareDir);
 }
 
 void HintRow::shareOnFb() {
     if (!features) return;
     Sharing& sharing = features->social.sharing;
-    sharing.postToFacebook(sharing.replaceMessage(askingText()), shareFileName, shareDir);
+    sharing.postToFacebook(sharing.replaceMessage(askingText(features->lang)), shareFileName,
+                           shareDir);
 }
 
 } // namespace orv

@@ -65,6 +65,7 @@ void grantBonusHints(const Layers& layers, PropertyBag& settings, Db& store,
 
 void HintShop::getBonusHints(const std::string& action, const std::shared_ptr<BonusRow>& row,
                              int amount, HintKind hint) {
+    const Lang& lang = lang_;
     std::weak_ptr<BonusRow> weakRow = row;
     // Shares pay when they are done; the row may be gone by then. A second
     // share started before the first was answered pays nothing more: each

@@ -78,7 +78,7 @@ void CategoryScreen::nextQuestion() {
     } else {
         const std::string& key = content.master.at(category)[static_cast<size_t>(currentWord - 1)];
         QuestionOptions o;
-        if (const WordRecord* rec = content.record(language, key)) {
+        if (const WordRecord* rec = content.record(opt.features->lang.language, key)) {
             o.word = rec->word;
             o.letters = rec->letters;
         }

@@ -48,6 +48,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->category = opt.category;
     g->opt = opt;
     const Rules& rules = opt.features->options;
+    const Lang& lang = opt.features->lang;
 
     // Covers everything from 64 units below the top, so nothing of the
     // category screen beneath can be touched; the top bar stays free.

@@ -54,7 +54,7 @@ void DesktopKeys::typeLetter(const std::string& key) const {
         return false;
     };
     if (press(key)) return;
-    for (const auto& letter : lettersTypedAs(language, key))
+    for (const auto& letter : lettersTypedAs(screens_.lang.language, key))
         if (press(letter)) return;
 }
 

@@ -36,7 +36,7 @@ std::string replaceAll(std::string text, const std::string& what, const std::str
     return text;
 }
 
-std::string rowLabel(const std::string& action) {
+std::string rowLabel(const Lang& lang, const std::string& action) {
     const std::string text = lang.get("bonus_hint_headline_" + action);
     // Only the tweet's label names the game.
     return action == "twitter" ? replaceAll(text, "XTITLEX", lang.get("title")) : text;
@@ -77,7 +77,7 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
     return true;
 }
 
-std::shared_ptr<Group> sectionHeadline(const Rules& rules, Group* parent) {
+std::shared_ptr<Group> sectionHeadline(const Rules& rules, const Lang& lang, Group* parent) {
     auto g = newGroup(parent);
     g->name = "sectionHeadline";
     const std::string text = lang.get("shop_subheadline_bonus");
@@ -154,7 +154,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
         row->arrow->name = "arrow";
         row->arrow->x = right - 12;
     }
-    row->label = newText(row.get(), rowLabel(action), 0, 0, rules.headlineFont, 24);
+    row->label = newText(row.get(), rowLabel(shop.lang(), action), 0, 0, rules.headlineFont, 24);
     row->label->name = "label";
     scaleToBox(row->label.get(), 122, std::nullopt);
     row->label->anchorX = 1;
@@ -172,6 +172,7 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 }
 
 void HintShop::showBuyMenu(BuyMenuReason reason) {
+    const Lang& lang = lang_;
     if (buyMenuShown() || infoMenuShown(layers_) || !layers_.pg) return;
     if (auto bar = topBar(layers_)) bar->showCloseButton();
 
@@ -237,7 +238,7 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     float sectionTop = kSectionTop;
     if (menu->text) sectionTop = std::max(sectionTop, menu->text->contentBounds().yMax + 4);
     menu->bonusSection->y = sectionTop;
-    auto sub = sectionHeadline(rules_, menu->bonusSection.get());
+    auto sub = sectionHeadline(rules_, lang_, menu->bonusSection.get());
     const Bounds sb = sub->childBounds();
     const float centreLine = sb.height() * sub->yScale / 2;
     int i = 0;

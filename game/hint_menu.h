@@ -17,6 +17,7 @@
 
 namespace orv {
 
+struct Lang;
 class ScrollView;
 class HintShop;
 
@@ -70,11 +71,13 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 // the run and hands it to every screen that opens the menu.
 class HintShop final : public HintMenuOpener {
 public:
-    // `rules`, `layers`, `settings`, `store` and `social` outlive this object.
-    HintShop(const Rules& rules, Layers& layers, PropertyBag& settings, Db& store,
+    // `rules`, `lang`, `layers`, `settings`, `store` and `social` outlive this object.
+    HintShop(const Rules& rules, const Lang& lang, Layers& layers, PropertyBag& settings, Db& store,
              SocialFeatures social)
-        : rules_(rules), layers_(layers), propertyBag_(settings), db_(store), social_(social) {}
+        : rules_(rules), lang_(lang), layers_(layers), propertyBag_(settings), db_(store),
+          social_(social) {}
     [[nodiscard]] const Rules& rules() const { return rules_; }
+    [[nodiscard]] const Lang& lang() const { return lang_; }
     [[nodiscard]] PropertyBag& propertyBag() const { return propertyBag_; }
     [[nodiscard]] Db& db() const { return db_; }
 
@@ -89,6 +92,7 @@ public:
 
 private:
     const Rules& rules_;
+    const Lang& lang_;
     Layers& layers_;
     PropertyBag& propertyBag_;
     Db& db_;

@@ -36,7 +36,7 @@ void openHintMenu(const HintRow& row, BuyMenuReason reason) {
 
 } // namespace
 
-HintLabel hintLabelFor(int count) {
+HintLabel hintLabelFor(const Lang& lang, int count) {
     if (count <= 0) return {lang.get("hints_buymore"), 18};
     return {std::to_string(count), 24};
 }
@@ -49,7 +49,7 @@ void HintButton::updateValue() {
     if (txtG) txtG->removeSelf();
     const int count = hintType == HintKind::Reveal ? r->features->db.getReveals() : r->features->db.getBombs();
     currentValue = count;
-    const HintLabel label = hintLabelFor(count);
+    const HintLabel label = hintLabelFor(r->features->lang, count);
 
     txtG = newGroup(this);
     txtG->name = "count";

@@ -9,6 +9,8 @@
 
 namespace orv {
 
+struct Lang;
+
 // Name of the timer-manager timer that pops the hint buttons every 5 s.
 inline constexpr const char* hintPopperTimer = "hintpopper";
 
@@ -17,7 +19,7 @@ struct HintLabel {
     std::string text;
     float size = 24;
 };
-[[nodiscard]] HintLabel hintLabelFor(int count);
+[[nodiscard]] HintLabel hintLabelFor(const Lang& lang, int count);
 
 // Redraws the count of the question screen's `kind` button, when a question screen is shown: hints
 // credited from anywhere (a bonus action, a push message) show at once.

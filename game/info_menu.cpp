@@ -57,8 +57,8 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline = menuHeadline(features.options, &menu, lang.get(headlineKey), headlineY, 42,
-                                 0.8f * maxWidth);
+    menu.headline = menuHeadline(features.options, &menu, features.lang.get(headlineKey), headlineY,
+                                 42, 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
     Layers* layers = &features.layers; // start-up's, for the whole run
@@ -87,13 +87,14 @@ float infoMenuWidth(const std::string& languageCode) {
 }
 
 std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
+    const Lang& lang = features.lang;
     Layers& layers = features.layers;
     if (menuOverlayOpen(features) || !layers.sg) return nullptr;
     const Rules& rules = features.options;
     auto menu = std::make_shared<InfoMenu>();
     markMenuOpen(layers, menu);
 
-    const float maxWidth = infoMenuWidth(language);
+    const float maxWidth = infoMenuWidth(lang.language);
     buildMenuFrame(*menu, features, 492, "info_headline", 100, maxWidth);
 
     std::string howTo;

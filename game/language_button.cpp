@@ -28,7 +28,7 @@ std::shared_ptr<DisplayObject> flagPicture(Group* parent, const std::string& cod
 
 } // namespace
 
-std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
+std::shared_ptr<LanguageButton> createLanguageButton(Lang& lang, PropertyBag& propertyBag,
                                                      LanguageButtonOptions s) {
     if (s.ipad) {
         s.xWidth = std::floor(s.xWidth * s.ipadScale);
@@ -40,6 +40,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
     button->name = "languageButton";
     button->settings = s;
     button->propertyBag = &propertyBag;
+    button->lang = &lang;
     button->alpha = s.objAlpha;
     button->isVisible = lang.getList().size() > 1;
     button->showFlag();
@@ -58,7 +59,7 @@ std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
 
 void LanguageButton::showFlag() {
     if (flag) flag->removeSelf();
-    flag = flagPicture(this, language, settings.xWidth, settings.yHeight, settings.font);
+    flag = flagPicture(this, lang->language, settings.xWidth, settings.yHeight, settings.font);
     flag->anchorX = settings.refX;
     flag->anchorY = settings.refY;
     flag->x = settings.xPos;
@@ -67,7 +68,7 @@ void LanguageButton::showFlag() {
 
 void LanguageButton::openMenu() {
     if (menu.lock()) return;
-    const auto& codes = lang.getList();
+    const auto& codes = lang->getList();
     const int n = static_cast<int>(codes.size());
     const int perRow = std::max(1, settings.flagsonrow);
     const int rows = (n + perRow - 1) / perRow;
@@ -112,7 +113,7 @@ void LanguageButton::openMenu() {
         const std::string code = codes[static_cast<size_t>(i)];
 
         std::shared_ptr<DisplayObject> highlight;
-        if (code == language) {
+        if (code == lang->language) {
             highlight = newImage(m->block.get(), "k_language/highlight.png", fw, fh);
             if (highlight) {
                 highlight->x = fx;
@@ -159,7 +160,7 @@ void LanguageButton::choose(const std::string& code) {
     steps.showFlag = [this] {
         if (!isRemoved()) showFlag();
     };
-    changeLanguage(code, *propertyBag, settings.listener, steps);
+    changeLanguage(*lang, code, *propertyBag, settings.listener, steps);
 }
 
 } // namespace orv

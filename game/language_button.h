@@ -37,6 +37,7 @@ struct LanguageMenu : Group {
 struct LanguageButton : Group {
     LanguageButtonOptions settings;
     PropertyBag* propertyBag = nullptr; // the saved language and the sound switch
+    Lang* lang = nullptr;               // the languages and the current one
     std::shared_ptr<DisplayObject> flag; // the current language's flag
     std::weak_ptr<LanguageMenu> menu;    // while open (it lies above every layer)
     float restY = 0;
@@ -53,8 +54,8 @@ protected:
     void onRemoved() override { closeMenu(); }
 };
 
-// `propertyBag` (start-up's) outlives the button and its menu.
-std::shared_ptr<LanguageButton> createLanguageButton(PropertyBag& propertyBag,
+// `lang` and `propertyBag` (start-up's) outlive the button and its menu.
+std::shared_ptr<LanguageButton> createLanguageButton(Lang& lang, PropertyBag& propertyBag,
                                                      LanguageButtonOptions settings = {});
 
 } // namespace orv

@@ -35,6 +35,7 @@ std::shared_ptr<Group> captionPair(const std::string& font, Group* parent, const
 }
 
 std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) {
+    const Lang& lang = menu.features->lang;
     auto b = std::make_shared<MenuButton>();
     b->name = kind;
     b->type = kind;

@@ -160,6 +160,7 @@ std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int c
 }
 
 std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
+    const Lang& lang = q.texts();
     auto b = std::make_shared<LevelBadge>();
     b->name = "lvl";
     g.insert(b);

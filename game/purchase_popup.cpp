@@ -15,7 +15,8 @@ constexpr double kShownMs = 2000; // from creation to the start of the fade-out
 
 } // namespace
 
-std::shared_ptr<Group> showPurchasePopup(const Rules& rules, HintKind kind, int amount) {
+std::shared_ptr<Group> showPurchasePopup(const Rules& rules, const Lang& lang, HintKind kind,
+                                         int amount) {
     auto g = newGroup(nullptr); // above everything on the stage at this moment
     g->name = "purchasePopup";
     g->x = cx;

@@ -10,9 +10,12 @@
 
 namespace orv {
 
-// The picture shows `kind`, the texts are in the rules' headline font. Lies
-// above everything on the stage, ignores touches and removes itself after 2.6 s.
-std::shared_ptr<Group> showPurchasePopup(const Rules& rules, HintKind kind = HintKind::Reveal,
-                                         int amount = 0);
+struct Lang;
+
+// The picture shows `kind`, the texts are `lang`'s in the rules' headline
+// font. Lies above everything on the stage, ignores touches and removes
+// itself after 2.6 s.
+std::shared_ptr<Group> showPurchasePopup(const Rules& rules, const Lang& lang,
+                                         HintKind kind = HintKind::Reveal, int amount = 0);
 
 } // namespace orv

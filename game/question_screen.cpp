@@ -55,6 +55,7 @@ void QuestionGroup::checkIfDone() {
 }
 
 void QuestionGroup::wrong() {
+    const Lang& lang = texts();
     playFX(propertyBag(), "wrong_word");
     trackEvent("wrongWord", "game");
     showWord(lang.get("word_wrong"));

@@ -276,6 +276,8 @@ struct QuestionGroup : Group, KeyActions {
 
     // The rules of the run, from what start-up handed the screen.
     [[nodiscard]] const Rules& rules() const { return opt.features->options; }
+    // The texts of the run, in the current language.
+    [[nodiscard]] const Lang& texts() const { return opt.features->lang; }
     // The settings bag of the run (the sound switch).
     [[nodiscard]] PropertyBag& propertyBag() const { return opt.features->propertyBag; }
     // The game store of the run (the progress, the hint counters).

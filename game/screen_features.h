@@ -1,8 +1,8 @@
 #pragma once
 // What start-up hands the game's screens: the rules, the word content, the
-// layers, the settings bag, the game store, sharing, the rating, the hint menu, the shell's rebuild, what follows a language
-// change and the promotions, each the one of the run. Start-up owns it and
-// it outlives every screen, which keep a pointer to it.
+// texts, the layers, the settings bag, the game store, sharing, the rating, the hint menu, the
+// shell's rebuild, what follows a language change and the promotions, each the one of the run.
+// Start-up owns it and it outlives every screen, which keep a pointer to it.
 #include "content/content.h"
 #include "content/lang.h"
 #include "game/hint_menu_opener.h"
@@ -38,6 +38,7 @@ struct ScreenFeatures {
     const Rules& options;
     const BonusLevels& levels;
     const WordContent& content; // the words, their letters and credits
+    Lang& lang;                 // the texts; the language menu sets the language
     Layers& layers; // what the screens build into
     PropertyBag& propertyBag; // the sound switch, the language
     Db& db;                   // the counters, the progress and the flags

@@ -25,12 +25,13 @@ std::shared_ptr<Text> greyText(const std::string& font, Group* parent, const std
 }
 
 std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const std::string& font,
-                                               PropertyBag& settings) {
+                                               PropertyBag& settings, const Lang& lang) {
     auto g = std::make_shared<ToggleGroup>();
     g->name = kind + "Block";
     g->kind = kind;
     g->font = font;
     g->settings = &settings;
+    g->lang = &lang;
     g->label = greyText(font, g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
     g->label->anchorY = 0;
     g->switchY = 100;
@@ -52,8 +53,8 @@ void restartConfirmed(Db& store, const std::weak_ptr<SettingsMenu>& menu) {
 }
 
 std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& menu,
-                                           const std::string& font, PropertyBag& settings,
-                                           Db& store) {
+                                           const std::string& font, const Lang& lang,
+                                           PropertyBag& settings, Db& store) {
     auto b = newGroup(nullptr);
     b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
@@ -66,11 +67,11 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
 
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
-    b->setTouchListener([self, press, menu, settings = &settings,
-                         store = &store](const TouchEvent& e) {
+    b->setTouchListener([self, press, menu, settings = &settings, store = &store,
+                         texts = &lang](const TouchEvent& e) {
         return touchPop(
             e, *self, *press, 4,
-            [menu, settings, store] {
+            [menu, settings, store, &lang = *texts] {
                 playButtonSound(*settings);
                 showAlert(
                     lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
@@ -109,7 +110,7 @@ void ToggleGroup::showState() {
             return true;
         });
     }
-    caption = greyText(font, this, lang.get(on ? "settings_on_sound" : "settings_off_sound"), 0,
+    caption = greyText(font, this, lang->get(on ? "settings_on_sound" : "settings_off_sound"), 0,
                        switchY + 60, 22, 0.4f);
 }
 
@@ -121,7 +122,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     const std::string& font = features.options.headlineFont;
     buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
-    menu->soundBlock = createToggleGroup("sound", font, features.propertyBag);
+    menu->soundBlock = createToggleGroup("sound", font, features.propertyBag, features.lang);
     menu->soundBlock->x = 100;
     menu->soundBlock->y = 170;
     menu->insert(menu->soundBlock);
@@ -130,6 +131,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     menu->languageBlock->name = "languageBlock";
     menu->languageBlock->x = 220;
     menu->languageBlock->y = 170;
+    const Lang& lang = features.lang;
     greyText(font, menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)
         ->anchorY = 0;
     LanguageButtonOptions lb;
@@ -142,14 +144,14 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.font = features.options.appFont;
     lb.ipad = features.options.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
-    menu->languageButton = createLanguageButton(features.propertyBag, lb);
+    menu->languageButton = createLanguageButton(features.lang, features.propertyBag, lb);
     menu->languageBlock->insert(menu->languageButton);
     greyText(font, menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22,
              0.4f);
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton(menu, font, features.propertyBag, features.db);
+    menu->restartButton = createRestartButton(menu, font, lang, features.propertyBag, features.db);
     menu->insert(menu->restartButton);
 
     features.layers.sg->insert(menu);

@@ -19,6 +19,7 @@ struct ToggleGroup : Group {
     float switchY = 0; // resting height of the switch picture
     std::string font;  // the captions' font
     PropertyBag* settings = nullptr; // where the switch is kept (start-up's bag)
+    const Lang* lang = nullptr;      // the captions' texts (start-up's)
     // Redraws picture and caption for the sound switch.
     void showState();
 };

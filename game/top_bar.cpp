@@ -111,7 +111,8 @@ void TopBar::goBack() {
 
 void TopBar::createLogo() {
     if (logo) logo->removeSelf();
-    logo = newImage(this, "images/bar_logo_" + language + ".png", sw, kBarHeight);
+    const std::string& code = features ? features->lang.language : defaultLanguage;
+    logo = newImage(this, "images/bar_logo_" + code + ".png", sw, kBarHeight);
     if (!logo) logo = newImage(this, "images/bar_logo_en.png", sw, kBarHeight);
     if (!logo) return;
     logo->name = "logo";

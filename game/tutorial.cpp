@@ -49,7 +49,7 @@ void Tutorial::showSlide(int n) {
     style.size = 24;
     style.maxWidth = row.maxWidth;
     style.pitch = 24;
-    const std::string text = lang.get("tutorial_text_" + std::to_string(n));
+    const std::string text = lang->get("tutorial_text_" + std::to_string(n));
     auto pair = newGroup(slide.get());
     pair->name = "text";
     style.color = {255, 255, 255};
@@ -82,6 +82,7 @@ void QuestionGroup::showTutorial() {
     t->name = "tut";
     t->font = rules().appFont;
     t->settings = &propertyBag();
+    t->lang = &texts();
     tut = t;
     insert(t);
 

@@ -12,6 +12,7 @@
 namespace orv {
 
 class PropertyBag;
+struct Lang;
 
 struct TutorialArrow {
     float x = 0, y = 0, rotation = 0;
@@ -37,6 +38,7 @@ struct Tutorial : Group, KeyActions {
     bool closing = false;
     std::string font; // the texts' font
     PropertyBag* settings = nullptr; // the sound switch
+    const Lang* lang = nullptr;      // the slides' texts
     void showSlide(int n);
     // Return is a tap: the next slide.
     bool pressDefault() override { return plate && tapMiddleOf(*plate); }

@@ -111,6 +111,7 @@ std::shared_ptr<Group> bonusGroup(const Rules& rules, Group* parent, HintKind hi
 }
 
 void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
+    const Lang& lang = q.texts();
     auto cbg = std::make_shared<BonusArea>();
     cbg->name = "cbg";
     panel.cbg = cbg;
@@ -190,6 +191,7 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
 }
 
 void buildNextButton(QuestionGroup& q, WinPanel& panel) {
+    const Lang& lang = q.texts();
     auto b = std::make_shared<NextButton>();
     b->name = "nextButton";
     CaptionStyle style;
@@ -251,6 +253,7 @@ std::string withWordsToGo(std::string text, int n) {
 }
 
 void QuestionGroup::won() {
+    const Lang& lang = texts();
     trackEvent("wonWord", "game");
     playFX(propertyBag(), "correct_word");
     FxOptions later;
@@ -272,6 +275,7 @@ void QuestionGroup::won() {
 }
 
 void QuestionGroup::showWinGroup() {
+    const Lang& lang = texts();
     timerManager().cancel(hintPopperTimer);
     if (currentSlideType(opt.features->layers) == SlideType::MainMenu)
         return; // gone back: no panel, no bonus

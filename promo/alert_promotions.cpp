@@ -53,7 +53,8 @@ void AlertPromotions::onAnswer(const std::string& text) {
 }
 
 void AlertPromotions::select(const std::string& text, const json& file) {
-    const auto id = promo::pairLookup(file, "promopairs", env_.settings.kelmoraID, language);
+    const auto id =
+        promo::pairLookup(file, "promopairs", env_.settings.kelmoraID, env_.lang.language);
     if (!id || *id == "none" || *id == "hide") {
         trackEvent("cancel_currentisHide", "promoalertdebug");
         return;
@@ -76,7 +77,7 @@ void AlertPromotions::repeatStep() {
     const std::string& kid = env_.settings.kelmoraID;
     if (repeat_) {
         if (repeat_->counter % repeat_->frequency == 0) {
-            if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid, language)) {
+            if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid, env_.lang.language)) {
                 const json* entry = promo::promotionEntry(repeat_->file, *id);
                 if (entry && !promo::isFreeEntry(*entry)) showAlertFor(*entry);
             }
@@ -87,7 +88,7 @@ void AlertPromotions::repeatStep() {
     const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache));
     const std::optional<json> file = cached ? promo::decodeObject(*cached) : std::nullopt;
     if (!file) return;
-    const auto id = promo::pairLookup(*file, "promopairs", kid, language);
+    const auto id = promo::pairLookup(*file, "promopairs", kid, env_.lang.language);
     const json* entry = id ? promo::promotionEntry(*file, *id) : nullptr;
     const auto frequency = entry ? promo::frequencyOf(*entry) : std::nullopt;
     if (!frequency) return;
@@ -97,7 +98,7 @@ void AlertPromotions::repeatStep() {
 }
 
 void AlertPromotions::showAlertFor(const json& entry) {
-    const std::string& langCode = language;
+    const std::string& langCode = env_.lang.language;
     const std::string title = promo::langField(entry, "headline_", langCode).value_or("Check it out!");
     const std::string message = promo::langField(entry, "textcontent_", langCode)
                                     .value_or("Check out more cool apps by Kelmora!");

@@ -97,7 +97,7 @@ std::shared_ptr<CarouselContainer> Carousel::createCarousel(const CarouselParams
 const json* Carousel::appList(const json& data) const {
     const std::string& kid = env_.settings.kelmoraID;
     for (const std::string& key :
-         {"order_" + kid + "_" + language, "order_" + kid, "order_" + language})
+         {"order_" + kid + "_" + env_.lang.language, "order_" + kid, "order_" + env_.lang.language})
         if (const json* list = promo::fieldOf(data, key); list && list->is_array()) return list;
     return promo::fieldOf(data, "order");
 }
@@ -130,7 +130,7 @@ void Carousel::build() {
 
 std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const json& record,
                                                    const std::string& id) {
-    const std::string& langCode = language;
+    const std::string& langCode = env_.lang.language;
     auto plate = std::make_shared<CarouselPlate>();
     plate->name = "plate";
     plate->alpha = 0;

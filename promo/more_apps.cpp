@@ -96,7 +96,7 @@ std::shared_ptr<MoreAppsButton> MoreApps::createMoreAppsButton(const MoreAppsBut
 std::string MoreApps::featuredId(const json& data) const {
     const std::string& kid = env_.settings.kelmoraID;
     for (const std::string& key :
-         {"featured_" + kid + "_" + language, "featured_" + kid, std::string("featured")})
+         {"featured_" + kid + "_" + env_.lang.language, "featured_" + kid, std::string("featured")})
         if (auto v = promo::textField(data, key)) return *v;
     const json* order = promo::fieldOf(data, "order");
     if (!order || !order->is_array() || order->empty()) return "none";
@@ -160,9 +160,9 @@ void MoreApps::setUpCaption(MoreAppsButton& b) {
     const std::optional<json>& data = feed_.data();
     if (!data) return;
     const MoreAppsButtonParams& p = b.params;
-    const std::string text =
-        promo::moreAppsText(promo::langField(*data, "icontext_", language).value_or("More apps!"),
-                            env_.settings.android);
+    const std::string text = promo::moreAppsText(
+        promo::langField(*data, "icontext_", env_.lang.language).value_or("More apps!"),
+        env_.settings.android);
     const float midX = (0.5f - p.refX) * p.xWidth, midY = (0.5f - p.refY) * p.yHeight;
     const float iconTop = midY + 6 - kIconSize / 2;
     auto g = newGroup(b.button.get());

@@ -107,11 +107,11 @@ void MoreApps::openScreen() {
     if (s->bar) s->bar->name = "bar";
 
     // Headline with the maker's logo after it, the pair centred.
-    const std::string headline = promo::moreAppsText(
-        withoutAll(
-            promo::langField(*data, "headline_", language).value_or("More apps from Kelmora!"),
-            "KELMORA!"),
-        env_.settings.android);
+    const std::string headline =
+        promo::moreAppsText(withoutAll(promo::langField(*data, "headline_", env_.lang.language)
+                                           .value_or("More apps from Kelmora!"),
+                                       "KELMORA!"),
+                            env_.settings.android);
     s->headline = newGroup(s.get());
     s->headline->name = "headline";
     const float size = std::floor(barH * 0.3f);
@@ -162,7 +162,7 @@ void MoreApps::openScreen() {
 }
 
 float MoreApps::addBanner(MoreAppsScreen& s, const json& data, float top, float noBanner) {
-    const std::string& langCode = language;
+    const std::string& langCode = env_.lang.language;
     const bool android = env_.settings.android;
     const std::string platformKey = android ? "banner_android_" : "banner_";
     if (!promo::textField(data, platformKey + "en")) return noBanner;
@@ -234,7 +234,7 @@ float MoreApps::addTiles(MoreAppsScreen& s, const json& data, float top) {
     const int columns = ipad ? 2 : 1;
     const float margin = ipad ? 8 : 10;
     const float scale = ipad ? 0.5f : 1.0f;
-    const json* order = promo::fieldOf(data, "order_" + language);
+    const json* order = promo::fieldOf(data, "order_" + env_.lang.language);
     if (!order || !order->is_array()) order = promo::fieldOf(data, "order");
     const json* apps = promo::fieldOf(data, "apps");
     int placed = 0;
@@ -245,7 +245,7 @@ float MoreApps::addTiles(MoreAppsScreen& s, const json& data, float top) {
         if (!record || !record->is_object()) continue;
         const std::string key = android ? "android_link_" : "link_";
         if (!promo::textField(*record, key + "en")) continue;
-        const std::string link = *promo::langField(*record, key, language);
+        const std::string link = *promo::langField(*record, key, env_.lang.language);
         auto tile = makeTile(s, *record, id, link);
         tile->xScale = tile->yScale = scale;
         const int column = placed % columns, row = placed / columns;
@@ -282,7 +282,7 @@ std::shared_ptr<Group> MoreApps::makeTile(MoreAppsScreen& s, const json& record,
     placeIcon(*tile, record, id, iconX, iconY, 70, "error_couldNotGetIcon");
 
     const std::string name = promo::moreAppsText(
-        promo::langField(record, "name_", language).value_or("Download this app!"),
+        promo::langField(record, "name_", env_.lang.language).value_or("Download this app!"),
         env_.settings.android);
     auto label = newGroup(tile.get());
     label->name = "appName";

@@ -3,6 +3,7 @@
 // talk to, where their files live, the clock, the layer they draw on and the
 // settings they read. Nothing here is global; start-up builds one and keeps
 // it for the run.
+#include "content/lang.h"
 #include "platform/ads/adverts.h"
 #include "platform/net/http.h"
 #include "platform/net/url.h"
@@ -48,6 +49,7 @@ struct PromoEnv {
     UrlOpener& links;
     Adverts& adverts;
     PropertyBag& bag;
+    const Lang& lang; // the current language picks the promotions' texts and links
     const WallClock& clock;
     std::filesystem::path documents;
     Group& layer; // overlays (pictures, the more-apps screen) go here, above everything

@@ -34,7 +34,7 @@ std::shared_ptr<Image> closeImage(Group* parent, const std::string& file, float 
 } // namespace
 
 void PromoPictures::show(const json& entry, const std::string& analyticsId) {
-    const auto link = promo::promoLink(entry, env_.settings.android, language);
+    const auto link = promo::promoLink(entry, env_.settings.android, env_.lang.language);
     if (!link) return;
     if (!promo::pictureUsable(picturePath())) return;
     const std::string style = promo::textField(entry, "style").value_or("top");

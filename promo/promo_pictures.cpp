@@ -78,7 +78,7 @@ void PromoPictures::onAnswer(const std::string& text) {
 
 void PromoPictures::select(const std::string& text, const json& file) {
     const std::string& kid = env_.settings.kelmoraID;
-    if (auto campaign = promo::pairLookup(file, "campaignpairs", kid, language)) {
+    if (auto campaign = promo::pairLookup(file, "campaignpairs", kid, env_.lang.language)) {
         repeat_ = RepeatData{file, *campaign, campaignFrequency(file, *campaign), 1};
         promo::writeRepeatCache(remote_, kRepeatCache, text);
         trackEvent("campaignsaved", "promoalertdebug");
@@ -89,7 +89,7 @@ void PromoPictures::select(const std::string& text, const json& file) {
         repeatStep();
         return;
     }
-    const auto id = promo::pairLookup(file, "promopairs", kid, language);
+    const auto id = promo::pairLookup(file, "promopairs", kid, env_.lang.language);
     if (!id || *id == "none" || *id == "hide") {
         trackEvent("cancel_currentisHide", "promodebug");
         return;
@@ -129,7 +129,8 @@ void PromoPictures::repeatStep() {
         if (repeat_->counter % repeat_->frequency == 0) {
             if (repeat_->campaign) {
                 campaignShow();
-            } else if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid, language)) {
+            } else if (auto id = promo::pairLookup(repeat_->file, "promopairs", kid,
+                                                   env_.lang.language)) {
                 const json* entry = promo::promotionEntry(repeat_->file, *id);
                 if (entry && !promo::isFreeEntry(*entry)) show(*entry, "general");
             }
@@ -140,8 +141,8 @@ void PromoPictures::repeatStep() {
     const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache));
     const std::optional<json> file = cached ? promo::decodeObject(*cached) : std::nullopt;
     if (!file) return;
-    const auto campaign = promo::pairLookup(*file, "campaignpairs", kid, language);
-    const auto id = promo::pairLookup(*file, "promopairs", kid, language);
+    const auto campaign = promo::pairLookup(*file, "campaignpairs", kid, env_.lang.language);
+    const auto id = promo::pairLookup(*file, "promopairs", kid, env_.lang.language);
     const json* entry = id ? promo::promotionEntry(*file, *id) : nullptr;
     const auto frequency = entry ? promo::frequencyOf(*entry) : std::nullopt;
     // A campaign comes back from the cache on its own; a single promotion
@@ -175,7 +176,7 @@ void PromoPictures::campaignShow() {
 }
 
 void PromoPictures::downloadAndShow(const json& entry, bool advanceCampaign) {
-    const auto address = promo::langField(entry, "image_", language);
+    const auto address = promo::langField(entry, "image_", env_.lang.language);
     if (!address) return;
     std::weak_ptr<int> alive = remote_.life();
     promo::downloadPicture(

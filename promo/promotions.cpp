@@ -26,9 +26,17 @@ PromoSettings promoSettings(const Rules& rules) {
 }
 
 Promotions::Promotions(HttpService& http, UrlOpener& links, Adverts& adverts, PropertyBag& bag,
-                       std::filesystem::path documents, Group& layer, PromoSettings settings,
-                       Rating& rating)
-    : env_{http, links, adverts, bag, clock_, std::move(documents), layer, std::move(settings)},
+                       const Lang& lang, std::filesystem::path documents, Group& layer,
+                       PromoSettings settings, Rating& rating)
+    : env_{http,
+           links,
+           adverts,
+           bag,
+           lang,
+           clock_,
+           std::move(documents),
+           layer,
+           std::move(settings)},
       moreApps(env_), carousel(env_), pictures(env_), alerts(env_, rating) {}
 
 void Promotions::refreshMoreApps() {

@@ -26,8 +26,8 @@ class Promotions {
 public:
     // Every reference must outlive this object.
     Promotions(HttpService& http, UrlOpener& links, Adverts& adverts, PropertyBag& bag,
-               std::filesystem::path documents, Group& layer, PromoSettings settings,
-               Rating& rating);
+               const Lang& lang, std::filesystem::path documents, Group& layer,
+               PromoSettings settings, Rating& rating);
     Promotions(const Promotions&) = delete;
     Promotions& operator=(const Promotions&) = delete;
 

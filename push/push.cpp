@@ -25,11 +25,12 @@ constexpr double grantDelayMs = 3000;
 } // namespace
 
 PushNotifications::PushNotifications(PushChannel& channel, HttpService& http, Db& store,
-                                     PropertyBag& bag, PushAlerts& alerts, UrlOpener& links,
-                                     Rating& rating, PushTimers& timers, Options& shared,
-                                     PushSettings settings)
-    : channel_(channel), http_(http), db_(store), propertyBag_(bag), alerts_(alerts), links_(links),
-      rating_(rating), timers_(timers), options_(shared), settings_(std::move(settings)) {}
+                                     PropertyBag& bag, const Lang& lang, PushAlerts& alerts,
+                                     UrlOpener& links, Rating& rating, PushTimers& timers,
+                                     Options& shared, PushSettings settings)
+    : channel_(channel), http_(http), db_(store), propertyBag_(bag), lang_(lang), alerts_(alerts),
+      links_(links), rating_(rating), timers_(timers), options_(shared),
+      settings_(std::move(settings)) {}
 
 PushNotifications::~PushNotifications() {
     channel_.setListener(nullptr);
@@ -83,7 +84,7 @@ void PushNotifications::triggerPush(const PushMessage& message) {
     track("showAlert");
     std::weak_ptr<bool> alive = alive_;
     alerts_.ask(
-        lang.get("title"), message.alert, {lang.get("cancel_btn"), lang.get("ok_btn")},
+        lang_.get("title"), message.alert, {lang_.get("cancel_btn"), lang_.get("ok_btn")},
         [this, alive, actions](const AlertEvent& e) {
             if (alive.expired()) return;
             if (e.action == "clicked" && e.index == 2)
@@ -125,10 +126,10 @@ void PushNotifications::forgetFiredTimers() {
 
 namespace orv {
 
-AppPush::AppPush(Services& services, Db& store, PropertyBag& bag, Rating& rating, Options& shared,
-                 PushSettings settings)
-    : push_(*services.push, *services.http, store, bag, alerts_, *services.links, rating, timers_,
-            shared, std::move(settings)) {
+AppPush::AppPush(Services& services, Db& store, PropertyBag& bag, const Lang& lang, Rating& rating,
+                 Options& shared, PushSettings settings)
+    : push_(*services.push, *services.http, store, bag, lang, alerts_, *services.links, rating,
+            timers_, shared, std::move(settings)) {
     push_.load();
 }
 

@@ -20,16 +20,17 @@ namespace orv {
 class Db;
 class PropertyBag;
 class HttpService;
+struct Lang;
 class Rating;
 class UrlOpener;
 struct Options;
 
 class PushNotifications final : PushListener {
 public:
-    // `propertyBag` holds the sound switch.
+    // `propertyBag` holds the sound switch; `lang` gives the alert's texts.
     PushNotifications(PushChannel& channel, HttpService& http, Db& db, PropertyBag& propertyBag,
-                      PushAlerts& alerts, UrlOpener& links, Rating& rating, PushTimers& timers,
-                      Options& options, PushSettings settings);
+                      const Lang& lang, PushAlerts& alerts, UrlOpener& links, Rating& rating,
+                      PushTimers& timers, Options& options, PushSettings settings);
     ~PushNotifications();
     PushNotifications(const PushNotifications&) = delete;
     PushNotifications& operator=(const PushNotifications&) = delete;
@@ -53,6 +54,7 @@ private:
     HttpService& http_;
     Db& db_;
     PropertyBag& propertyBag_;
+    const Lang& lang_;
     PushAlerts& alerts_;
     UrlOpener& links_;
     Rating& rating_;
@@ -74,8 +76,8 @@ class Services;
 // launch message handled, the channel listened to) on construction.
 class AppPush {
 public:
-    AppPush(Services& services, Db& db, PropertyBag& propertyBag, Rating& rating, Options& options,
-            PushSettings settings);
+    AppPush(Services& services, Db& db, PropertyBag& propertyBag, const Lang& lang, Rating& rating,
+            Options& options, PushSettings settings);
     [[nodiscard]] PushNotifications& notifications() { return push_; }
 
 private:

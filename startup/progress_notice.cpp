@@ -31,7 +31,7 @@ void ProgressNotice::reset() {
 }
 
 void ProgressNotice::show() {
-    message_.show(lang.get("status_progress_not_kept"), std::nullopt, std::nullopt, 5000);
+    message_.show(lang_.get("status_progress_not_kept"), std::nullopt, std::nullopt, 5000);
 }
 
 } // namespace orv

@@ -8,11 +8,12 @@
 namespace orv {
 
 class StatusMessage;
+struct Lang;
 
 class ProgressNotice final : public StoreNotice {
 public:
-    // Said as `message`, which outlives this object.
-    explicit ProgressNotice(StatusMessage& message) : message_(message) {}
+    // Said as `message` in `lang`'s language; both outlive this object.
+    ProgressNotice(StatusMessage& message, const Lang& lang) : message_(message), lang_(lang) {}
 
     void progressNotKept() override;
     // Start-up has shown the menu: a notice held back is shown now.
@@ -23,6 +24,7 @@ public:
 private:
     void show();
     StatusMessage& message_;
+    const Lang& lang_;
     bool started_ = false;
     bool pending_ = false;
     TimerHandle timer_;

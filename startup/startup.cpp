@@ -67,18 +67,22 @@ struct AppLanguage final : LanguageListener {
 // Every gain of hints that is not silent shows the popup, and the hint
 // button on screen shows the new count (a push message's reveals too).
 struct HintGainNotice final : HintGainListener {
-    HintGainNotice(const Rules& theRules, const Layers& shown) : rules(theRules), layers(shown) {}
+    HintGainNotice(const Rules& theRules, const Lang& texts, const Layers& shown)
+        : rules(theRules), lang(texts), layers(shown) {}
     const Rules& rules;
+    const Lang& lang;
     const Layers& layers;
     void hintsGained(HintKind kind, int amount) override {
-        showPurchasePopup(rules, kind, amount);
+        showPurchasePopup(rules, lang, kind, amount);
         refreshHintButton(layers, kind);
     }
 };
 
 // The store reads and writes the scores of the language the game shows.
 struct ShownLanguage final : LanguageSource {
-    [[nodiscard]] std::string currentLanguage() const override { return language; }
+    explicit ShownLanguage(const Lang& shown) : lang(shown) {}
+    const Lang& lang;
+    [[nodiscard]] std::string currentLanguage() const override { return lang.language; }
 };
 
 // The application events while the game runs: the promotion checks, the
@@ -101,6 +105,7 @@ struct StartupState {
     BonusLevels levels;                      // from the rules and the word content
     Options options;                         // what push and the system events share
     PropertyBag propertyBag;                 // the settings, on "s.cfg" while the game runs
+    Lang lang;                               // the texts and the current language
     Db db;                                   // the game store, open while the game runs
     Layers layers;                           // what every screen builds into
     StatusMessage statusMessage{rules};      // the status toast of the run
@@ -110,14 +115,14 @@ struct StartupState {
     std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
     AppShell shell;                          // rebuilds with `screens`
     AppLanguage language{layers};            // tells `promos` and the top bar
-    HintGainNotice hintGains{rules, layers}; // the store's gains shown
-    ShownLanguage shownLanguage;             // the store's language
+    HintGainNotice hintGains{rules, lang, layers}; // the store's gains shown
+    ShownLanguage shownLanguage{lang};             // the store's language
     AppSystemEvents systemEvents{options};   // tells the rating and `promos`
     std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
     std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
-    ProgressNotice progressNotice{statusMessage}; // outlives every store opened with it
+    ProgressNotice progressNotice{statusMessage, lang}; // outlives every store opened with it
 };
 StartupState& state() {
     static StartupState s;
@@ -181,6 +186,10 @@ Db& gameDb() {
     return state().db;
 }
 
+Lang& gameLang() {
+    return state().lang;
+}
+
 WordContent& gameContent() {
     return state().content;
 }
@@ -207,7 +216,7 @@ bool startGame() {
     st.propertyBag.load(pathFor(propertyBagFileName, Dir::Documents), &st.progressNotice);
 
     // 6. The text catalogue and the current language.
-    if (auto problem = loadTextCatalogue(st.propertyBag)) logLine(*problem);
+    if (auto problem = loadTextCatalogue(st.lang, st.propertyBag)) logLine(*problem);
 
     // 7. The build flavour and the game rules (they need isAndroid).
     st.options = Options{};
@@ -244,21 +253,21 @@ bool startGame() {
     calls::initTimerManager();
     calls::initLanguageButton();
     // The rating prompt and sharing; the prompt shows above every layer.
-    st.features = std::make_unique<AppFeatures>(services(), rules, lang, stage(),
+    st.features = std::make_unique<AppFeatures>(services(), rules, st.lang, stage(),
                                                 directories().documents, st.statusMessage);
     // The promotion features: more-apps screen and carousel, pictures, alerts.
-    st.promos = calls::makePromotions(rules, st.propertyBag, st.features->rating);
+    st.promos = calls::makePromotions(rules, st.propertyBag, st.lang, st.features->rating);
     st.language.promos = st.promos.get();
     calls::initWidgetLibrary();
     calls::initEasing();
     if (!device.isAndroid)
-        st.push = calls::initPush(rules, st.options, st.db, st.propertyBag, st.features->rating);
-    st.hintShop = std::make_unique<HintShop>(rules, st.layers, st.propertyBag, st.db,
+        st.push =
+            calls::initPush(rules, st.options, st.db, st.propertyBag, st.lang, st.features->rating);
+    st.hintShop = std::make_unique<HintShop>(rules, st.lang, st.layers, st.propertyBag, st.db,
                                              st.features->social());
-    st.screens = std::make_unique<ScreenFeatures>(
-        ScreenFeatures{rules, st.levels, st.content, st.layers, st.propertyBag, st.db,
-                       st.features->social(), *st.hintShop, st.shell, st.language,
-                       st.promos->menuFeatures()});
+    st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
+        rules, st.levels, st.content, st.lang, st.layers, st.propertyBag, st.db,
+        st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
     st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
     if (!rules.releaseBuild) calls::initContentTools();
 
@@ -340,7 +349,7 @@ void shutdownGame() {
 
     st.db.close();
     st.propertyBag.reset();
-    clearTextCatalogue();
+    st.lang.clear();
     st.content.clear();
     st.options = Options{};
     st.rules = Rules{};

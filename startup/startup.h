@@ -7,6 +7,7 @@ namespace orv {
 
 class Db;
 class PropertyBag;
+struct Lang;
 struct Layers;
 struct Options;
 struct Rules;
@@ -39,6 +40,9 @@ void shutdownGame();
 // The game store of the run: open while the game runs, closed before
 // start-up and after shutdown.
 [[nodiscard]] Db& gameDb();
+// The text catalogue and current language of the run: loaded while the
+// game runs, empty (English chosen) before start-up and after shutdown.
+[[nodiscard]] Lang& gameLang();
 // The word content of the run: loaded while the game runs, empty before
 // start-up and after shutdown.
 [[nodiscard]] WordContent& gameContent();

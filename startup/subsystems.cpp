@@ -37,16 +37,16 @@ void initPromoPictures() {}
 void initAlertPromotions() {}
 
 std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Db& db,
-                                  PropertyBag& propertyBag, Rating& rating) {
+                                  PropertyBag& propertyBag, const Lang& lang, Rating& rating) {
     PushSettings settings;
     settings.apiHost = launchOptions().pushBase.value_or(rules.pushApiHost);
     settings.appId = rules.pushAppId;
     settings.pageUrl = rules.pushUrl;
     // What the system reports; the game's own language when it reports none.
-    settings.language = systemLanguage(launchOptions().systemLanguage).value_or(language);
+    settings.language = systemLanguage(launchOptions().systemLanguage).value_or(lang.language);
     // The message the app was launched with, as start-up kept it.
     services().push->setLaunchNotification(launchOptions().notification);
-    return std::make_unique<AppPush>(services(), db, propertyBag, rating, options,
+    return std::make_unique<AppPush>(services(), db, propertyBag, lang, rating, options,
                                      std::move(settings));
 }
 void initContentTools() {
@@ -55,9 +55,9 @@ void initContentTools() {
 
 // Pictures and the more-apps screen lie above every layer, on the stage itself.
 std::unique_ptr<Promotions> makePromotions(const Rules& rules, PropertyBag& propertyBag,
-                                           Rating& rating) {
+                                           const Lang& lang, Rating& rating) {
     Services& s = services();
-    return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag,
+    return std::make_unique<Promotions>(*s.http, *s.links, *s.adverts, propertyBag, lang,
                                         directories().documents, stage(), promoSettings(rules),
                                         rating);
 }

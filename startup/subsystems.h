@@ -34,13 +34,14 @@ void initEasing();
 // Push notifications (never on Android: the caller checks). Start-up owns
 // what it returns for the whole run.
 [[nodiscard]] std::unique_ptr<AppPush> initPush(const Rules& rules, Options& options, Db& db,
-                                                PropertyBag& propertyBag, Rating& rating);
+                                                PropertyBag& propertyBag, const Lang& lang,
+                                                Rating& rating);
 void initContentTools();
 
 // The promotion features: the more-apps screen and carousel, promotion
 // pictures and alert promotions (which may ask for the rating).
-[[nodiscard]] std::unique_ptr<Promotions> makePromotions(const Rules& rules,
-                                                        PropertyBag& propertyBag, Rating& rating);
+[[nodiscard]] std::unique_ptr<Promotions>
+makePromotions(const Rules& rules, PropertyBag& propertyBag, const Lang& lang, Rating& rating);
 
 // Word content (into `content`) and the level catalogue. Nothing on
 // success, else the reason.

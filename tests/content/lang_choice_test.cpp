@@ -31,7 +31,7 @@ protected:
         setDirectories({root / "res", root / "docs", root / "tmp"});
     }
     void TearDown() override {
-        clearTextCatalogue();
+        lang.clear();
         propertyBag.reset();
         setLaunchOptions({});
         setDirectories(saved);
@@ -42,9 +42,9 @@ protected:
         LaunchOptions launch;
         launch.systemLanguage = std::move(systemLanguage);
         setLaunchOptions(launch);
-        clearTextCatalogue();
+        lang.clear();
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
-        ASSERT_EQ(loadTextCatalogue(propertyBag), std::nullopt);
+        ASSERT_EQ(loadTextCatalogue(lang, propertyBag), std::nullopt);
     }
     std::string savedLanguage() {
         PropertyBag bag;
@@ -55,29 +55,30 @@ protected:
     fs::path root;
     Directories saved;
     PropertyBag propertyBag; // the run's settings
+    Lang lang;               // the run's catalogue
 };
 
 TEST_F(LangChoiceTest, SupportedSystemLanguageIsChosenSavedAndThenWins) {
     start("de");
-    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.language, "de");
     EXPECT_EQ(lang.get("hello"), "hello in de");
     EXPECT_EQ(savedLanguage(), "de");
     start("fr"); // the device changed its language: the saved choice wins
-    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.language, "de");
 }
 
 TEST_F(LangChoiceTest, UnsupportedOrRegionalSystemLanguageGivesEnglishAndSavesNothing) {
     for (const char* code : {"es", "de_DE", "en-US", "DE", ""}) {
         start(std::string(code));
-        EXPECT_EQ(language, "en") << code;
+        EXPECT_EQ(lang.language, "en") << code;
         EXPECT_EQ(savedLanguage(), "") << code;
     }
     start(std::nullopt);
-    EXPECT_EQ(language, "en");
+    EXPECT_EQ(lang.language, "en");
     start("en"); // English devices save nothing either
     EXPECT_EQ(savedLanguage(), "");
     start("da"); // so the next start asks the system again
-    EXPECT_EQ(language, "da");
+    EXPECT_EQ(lang.language, "da");
 }
 
 TEST_F(LangChoiceTest, GetGivesTheKeyForMissingTextsAndNoInputForNothing) {
@@ -94,10 +95,10 @@ TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
     lang.set("es", propertyBag);
     lang.set("sv", propertyBag);
     lang.set(std::nullopt, propertyBag);
-    EXPECT_EQ(language, "sv");
+    EXPECT_EQ(lang.language, "sv");
     EXPECT_EQ(*readFile(pathFor("s.cfg", Dir::Documents)), before);
     lang.set("no", propertyBag);
-    EXPECT_EQ(language, "no");
+    EXPECT_EQ(lang.language, "no");
     EXPECT_EQ(savedLanguage(), "no");
 }
 
@@ -106,23 +107,25 @@ TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
     std::vector<std::string> calls;
     struct Recorder final : LanguageListener {
         std::vector<std::string>& calls;
-        explicit Recorder(std::vector<std::string>& c) : calls(c) {}
-        void languageChanged() override { calls.push_back("listener:" + language); }
-    } listener(calls);
+        const Lang& lang;
+        Recorder(std::vector<std::string>& c, const Lang& l) : calls(c), lang(l) {}
+        void languageChanged() override { calls.push_back("listener:" + lang.language); }
+    } listener(calls, lang);
     LanguageChangeSteps steps;
-    steps.closeMenu = [&] { calls.push_back("close:" + language); };
+    steps.closeMenu = [&] { calls.push_back("close:" + lang.language); };
     steps.func = [&] { calls.push_back("func"); };
-    steps.showFlag = [&] { calls.push_back("flag:" + language); };
+    steps.showFlag = [&] { calls.push_back("flag:" + lang.language); };
 
     trace().clear();
-    changeLanguage("fr", propertyBag, &listener, steps);
+    changeLanguage(lang, "fr", propertyBag, &listener, steps);
     EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "listener:fr", "func", "flag:fr"}));
     std::vector<std::string> events;
     for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
     EXPECT_EQ(events, (std::vector<std::string>{"language_language changed", "language_language changed to fr"}));
 
     calls.clear();
-    changeLanguage("fr", propertyBag, &listener, steps); // the same language: the whole sequence all the same
+    changeLanguage(lang, "fr", propertyBag, &listener,
+                   steps); // the same language: the whole sequence all the same
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(trace().linesOfKind("analytics").size(), 4u);
 }

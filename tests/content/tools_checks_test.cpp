@@ -86,10 +86,11 @@ TEST_F(Checks, PhotoAndCreditReportsListWhatIsMissing) {
 }
 
 TEST_F(Checks, TextKeysMissingFromALanguageAreListed) {
+    Lang lang;
     for (const auto& code : languageList)
-        languages[code] = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
-    languages["de"] = {{"a", "1"}};
-    const ToolReport r = testTextKeys(console);
+        lang.languages[code] = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    lang.languages["de"] = {{"a", "1"}};
+    const ToolReport r = testTextKeys(console, lang);
     std::vector<std::string> lines = {kRule, "TEXTKEYS: ", kUnder, ""};
     for (const auto& code : languageList) {
         const bool de = code == "de";

@@ -57,7 +57,6 @@ protected:
     }
     void TearDown() override {
         unloadContentTools();
-        languages.clear();
         rules = Rules{};
         setDirectories(saved);
         std::filesystem::remove_all(root);

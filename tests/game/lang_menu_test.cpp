@@ -31,7 +31,7 @@ protected:
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
         propertyBag.load(pathFor(propertyBagFileName, Dir::Documents));
-        loadTextCatalogue(propertyBag);
+        loadTextCatalogue(lang, propertyBag);
         LanguageButtonOptions o;
         o.xWidth = o.yHeight = 100;
         o.ipadScale = 1;
@@ -39,12 +39,11 @@ protected:
         o.func = [this] { ++funcCalls; };
         o.listener = &listener;
         o.font = "Curse Casual JVE";
-        button = createLanguageButton(propertyBag, o);
+        button = createLanguageButton(lang, propertyBag, o);
         stage().insert(button);
     }
     void TearDown() override {
         button.reset();
-        clearTextCatalogue();
         propertyBag.reset();
         setDirectories(saved);
         fs::remove_all(root);
@@ -66,6 +65,7 @@ protected:
     fs::path root;
     Directories saved;
     PropertyBag propertyBag; // the run's settings
+    Lang lang;               // the run's catalogue
     std::shared_ptr<LanguageButton> button;
     CountingListener listener;
     int funcCalls = 0;
@@ -96,7 +96,7 @@ TEST_F(LangMenuTest, TouchOutsideTheFlagsClosesWithoutAChange) {
     trace().clear();
     tapAt({10, 550});
     EXPECT_FALSE(button->menu.lock());
-    EXPECT_EQ(language, "en");
+    EXPECT_EQ(lang.language, "en");
     EXPECT_EQ(listener.calls, 0);
     EXPECT_EQ(funcCalls, 0);
     EXPECT_TRUE(trace().linesOfKind("analytics").empty());
@@ -107,7 +107,7 @@ TEST_F(LangMenuTest, ChoosingAFlagChangesTheLanguageAndRunsEveryCallback) {
     auto german = button->menu.lock()->flags[1];
     tapAt(centreOf(*german));
     EXPECT_FALSE(button->menu.lock());
-    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.language, "de");
     EXPECT_EQ(propertyBag.getProperty("language"), PropertyValue("de"));
     EXPECT_EQ(listener.calls, 1);
     EXPECT_EQ(funcCalls, 1);

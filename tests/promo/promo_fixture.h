@@ -41,7 +41,6 @@ protected:
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, docs, root / "tmp"});
         useRecordingServices();
-        language = "en";
         bag.load(docs / "s.cfg");
         server.routes().Get(R"(/(.*))",
                             [this](const httplib::Request& req, httplib::Response& res) {
@@ -76,7 +75,7 @@ protected:
 
     PromoEnv env() {
         Services& s = services();
-        return PromoEnv{*s.http, *s.links, *s.adverts, bag, clock, docs, *layer, settings};
+        return PromoEnv{*s.http, *s.links, *s.adverts, bag, lang, clock, docs, *layer, settings};
     }
 
     void serve(const std::string& path, std::string body) {
@@ -133,6 +132,7 @@ protected:
     std::filesystem::path root, docs;
     Directories saved;
     PropertyBag bag;
+    Lang lang; // no catalogue: English
     TestClock clock;
     PromoSettings settings;
     std::shared_ptr<Group> layer;

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                           static const bool ready = (useRecordingServices(), true);
                           static const std::shared_ptr<Group> layer = newGroup(nullptr);
                           static const Rules rules;
+                          static const Lang lang; // no texts: their keys
                           static Rating rating(dir, services(), rules, lang, *layer);
                           (void)ready;
                           rating.offerRating(0);

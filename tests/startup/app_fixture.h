@@ -1,5 +1,6 @@
 #pragma once
 // A fresh app on a fresh data directory, started and shut down in-process.
+#include "content/lang.h"
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
@@ -71,6 +72,7 @@ protected:
 
     std::filesystem::path root;
     Directories saved;
+    Lang& lang = gameLang(); // the run's texts and current language
 
 private:
     std::optional<Engine> run_; // the engine of a restarted run

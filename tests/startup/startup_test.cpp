@@ -57,7 +57,7 @@ TEST_F(AppTest, StepsRunInOrder) {
     // opens, or the progress would go to the English records.
     std::ofstream(root / "docs" / "s.cfg") << "language=de\n";
     start();
-    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.language, "de");
     gameDb().updateScore("arcade", 5);
     const std::string germanKey = gameDb().dbid().at("score_arcade") + gameDb().dbid().at("lang_de");
     EXPECT_TRUE(gameDb().box()->get(germanKey));
@@ -72,12 +72,16 @@ TEST_F(AppTest, StepsRunInOrder) {
     EXPECT_EQ(trace().lines()[static_cast<size_t>(badge)]["number"], 0);
 }
 
-TEST_F(AppTest, ShutdownClosesTheStoreAndEmptiesTheSettingsBag) {
+TEST_F(AppTest, ShutdownClosesTheStoreAndEmptiesTheSettingsBagAndTheCatalogue) {
     start();
     gameSettings().setProperty("sound", false);
     EXPECT_TRUE(gameDb().isOpen());
     EXPECT_EQ(gameSettings().file(), root / "docs" / "s.cfg");
+    ASSERT_FALSE(lang.languages.empty());
+    lang.language = "de";
     shutdownGame();
+    EXPECT_TRUE(lang.languages.empty()); // no texts of the last run
+    EXPECT_EQ(lang.language, "en");
     EXPECT_FALSE(gameDb().isOpen());
     EXPECT_TRUE(gameSettings().file().empty());
     EXPECT_FALSE(gameSettings().has("sound"));

@@ -56,7 +56,7 @@ TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     const std::string found =
         std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
 
-    const ToolReport r = releaseCheck(console, gameRules(), gameContent());
+    const ToolReport r = releaseCheck(console, gameRules(), gameContent(), gameLang());
 
     EXPECT_EQ(occurrences(r.text, found), 2u) << r.text; // photos and credits
     EXPECT_EQ(occurrences(r.text, "Problems found: 0"), languageList.size()) << r.text;

@@ -128,7 +128,7 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
 
 TEST_F(HintMenuTest, OnlyTheTweetLabelNamesTheGame) {
     startOn("ios");
-    languages["en"]["bonus_hint_headline_fblike"] = "Like XTITLEX";
+    lang.languages["en"]["bonus_hint_headline_fblike"] = "Like XTITLEX";
     auto m = openFromBar();
     ASSERT_TRUE(m);
     EXPECT_EQ(row(*m, "twitter")->label->text(), "Tweet about " + lang.get("title"));
@@ -463,7 +463,7 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        auto popup = showPurchasePopup(gameRules(), c.kind, c.amount);
+        auto popup = showPurchasePopup(gameRules(), lang, c.kind, c.amount);
         auto img = findAs<Image>("img", *popup);
         EXPECT_EQ(img->file(), c.picture);
         EXPECT_FLOAT_EQ(img->x, c.amount > 0 ? -30.0f : 0.0f);

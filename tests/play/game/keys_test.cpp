@@ -142,7 +142,7 @@ TEST_F(GameTest, EscapeClosesTheEnlargedPhotoBeforeGoingBack) {
 
 TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
     startAndPlay();
-    language = "fr";
+    lang.language = "fr";
     auto q = openWord("été", "xyzqwvbnmklpsdfghjuc"); // no plain e anywhere
     dispatchKey("E");
     dispatchKey("t");
@@ -150,7 +150,7 @@ TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"é", "t", "é"}));
     EXPECT_FALSE(q->canPressButtons) << "solved";
 
-    language = "no";
+    lang.language = "no";
     auto mixed = openWord("sør", "oxyzqwvbnmklpdfghjuc");
     dispatchKey("s");
     dispatchKey("o"); // the plain o is free: it comes first

@@ -79,12 +79,12 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     tapOn(*flag);
     wait(300);
 
-    EXPECT_EQ(language, "de");
+    EXPECT_EQ(lang.language, "de");
     EXPECT_TRUE(menu->isRemoved());
     auto now = findAs<SettingsMenu>("info");
     ASSERT_TRUE(now);
     EXPECT_EQ(findAll("info").size(), 1u);
-    EXPECT_EQ(headlineOf(*now), languages["de"]["settings_headline"]);
+    EXPECT_EQ(headlineOf(*now), lang.languages["de"]["settings_headline"]);
     EXPECT_FLOAT_EQ(now->alpha, 1.0f); // reopened without a fade
     EXPECT_EQ(gameLayers().sg->info, now);
     EXPECT_TRUE(infoMenuShown(gameLayers()));

@@ -20,7 +20,7 @@ protected:
             const int number = gameDb().getScore("arcade");
             ASSERT_EQ(q->number, number);
             const auto& key = gameContent().master["arcade"][static_cast<size_t>(number - 1)];
-            ASSERT_EQ(q->word, gameContent().names[language][key].word);
+            ASSERT_EQ(q->word, gameContent().names[lang.language][key].word);
             solve(*q);
             ASSERT_FALSE(q->canPressButtons) << q->word;
             waitForPanel();
@@ -42,7 +42,7 @@ protected:
         wait(300);
         tapOn(*topBar(gameLayers())->cb);
         wait(300);
-        ASSERT_EQ(language, code);
+        ASSERT_EQ(lang.language, code);
     }
 };
 
@@ -52,7 +52,7 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         LaunchOptions launch;
         launch.systemLanguage = code;
         startGameAt(1, false, launch);
-        ASSERT_EQ(language, code);
+        ASSERT_EQ(lang.language, code);
         const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
         int paidReveals = 0, paidBombs = 0;
         auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);

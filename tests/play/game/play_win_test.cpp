@@ -27,7 +27,7 @@ std::string flat(const std::vector<std::string>& parts) {
 std::vector<std::string> catalogueTexts(const std::string& prefix, int count, int number = -1) {
     std::vector<std::string> out;
     for (int r = 1; r <= count; ++r) {
-        std::string t = lang.get(prefix + std::to_string(r));
+        std::string t = gameLang().get(prefix + std::to_string(r));
         if (number >= 0) t = withWordsToGo(t, number);
         out.push_back(flat({t}));
     }
