@@ -15,9 +15,7 @@ Engine::~Engine() {
     // cancels the objects' timers and transitions here, and the services'
     // pending work is dropped before the clock and timers it refers to.
     const Use teardown(*this);
-    const auto kids = stage.root->children();
-    for (const auto& k : kids)
-        k->removeSelf();
+    stage.clear();
     namedTimers.cancelAll();
     resetAudio();
     services.services.reset();

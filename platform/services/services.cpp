@@ -9,13 +9,19 @@ namespace {
 std::unique_ptr<Services>& current() {
     return Current<ServiceSlot>::require().services;
 }
+
+// The engine in use stops sending events to `services`' analytics (they are
+// going, or going to another engine).
+void releaseAnalyticsOf(const Services& services) {
+    auto* sink = Current<AnalyticsState>::get();
+    if (sink && sink->service == services.analytics.get()) sink->service = nullptr;
+}
 } // namespace
 
 Services::Services() = default;
 
 Services::~Services() {
-    auto* sink = Current<AnalyticsState>::get();
-    if (sink && sink->service == analytics.get()) sink->service = nullptr;
+    releaseAnalyticsOf(*this);
 }
 
 KeyValueStore& Services::keyValueStore(StoreNotice* notice) {
@@ -66,8 +72,7 @@ void useRecordingServices() {
 void shutdownServices() { current().reset(); }
 
 std::unique_ptr<Services> takeServices() {
-    auto* sink = Current<AnalyticsState>::get();
-    if (sink && current() && sink->service == current()->analytics.get()) sink->service = nullptr;
+    if (current()) releaseAnalyticsOf(*current());
     return std::move(current());
 }
 

@@ -281,9 +281,11 @@ StageRoot::StageRoot() : root(Group::create()) {
 }
 
 StageRoot::~StageRoot() {
-    // Everything on the stage is removed, so its timers, transitions and
-    // listeners go before the engine's other parts do.
-    const auto kids = root->children();
+    clear();
+}
+
+void StageRoot::clear() {
+    const auto kids = root->children(); // removal edits the list
     for (const auto& k : kids)
         k->removeSelf();
 }

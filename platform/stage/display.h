@@ -289,6 +289,9 @@ struct StageRoot {
     ~StageRoot();
     StageRoot(const StageRoot&) = delete;
     StageRoot& operator=(const StageRoot&) = delete;
+    // Removes everything on the stage (with its timers, transitions and
+    // listeners, in the engine in use).
+    void clear();
     std::shared_ptr<Group> root;
 };
 Group& stage();
