@@ -23,6 +23,7 @@ constexpr float kButtonY = 216; // on the seam between the two rows of photos
 constexpr float kButtonW = 41, kButtonH = 58;
 constexpr int kJpegQuality = 90;
 constexpr const char* kFbConfirmedFlag = "facebookhintbuttonpressed";
+constexpr RgbColor kPictureText{122, 46, 0}; // the logo's outline
 
 std::string withoutHttp(std::string text) {
     const std::string http = "http://";
@@ -31,12 +32,15 @@ std::string withoutHttp(std::string text) {
     return text;
 }
 
-// A wrapped white text centred on (cx, y) over a black copy 4 units lower,
-// each squeezed into the box when one is given.
+// A wrapped text centred on (cx, y), each copy squeezed into the box when
+// one is given. The picture's background is light orange, on which white
+// does not read: the text is the logo's dark brown over a faint white copy
+// 2 units lower.
 void captionOnPicture(Group& overlay, const std::string& text, WrapStyle style, float y,
                       std::optional<float> maxHeight) {
-    style.color = {255, 255, 255};
-    const auto caption = shadedWrappedText(overlay, text, style, {.dy = 4, .alpha = 0.4f});
+    style.color = kPictureText;
+    const auto caption =
+        shadedWrappedText(overlay, text, style, {.dy = 2, .alpha = 0.6f, .color = {255, 255, 255}});
     for (const auto& part : {caption.shade, caption.txt}) {
         if (!part) return;
         if (maxHeight) scaleToBox(part.get(), style.maxWidth, maxHeight);

@@ -17,6 +17,10 @@
 namespace orv {
 namespace {
 
+constexpr float kHintPictureW = 100;
+constexpr float kLabelInset = 10; // the label's right edge inside the picture's
+constexpr float kLabelGap = 4;    // between the icon and the label
+
 std::shared_ptr<QuestionGroup> ownerOf(const HintRow& row) {
     auto q = row.owner.lock();
     return q && !q->isRemoved() ? q : nullptr;
@@ -58,12 +62,15 @@ void HintButton::updateValue() {
         .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
     txtG->anchorX = txtG->anchorY = 0.5f;
-    scaleToBox(txtG.get(), 50, std::nullopt);
     // Right-aligned 10 units inside the picture's right edge, 2 units above
-    // the button's centre.
+    // the button's centre, and no wider than the room right of the round
+    // icon, so a long "get more" keeps clear of it.
+    const float pictureW = img ? img->width() : kHintPictureW;
+    const float room = pictureW - kLabelInset - (kHintIconRight + kLabelGap);
+    scaleToBox(txtG.get(), room, std::nullopt);
     txtG->anchorX = 1;
     txtG->anchorY = 0.5f;
-    txtG->x = (img ? img->width() / 2 : 50) - 10;
+    txtG->x = pictureW / 2 - kLabelInset;
     txtG->y = -2;
 }
 

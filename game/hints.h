@@ -14,6 +14,10 @@ struct Lang;
 // Name of the timer-manager timer that pops the hint buttons every 5 s.
 inline constexpr const char* hintPopperTimer = "hintpopper";
 
+// The round icon of a hint button's picture (100 x 46) ends this far from
+// its left edge; the count label keeps to the right of it.
+inline constexpr float kHintIconRight = 41;
+
 // The count label of a hint button: the number, or the "get more" text at 0.
 struct HintLabel {
     std::string text;

@@ -136,6 +136,7 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
         });
         menu->btns.push_back(b);
     }
+    menu->column->y = -20; // the buttons and the carousel
     if (const auto& promos = features.promos) {
         // The more-apps button in the bottom left corner, the carousel in
         // the column under the buttons.
@@ -145,16 +146,28 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
         more.refX = 0;
         more.refY = 1;
         more.aniDelay = 600;
-        menu->moreBtn = promos->moreApps.createMoreAppsButton(more);
+        auto button = promos->moreApps.createMoreAppsButton(more);
+        menu->moreBtn = button;
         menu->insert(menu->moreBtn);
         CarouselParams carousel;
         carousel.yPos = 496;
-        menu->moreCarousel = promos->carousel.createCarousel(carousel);
-        menu->moreCarousel->xScale = 0.75f;
-        menu->moreCarousel->yScale = 0.9f;
-        menu->column->insert(menu->moreCarousel);
+        auto plates = promos->carousel.createCarousel(carousel);
+        plates->xScale = 0.75f;
+        plates->yScale = 0.9f;
+        menu->moreCarousel = plates;
+        menu->column->insert(plates);
+
+        // On a phone the button is as tall as the space under the carousel
+        // and would cover its left end: the carousel moves right, just clear of it.
+        constexpr float kGap = 4;
+        const Bounds corner = promos->moreApps.restingBox(more);
+        Bounds box = promos->carousel.plateBox(*plates);
+        box.yMin += menu->column->y;
+        box.yMax += menu->column->y;
+        const bool overlap = box.yMax > corner.yMin && box.yMin < corner.yMax &&
+                             box.xMin < corner.xMax + kGap && box.xMax > corner.xMin;
+        if (overlap) plates->x += corner.xMax + kGap - box.xMin;
     }
-    menu->column->y = -20;
     return menu;
 }
 

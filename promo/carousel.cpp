@@ -18,6 +18,9 @@ using promo::json;
 
 namespace {
 
+constexpr float kPlateW = 310, kPlateH = 80;
+constexpr float kTallSqueeze = 0.85f; // of the carousel's height on a tall phone screen
+
 promo::RemoteFileRules carouselFileRules() {
     promo::RemoteFileRules s;
     s.iosName = "mc.txt";
@@ -94,6 +97,12 @@ std::shared_ptr<CarouselContainer> Carousel::createCarousel(const CarouselParams
     return c;
 }
 
+Bounds Carousel::plateBox(const CarouselContainer& c) const {
+    const float hw = kPlateW / 2 * c.xScale;
+    const float hh = kPlateH / 2 * c.yScale * (env_.settings.tall ? kTallSqueeze : 1);
+    return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+}
+
 const json* Carousel::appList(const json& data) const {
     const std::string& kid = env_.settings.kelmoraID;
     for (const std::string& key :
@@ -120,7 +129,7 @@ void Carousel::build() {
         if (!record || !record->is_object()) continue;
         carousel->plates.push_back(makePlate(*carousel, *record, id));
     }
-    if (env_.settings.tall) carousel->yScale = 0.85f;
+    if (env_.settings.tall) carousel->yScale = kTallSqueeze;
 
     built_ = true;
     container->insert(carousel);
@@ -137,7 +146,7 @@ std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const
     carousel.insert(plate);
     const std::string font = env_.settings.carouselFont;
 
-    if (auto bg = newImage(plate.get(), "k_morecarousel/c_btn.png", 310, 80)) {
+    if (auto bg = newImage(plate.get(), "k_morecarousel/c_btn.png", kPlateW, kPlateH)) {
         bg->name = "bg";
         bg->setFillColor(plateColor(record));
     }

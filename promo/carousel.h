@@ -43,6 +43,9 @@ public:
     Carousel& operator=(const Carousel&) = delete;
 
     std::shared_ptr<CarouselContainer> createCarousel(const CarouselParams& params = {});
+    // The box of the container's plates in the container's parent's frame,
+    // its position and scale applied (the plates are squeezed on tall screens).
+    [[nodiscard]] Bounds plateBox(const CarouselContainer& container) const;
     // A return from the background: the file is refreshed and the last
     // container rebuilt.
     void refreshOnResume();

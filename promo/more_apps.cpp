@@ -93,6 +93,13 @@ std::shared_ptr<MoreAppsButton> MoreApps::createMoreAppsButton(const MoreAppsBut
     return c;
 }
 
+Bounds MoreApps::restingBox(const MoreAppsButtonParams& p) const {
+    const float scale = (env_.settings.ipad && !env_.settings.android) ? p.ipadScale : 1;
+    const float w = p.xWidth * scale, h = p.yHeight * scale;
+    const float left = p.xPos - p.refX * w, top = p.yPos - p.refY * h;
+    return {left, top, left + w, top + h};
+}
+
 std::string MoreApps::featuredId(const json& data) const {
     const std::string& kid = env_.settings.kelmoraID;
     for (const std::string& key :
@@ -135,8 +142,8 @@ void MoreApps::setUpButton() {
     c->icon = iconHolder;
     setUpCaption(*c);
 
-    button.xScale = button.yScale =
-        (env_.settings.ipad && !env_.settings.android) ? p.ipadScale : 1;
+    const Bounds resting = restingBox(p);
+    button.xScale = button.yScale = resting.width() / p.xWidth;
     captioned_ = c;
 
     cancelTransitions(button);

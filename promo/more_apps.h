@@ -58,6 +58,14 @@ struct MoreAppsScreen : Group, KeyActions {
     std::vector<std::shared_ptr<Group>> tiles;
 };
 
+// Where the screen's headline (text and maker's logo, `width` units wide)
+// stands in the bar: its left edge and its scale, clear of the close button
+// whose left edge is at `closeLeft`.
+struct HeadlinePlace {
+    float left = 0, scale = 1;
+};
+[[nodiscard]] HeadlinePlace placeHeadline(float width, float closeLeft);
+
 class MoreApps {
 public:
     explicit MoreApps(PromoEnv& env);
@@ -72,6 +80,10 @@ public:
     void refreshOnResume();
     // The caption of the last button set up, drawn again in the current language.
     void languageChanged();
+
+    // The box the button of `params` takes once it is set up, in its
+    // container's frame (it is smaller on an iPad).
+    [[nodiscard]] Bounds restingBox(const MoreAppsButtonParams& params) const;
 
     void openScreen();
     void closeScreen();

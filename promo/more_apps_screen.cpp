@@ -51,6 +51,17 @@ std::optional<std::string> firstText(const json& data, std::initializer_list<std
 
 } // namespace
 
+HeadlinePlace placeHeadline(float width, float closeLeft) {
+    // Centred on the screen when that leaves the close button clear; else
+    // moved left of it, and only when even that is too narrow, made smaller.
+    constexpr float kMargin = 4;
+    const float right = closeLeft - kMargin;
+    if (cx + width / 2 <= right) return {cx - width / 2, 1};
+    const float room = right - kMargin;
+    const float scale = width > room ? room / width : 1;
+    return {std::max(kMargin, right - width * scale), scale};
+}
+
 void MoreApps::placeIcon(Group& parent, const json& record, const std::string& id, float x, float y,
                          float size, const std::string& failEvent) {
     const promo::IconSource src = promo::iconFor(env_, id);
@@ -122,18 +133,20 @@ void MoreApps::openScreen() {
     text->setFillColor(Color::rgb255(90, 50, 50));
     const float logoH = barH * 0.6f, logoW = logoH * 92.0f / 32.0f;
     const float total = text->width() + 2 + logoW;
-    const float left = cx - total / 2;
-    text->x = light->x = left + text->width() / 2;
-    if (auto logo = putImage(*s->headline, "k_moreapps/img/logo.png",
-                             left + text->width() + 2 + logoW / 2, 0, logoW, logoH))
+    text->x = light->x = text->width() / 2;
+    if (auto logo = putImage(*s->headline, "k_moreapps/img/logo.png", text->width() + 2 + logoW / 2,
+                             0, logoW, logoH))
         logo->name = "logo";
+    const float closeSize = barH * 0.8f;
+    const HeadlinePlace place = placeHeadline(total, sw - 4 - closeSize);
+    s->headline->x = place.left;
+    s->headline->xScale = s->headline->yScale = place.scale;
     s->headline->y = barH / 2;
 
     if (auto shadow = putImage(*s, "k_moreapps/img/shadow.png", cx, barH - 10 + 10, sw, 20)) {
         shadow->name = "barShadow";
         shadow->alpha = 0.1f;
     }
-    const float closeSize = barH * 0.8f;
     s->closeButton = putImage(*s, "k_moreapps/img/close.png", sw - 4 - closeSize / 2, barH / 2,
                               closeSize, closeSize);
     if (auto close = s->closeButton) {

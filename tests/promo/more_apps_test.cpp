@@ -157,6 +157,48 @@ TEST_F(MoreAppsTest, EscapeClosesTheScreenAsItsCloseButtonDoesAndReturnGoesNoFur
     EXPECT_EQ(moreApps->screen(), nullptr);
 }
 
+TEST_F(MoreAppsTest, TheHeadlineAndTheMakersLogoKeepClearOfTheCloseButton) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> headline; // none: the default one
+        bool ipad;
+    };
+    const Case cases[] = {{"default", std::nullopt, false},
+                          {"default on an iPad", std::nullopt, true},
+                          {"short", "Apps", false},
+                          {"very long", "Ever so many more apps and games from the maker", false}};
+    int date = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json f = file(std::to_string(++date), {"a1"}, {{"a1", app("a1")}});
+        if (c.headline) f["headline_en"] = *c.headline;
+        serve("/ma.txt", f.dump());
+        settings.ipad = c.ipad;
+        PromoEnv here = env();
+        MoreApps screenOf(here);
+        clock.now += 100;
+        auto b = screenOf.createMoreAppsButton();
+        layer->insert(b);
+        settle();
+        screenOf.openScreen();
+        wait(400);
+        auto s = screenOf.screen();
+        ASSERT_TRUE(s && s->headline && s->closeButton);
+        const Bounds head = s->headline->contentBounds(), close = s->closeButton->contentBounds();
+        EXPECT_LT(head.xMax, close.xMin);
+        EXPECT_GE(head.xMin, 0);
+        // Still in the bar.
+        const Bounds bar = s->bar->contentBounds();
+        EXPECT_GE(head.yMin, bar.yMin);
+        EXPECT_LE(head.yMax, bar.yMax);
+        if (c.headline && *c.headline == "Apps") { // room enough: centred, as it was
+            EXPECT_NEAR((head.xMin + head.xMax) / 2, screenWidth / 2, 0.5f);
+        }
+        screenOf.closeScreen();
+        b->removeSelf();
+    }
+}
+
 TEST_F(MoreAppsTest, AFileSwitchedOffForThisAppKeepsTheOldCache) {
     serve("/ma.txt", file("1", {"a1"}, {{"a1", app("a1")}}).dump());
     auto b = button();

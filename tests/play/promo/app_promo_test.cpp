@@ -33,6 +33,7 @@ protected:
         setEpochSeconds(epoch);
         LaunchOptions o;
         if (server) o.contentBase = server->url("/");
+        if (!platform.empty()) o.platform = platform;
         startGameAt(1, false, o);
         HttpService& http = *services().http;
         pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return http.pending() == 0; },
@@ -81,6 +82,7 @@ protected:
     }
 
     std::unique_ptr<LoopbackServer> server;
+    std::string platform; // the launch's; empty: iOS
 };
 
 TEST_F(AppPromoTest, WithoutAContentServerTheGameStartsAsBeforeAndFetchesNothing) {
@@ -163,6 +165,33 @@ TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSeco
     EXPECT_EQ(events("promo_promo_show_id_winter_top"), 1);
     EXPECT_EQ(events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking"),
               moreAppsChecks + 1);
+}
+
+TEST_F(AppPromoTest, TheMoreAppsButtonLeavesTheCarouselClearOnEveryDevice) {
+    serveWith(nullptr);
+    for (const char* device : {"iphone5", "iphone4", "ipad", "android-phone", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        std::filesystem::remove_all(root / "docs");
+        std::filesystem::create_directories(root / "docs");
+        useDevice(device);
+        platform = std::string(device).starts_with("android") ? "android" : "";
+        run(1'800'000'000);
+        auto button = moreButton();
+        ASSERT_TRUE(button && button->bg && carousel() && carousel()->carousel);
+        ASSERT_FALSE(carousel()->carousel->plates.empty());
+        auto plate = find("bg", *carousel()->carousel->plates.front());
+        ASSERT_TRUE(plate);
+        const Bounds b = button->bg->contentBounds(), c = plate->contentBounds();
+        const bool apart =
+            c.xMin >= b.xMax || c.xMax <= b.xMin || c.yMin >= b.yMax || c.yMax <= b.yMin;
+        EXPECT_TRUE(apart) << "button " << b.xMin << ".." << b.xMax << ", " << b.yMin << ".."
+                           << b.yMax << "; carousel " << c.xMin << ".." << c.xMax << ", " << c.yMin
+                           << ".." << c.yMax;
+        EXPECT_GE(c.xMin, 0);
+        EXPECT_LE(c.xMax, screenWidth);
+        // Still under the menu's buttons.
+        EXPECT_GE(c.yMin, menu()->btns.back()->contentBounds().yMax);
+    }
 }
 
 TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLogo) {
