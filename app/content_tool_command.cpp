@@ -164,6 +164,12 @@ const std::map<std::string, Tool>& toolTable() {
               if (!a.empty()) return 2;
               return checked(checkPictureCopies(console, gameRules(), gameContent()));
           }}},
+        {"checkPictureReuse",
+         {"checkPictureReuse",
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkPictureReuse(console, gameRules(), gameContent()));
+          }}},
         {"checkFillerLetters",
          {"checkFillerLetters",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
