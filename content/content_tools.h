@@ -84,7 +84,9 @@ ToolReport testTextKeys(ToolConsole& console, const Lang& lang);
 // answer in any language, a picture file that another puzzle has byte for
 // byte, and a letter of a language's answers that never shows among its
 // keyboards' filler tiles (the first 14 - answer length filler letters).
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content);
+// Captions are read in each language's words when `lang` is given.
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content,
+                         const Lang* lang = nullptr);
 ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules, const WordContent& content);
 ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules, const WordContent& content);
 // A picture that another puzzle shows too, judged by its recipe in

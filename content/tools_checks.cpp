@@ -60,8 +60,12 @@ bool holdsWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-std::string captionOf(const Credit& c) {
-    return "\xC2\xA9 " + c.name + " - " + c.site;
+// The caption as a player of language `code` reads it.
+std::string captionOf(const Credit& c, const Lang* lang, const std::string& code) {
+    if (!lang) return creditCaption(c.name, c.site, false, Lang{});
+    Lang in = *lang;
+    in.language = code;
+    return creditCaption(c.name, c.site, c.adapted, in);
 }
 
 // The photo and credits reports share their form: per category the count
@@ -225,7 +229,8 @@ ToolReport testTextKeys(ToolConsole& console, const Lang& lang) {
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content) {
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content,
+                         const Lang* lang) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
@@ -237,7 +242,7 @@ ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordCon
             for (size_t n = 0; n < credits->second.size(); ++n)
                 for (const auto& code : languageList) {
                     const WordRecord* rec = content.record(code, key);
-                    if (!rec || !holdsWord(captionOf(credits->second[n]), rec->word)) continue;
+                    if (!rec || !holdsWord(captionOf(credits->second[n], lang, code), rec->word)) continue;
                     r.line("ANSWER IN CAPTION: " + key + "_" + std::to_string(n + 1) + " (" + code +
                            ": " + rec->word + ")");
                     ++problems;
@@ -407,7 +412,7 @@ ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordCont
     add(testTextKeys(console, lang));
     add(checkCredits(console, rules, content));
     add(checkForDoubles(console, rules, content));
-    add(checkCaptions(console, rules, content));
+    add(checkCaptions(console, rules, content, &lang));
     add(checkPictureCopies(console, rules, content));
     add(checkPictureReuse(console, rules, content));
     add(checkFillerLetters(console, rules, content));

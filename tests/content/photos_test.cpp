@@ -91,6 +91,10 @@ TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
             // makers: a description of the picture would give the answer away.
             else if (lines[i]["name"] != "Google Inc." || lines[i]["site"] != "Noto Emoji")
                 problems.push_back(key + n + ": credit does not name the emoji set's makers");
+            // Composed, recoloured and enlarged: the credit says the picture
+            // was adapted from the set (the licence asks for that notice).
+            else if (!lines[i].contains("adapted") || lines[i]["adapted"] != true)
+                problems.push_back(key + n + ": credit does not say the picture was adapted");
         }
         if (looks.size() != 4) problems.push_back(key + ": two pictures are the same");
     }

@@ -123,6 +123,29 @@ TEST_F(Checks, CaptionsThatHoldAnAnswerInAnyLanguageAreReported) {
     EXPECT_EQ(r.problems, 1);
 }
 
+TEST_F(Checks, CaptionsAreReadInEachLanguagesWords) {
+    content.master["arcade"] = {"copy", "plain"};
+    const Credit adapted{"Google Inc.", "Noto Emoji", true};
+    content.credits["copy"] = {adapted, adapted, adapted, adapted};
+    const Credit asIs{"Google Inc.", "Noto Emoji"};
+    content.credits["plain"] = {asIs, asIs, asIs, asIs};
+    content.names["fr"]["copy"] = {"adaptation", ""};
+    content.names["fr"]["plain"] = {"adaptation", ""};
+    content.names["de"]["copy"] = {"adaptation", ""};
+    Lang lang;
+    for (const auto& code : languageList)
+        lang.languages[code] = {{"photo_adapted_from", "bearbeitet nach"}};
+    lang.languages["fr"] = {{"photo_adapted_from", "adaptation de"}};
+    // Only the French caption of an adapted picture holds the French answer.
+    const ToolReport r = checkCaptions(console, rules, content, &lang);
+    EXPECT_EQ(r.problems, 4) << r.text;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(r.text.find("ANSWER IN CAPTION: copy_" + std::to_string(n) + " (fr: adaptation)"),
+                  std::string::npos)
+            << r.text;
+    EXPECT_EQ(checkCaptions(console, rules, content).problems, 0);
+}
+
 TEST_F(Checks, APictureThatAnotherPuzzleHasByteForByteIsReported) {
     const auto res = root / "res";
     setDirectories({res, root, root / "tmp"});
