@@ -156,13 +156,19 @@ const std::map<std::string, Tool>& toolTable() {
          {"checkCaptions",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
-              return checked(checkCaptions(console, gameRules(), gameContent()));
+              return checked(checkCaptions(console, gameRules(), gameContent(), &gameLang()));
           }}},
         {"checkPictureCopies",
          {"checkPictureCopies",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (!a.empty()) return 2;
               return checked(checkPictureCopies(console, gameRules(), gameContent()));
+          }}},
+        {"checkPictureReuse",
+         {"checkPictureReuse",
+          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
+              if (!a.empty()) return 2;
+              return checked(checkPictureReuse(console, gameRules(), gameContent()));
           }}},
         {"checkFillerLetters",
          {"checkFillerLetters",

@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include "content/lang.h"
+
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
 
@@ -27,6 +29,12 @@ std::string stringField(const nlohmann::json& obj, const char* key) {
     return (it != obj.end() && it->is_string()) ? it->get<std::string>() : std::string();
 }
 
+// A field that is true only when it is the JSON value true.
+bool boolField(const nlohmann::json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it != obj.end() && it->is_boolean() && it->get<bool>();
+}
+
 } // namespace
 
 std::optional<std::string> loadContent(WordContent& content) {
@@ -46,7 +54,8 @@ std::optional<std::string> loadContent(WordContent& content) {
         auto& list = content.credits[key];
         if (!entries.is_array()) continue;
         for (auto& e : entries)
-            list.push_back(e.is_object() ? Credit{stringField(e, "name"), stringField(e, "site")}
+            list.push_back(e.is_object() ? Credit{stringField(e, "name"), stringField(e, "site"),
+                                                  boolField(e, "adapted")}
                                          : Credit{});
     }
 
@@ -61,6 +70,12 @@ std::optional<std::string> loadContent(WordContent& content) {
         }
     }
     return std::nullopt;
+}
+
+std::string creditCaption(const std::string& name, const std::string& site, bool adapted,
+                          const Lang& lang) {
+    return "\xC2\xA9 " + name + " - " + (adapted ? lang.get("photo_adapted_from") + " " : "") +
+           site;
 }
 
 int WordContent::wordCount(const std::string& category) const {

@@ -17,7 +17,18 @@ struct WordRecord {
 struct Credit {
     std::string name;
     std::string site;
+    // The picture is the source's work changed (composed, recoloured,
+    // enlarged): its caption says it was adapted from the site.
+    bool adapted = false;
 };
+
+struct Lang;
+
+// The caption under a photo: "© <name> - <site>", or for an adapted picture
+// "© <name> - <adapted from> <site>" in the current language of `lang`
+// (text key "photo_adapted_from").
+[[nodiscard]] std::string creditCaption(const std::string& name, const std::string& site,
+                                        bool adapted, const Lang& lang);
 
 // The word tables of a run. Start-up owns the one the game plays with and
 // hands it to what reads it; a test may fill one of its own.

@@ -84,12 +84,21 @@ ToolReport testTextKeys(ToolConsole& console, const Lang& lang);
 // answer in any language, a picture file that another puzzle has byte for
 // byte, and a letter of a language's answers that never shows among its
 // keyboards' filler tiles (the first 14 - answer length filler letters).
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content);
+// Captions are read in each language's words when `lang` is given.
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content,
+                         const Lang* lang = nullptr);
 ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules, const WordContent& content);
 ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules, const WordContent& content);
+// A picture that another puzzle shows too, judged by its recipe in
+// content/pictures.json: the same emoji alone or the same set of emoji in a
+// scene, whatever the background (variation selectors do not count). The
+// fillers check also reports a filler letter that no answer of its language
+// uses, as that tile could never be part of an answer.
+inline const std::string pictureRecipesFile = "content/pictures.json";
+ToolReport checkPictureReuse(ToolConsole& console, const Rules& rules, const WordContent& content);
 // checkImages, checkContent for every language in list order, testTextKeys,
 // checkCredits, checkForDoubles, checkCaptions, checkPictureCopies,
-// checkFillerLetters.
+// checkPictureReuse, checkFillerLetters.
 ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordContent& content,
                         const Lang& lang);
 

@@ -10,6 +10,8 @@
 #include "platform/stage/display.h"
 #include "storage/rules.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <map>
 #include <set>
@@ -58,8 +60,12 @@ bool holdsWord(const std::string& text, const std::string& word) {
     return false;
 }
 
-std::string captionOf(const Credit& c) {
-    return "\xC2\xA9 " + c.name + " - " + c.site;
+// The caption as a player of language `code` reads it.
+std::string captionOf(const Credit& c, const Lang* lang, const std::string& code) {
+    if (!lang) return creditCaption(c.name, c.site, false, Lang{});
+    Lang in = *lang;
+    in.language = code;
+    return creditCaption(c.name, c.site, c.adapted, in);
 }
 
 // The photo and credits reports share their form: per category the count
@@ -223,7 +229,8 @@ ToolReport testTextKeys(ToolConsole& console, const Lang& lang) {
     return {r.text(), problems};
 }
 
-ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content) {
+ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordContent& content,
+                         const Lang* lang) {
     ReportText r;
     int problems = 0;
     r.open("Captions: ");
@@ -235,7 +242,7 @@ ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordCon
             for (size_t n = 0; n < credits->second.size(); ++n)
                 for (const auto& code : languageList) {
                     const WordRecord* rec = content.record(code, key);
-                    if (!rec || !holdsWord(captionOf(credits->second[n]), rec->word)) continue;
+                    if (!rec || !holdsWord(captionOf(credits->second[n], lang, code), rec->word)) continue;
                     r.line("ANSWER IN CAPTION: " + key + "_" + std::to_string(n + 1) + " (" + code +
                            ": " + rec->word + ")");
                     ++problems;
@@ -281,6 +288,68 @@ ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
     return {r.text(), problems};
 }
 
+// What a picture shows, by its recipe: the set of its emoji, the variation
+// selectors (U+FE0E, U+FE0F) left out, so "☀️" and "☀" are one emoji and a
+// scene of the same emoji is the same scene whatever its tint or layout.
+std::string pictureIdentity(const nlohmann::json& recipe) {
+    std::set<std::string> emoji;
+    if (auto e = recipe.find("emoji"); e != recipe.end() && e->is_array())
+        for (const auto& one : *e) {
+            if (!one.is_string()) continue;
+            std::string plain = one.get<std::string>();
+            for (const char* selector : {"\xEF\xB8\x8E", "\xEF\xB8\x8F"})
+                for (size_t at = plain.find(selector); at != std::string::npos;
+                     at = plain.find(selector))
+                    plain.erase(at, 3);
+            if (!plain.empty()) emoji.insert(plain);
+        }
+    std::string id;
+    for (const auto& one : emoji)
+        id += (id.empty() ? "" : " ") + one;
+    return id;
+}
+
+ToolReport checkPictureReuse(ToolConsole& console, const Rules& rules, const WordContent& content) {
+    ReportText r;
+    int problems = 0;
+    r.open("Picture recipes: ");
+    const auto text = readFile(pathFor(pictureRecipesFile));
+    const auto recipes = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!recipes.is_object()) {
+        r.line("NO RECIPES: " + pictureRecipesFile);
+        ++problems;
+    } else {
+        // Each picture's emoji set, with the puzzles and pictures that show it.
+        std::map<std::string, std::vector<std::pair<std::string, std::string>>> byEmoji;
+        for (const auto& category : rules.categories) {
+            auto keys = recipes.find(category);
+            if (keys == recipes.end() || !keys->is_object()) continue;
+            for (const auto& key : keysOf(content, category)) {
+                auto list = keys->find(key);
+                if (list == keys->end() || !list->is_array()) continue;
+                for (size_t n = 0; n < list->size(); ++n)
+                    if (const std::string id = pictureIdentity((*list)[n]); !id.empty())
+                        byEmoji[id].push_back({key, key + "_" + std::to_string(n + 1)});
+            }
+        }
+        for (const auto& [id, pictures] : byEmoji) {
+            std::set<std::string> puzzles;
+            for (const auto& p : pictures)
+                puzzles.insert(p.first);
+            if (puzzles.size() < 2) continue;
+            std::string names;
+            for (const auto& p : pictures)
+                names += (names.empty() ? "" : ", ") + p.second;
+            r.line("SAME EMOJI: " + id + " (" + names + ")");
+            problems += static_cast<int>(puzzles.size()) - 1;
+        }
+    }
+    r.line("Reused pictures: " + std::to_string(problems));
+    r.close();
+    tools::publish(console, r.text());
+    return {r.text(), problems};
+}
+
 ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules,
                               const WordContent& content) {
     ReportText r;
@@ -303,18 +372,27 @@ ToolReport checkFillerLetters(ToolConsole& console, const Rules& rules,
                      ++i)
                     fillers.insert(filler[i]);
             }
-        std::string never;
-        int missing = 0;
+        // Both ways: an answer letter that is never a filler marks its tile
+        // as part of the answer, a filler that no answer uses as not.
+        std::string never, foreign;
+        int missing = 0, unused = 0;
         for (const auto& c : answers)
             if (!fillers.count(c)) {
                 never += c + ", ";
                 ++missing;
             }
+        for (const auto& c : fillers)
+            if (!answers.count(c)) {
+                foreign += c + ", ";
+                ++unused;
+            }
         r.line(code + ": ");
         r.line("Never among the fillers: " + std::to_string(missing));
         r.line(never);
+        r.line("Fillers no answer uses: " + std::to_string(unused));
+        r.line(foreign);
         r.line();
-        problems += missing;
+        problems += missing + unused;
     }
     r.close();
     tools::publish(console, r.text());
@@ -334,8 +412,9 @@ ToolReport releaseCheck(ToolConsole& console, const Rules& rules, const WordCont
     add(testTextKeys(console, lang));
     add(checkCredits(console, rules, content));
     add(checkForDoubles(console, rules, content));
-    add(checkCaptions(console, rules, content));
+    add(checkCaptions(console, rules, content, &lang));
     add(checkPictureCopies(console, rules, content));
+    add(checkPictureReuse(console, rules, content));
     add(checkFillerLetters(console, rules, content));
     return all;
 }

@@ -25,13 +25,15 @@ Point cellCentre(int cell) {
     return {x, y};
 }
 
-std::string creditLine(const std::vector<Credit>& credits, size_t i) {
+std::string creditLine(const std::vector<Credit>& credits, size_t i, const Lang& lang) {
     std::string name = "Photoname", site = "Photosite";
+    bool adapted = false;
     if (i < credits.size()) {
         if (!credits[i].name.empty()) name = credits[i].name;
         if (!credits[i].site.empty()) site = credits[i].site;
+        adapted = credits[i].adapted;
     }
-    return "\xC2\xA9 " + name + " - " + site;
+    return creditCaption(name, site, adapted, lang);
 }
 
 std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& line,
@@ -146,7 +148,7 @@ std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int c
     p->y = p->yy = at.y;
     p->rrot = static_cast<int>(randomInt(-4, 4));
     p->rotation = static_cast<float>(p->rrot);
-    p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1)),
+    p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1), q.texts()),
                             q.rules().photoByLineFont);
 
     std::weak_ptr<QuestionGroup> weakQ = q.self();

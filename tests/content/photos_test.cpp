@@ -38,11 +38,14 @@ bool nonEmptyText(const json& j, const char* field) {
            !j[field].get<std::string>().empty();
 }
 
-// Width and height from a JPEG's frame header; {0, 0} when it is not a JPEG.
+// Width and height from a JPEG's frame header; {0, 0} when it is not a JPEG
+// or is cut short (no end-of-image marker: a write that ran out of disk).
 std::pair<int, int> jpegSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return {0, 0};
+    if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8 || d[d.size() - 2] != 0xFF ||
+        d[d.size() - 1] != 0xD9)
+        return {0, 0};
     for (size_t i = 2; i + 9 < d.size();) {
         if (d[i] != 0xFF) return {0, 0};
         uint8_t marker = d[i + 1];
@@ -91,6 +94,10 @@ TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
             // makers: a description of the picture would give the answer away.
             else if (lines[i]["name"] != "Google Inc." || lines[i]["site"] != "Noto Emoji")
                 problems.push_back(key + n + ": credit does not name the emoji set's makers");
+            // Composed, recoloured and enlarged: the credit says the picture
+            // was adapted from the set (the licence asks for that notice).
+            else if (!lines[i].contains("adapted") || lines[i]["adapted"] != true)
+                problems.push_back(key + n + ": credit does not say the picture was adapted");
         }
         if (looks.size() != 4) problems.push_back(key + ": two pictures are the same");
     }
@@ -109,7 +116,7 @@ TEST(Photos, BuildDrawsEveryPictureAt600Square) {
             auto [w, h] = jpegSize(out + key + "/" + std::to_string(n) + ".jpg");
             if (w != 600 || h != 600) bad.push_back(key + "_" + std::to_string(n));
         }
-    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing or not 600x600, first: "
+    EXPECT_TRUE(bad.empty()) << bad.size() << " pictures missing, cut short or not 600x600, first: "
                              << bad.front();
 }
 

@@ -102,8 +102,28 @@ TEST_P(FillerDrawing, ShippedFillersHoldEveryAnswerLetter) {
     }
     for (const auto& [letter, n] : answer)
         EXPECT_GT(filler[letter], 0) << letter;
+    // Nor is any filler a letter that no answer uses: its tile would give
+    // itself away as never part of an answer.
+    for (const auto& [letter, n] : filler)
+        EXPECT_GT(answer[letter], 0) << letter << " is a filler " << n << " times";
     const double e = 100.0 * filler["e"] / fillerTotal, ea = 100.0 * answer["e"] / answerTotal;
     EXPECT_NEAR(e, ea, ea * 0.6) << "E among fillers " << e << " %, among answers " << ea << " %";
+}
+
+// Drawn from a set of letters, the drawer gives only those, each at its
+// share among them; a set that leaves no letter of the table gives none.
+TEST_P(FillerDrawing, DrawsOnlyTheLettersItIsGiven) {
+    const std::set<std::string> only = {"e", "s", "t", GetParam().common};
+    auto drawer = FillerDrawer::forLanguage(GetParam().code, 9, only);
+    ASSERT_TRUE(drawer);
+    std::map<std::string, int> got;
+    for (const auto& ch : orv::utf8Chars(drawer->draw(20000)))
+        ++got[ch];
+    for (const auto& [letter, n] : got)
+        EXPECT_TRUE(only.count(letter)) << letter;
+    EXPECT_EQ(got.size(), 3u);
+    EXPECT_GT(got["e"], got["t"]);
+    EXPECT_FALSE(FillerDrawer::forLanguage(GetParam().code, 9, {"#", "1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FillerDrawing, ::testing::ValuesIn(kCases),

@@ -3,7 +3,8 @@
 // order.
 //
 // The letters are drawn by the letter frequencies of everyday text
-// (filler_letters.h) from a fixed seed per language, so a run is repeatable.
+// (filler_letters.h) from a fixed seed per language, so a run is repeatable,
+// and only among the letters that the language's answers use.
 // A draw in which some letter of the answers never turns up among the
 // filler tiles of the keyboards is thrown away and the next seed tried: such
 // a letter would mark its tile as part of the answer.
@@ -124,11 +125,17 @@ int main(int argc, char** argv) {
         const fs::path path = dir / "names" / (code + ".json");
         Json table;
         if (!readJson(path, table)) return 1;
+        // Only letters that some answer of the language uses are drawn.
+        std::set<std::string> answerLetters;
+        for (const auto& key : order)
+            if (table.contains(key))
+                for (const auto& c : orv::utf8Chars(table.at(key).value("word", std::string())))
+                    if (c != " ") answerLetters.insert(c);
         std::set<std::string> missing;
         int tries = 0;
         for (; tries < kSeedTries; ++tries) {
             auto drawer = orv::letters::FillerDrawer::forLanguage(
-                code, seed + std::uint32_t(1000 * l) + std::uint32_t(tries));
+                code, seed + std::uint32_t(1000 * l) + std::uint32_t(tries), answerLetters);
             if (!drawer) {
                 std::cerr << "fill_letters: no letter frequencies for " << code << "\n";
                 return 1;

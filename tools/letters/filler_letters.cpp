@@ -1,6 +1,7 @@
 #include "tools/letters/filler_letters.h"
 
 #include <map>
+#include <set>
 
 namespace orv::letters {
 namespace {
@@ -53,10 +54,11 @@ const std::map<std::string_view, std::vector<LetterFrequency>>& tables() {
     return t;
 }
 
-std::discrete_distribution<std::size_t> byFrequency(const std::vector<LetterFrequency>& table) {
+std::discrete_distribution<std::size_t> byFrequency(const std::vector<LetterFrequency>& table,
+                                                    const std::set<std::string>* only) {
     std::vector<double> w;
     for (const auto& f : table)
-        w.push_back(f.percent);
+        w.push_back(!only || only->count(std::string(f.letter)) ? f.percent : 0.0);
     return {w.begin(), w.end()};
 }
 
@@ -70,11 +72,23 @@ const std::vector<LetterFrequency>* fillerFrequencies(std::string_view lang) {
 std::optional<FillerDrawer> FillerDrawer::forLanguage(std::string_view lang, std::uint32_t seed) {
     const auto* table = fillerFrequencies(lang);
     if (!table) return std::nullopt;
-    return FillerDrawer(*table, seed);
+    return FillerDrawer(*table, seed, nullptr);
 }
 
-FillerDrawer::FillerDrawer(const std::vector<LetterFrequency>& table, std::uint32_t seed)
-    : table_(&table), rng_(seed), pick_(byFrequency(table)) {}
+std::optional<FillerDrawer> FillerDrawer::forLanguage(std::string_view lang, std::uint32_t seed,
+                                                      const std::set<std::string>& only) {
+    const auto* table = fillerFrequencies(lang);
+    if (!table) return std::nullopt;
+    bool any = false;
+    for (const auto& f : *table)
+        any = any || (f.percent > 0 && only.count(std::string(f.letter)));
+    if (!any) return std::nullopt;
+    return FillerDrawer(*table, seed, &only);
+}
+
+FillerDrawer::FillerDrawer(const std::vector<LetterFrequency>& table, std::uint32_t seed,
+                           const std::set<std::string>* only)
+    : table_(&table), rng_(seed), pick_(byFrequency(table, only)) {}
 
 std::string FillerDrawer::draw(int count) {
     std::string out;

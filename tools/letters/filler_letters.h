@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,18 @@ class FillerDrawer {
 public:
     // Nothing for a language without a table.
     static std::optional<FillerDrawer> forLanguage(std::string_view lang, std::uint32_t seed);
+    // The same, drawing only the letters of `only` (the letters the
+    // language's answers use: a filler tile no answer could hold would mark
+    // itself as not part of it). Nothing when no letter of the table is left.
+    static std::optional<FillerDrawer> forLanguage(std::string_view lang, std::uint32_t seed,
+                                                   const std::set<std::string>& only);
 
     // `count` letters drawn independently by frequency, joined.
     std::string draw(int count);
 
 private:
-    explicit FillerDrawer(const std::vector<LetterFrequency>& table, std::uint32_t seed);
+    FillerDrawer(const std::vector<LetterFrequency>& table, std::uint32_t seed,
+                 const std::set<std::string>* only);
     const std::vector<LetterFrequency>* table_;
     std::mt19937 rng_;
     std::discrete_distribution<std::size_t> pick_;

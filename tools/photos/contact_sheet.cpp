@@ -74,8 +74,9 @@ std::string creditText(const json& credits, const std::string& key) {
     std::vector<std::string> lines;
     if (credits.is_object() && credits.contains(key) && credits[key].is_array())
         for (const auto& c : credits[key]) {
+            const bool adapted = c.contains("adapted") && c["adapted"] == true;
             std::string line = "\xC2\xA9 " + c.value("name", std::string("?")) + " - " +
-                               c.value("site", std::string("?"));
+                               (adapted ? "adapted from " : "") + c.value("site", std::string("?"));
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
         }
     std::string out;

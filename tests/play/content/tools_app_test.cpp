@@ -65,16 +65,19 @@ TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     EXPECT_EQ(occurrences(r.text, "DOUBLE FOUND"), 0u);
     EXPECT_EQ(occurrences(r.text, "ANSWER IN CAPTION"), 0u);
     EXPECT_EQ(occurrences(r.text, "SAME PICTURE"), 0u);
+    EXPECT_EQ(occurrences(r.text, "SAME EMOJI"), 0u);
+    EXPECT_EQ(occurrences(r.text, "Reused pictures: 0"), 1u) << r.text;
     EXPECT_EQ(occurrences(r.text, "Never among the fillers: 0"), languageList.size()) << r.text;
+    EXPECT_EQ(occurrences(r.text, "Fillers no answer uses: 0"), languageList.size()) << r.text;
     EXPECT_EQ(occurrences(r.text, "Missing"), 0u);
     EXPECT_EQ(r.problems, 0);
     // Images, seven languages, text keys, credits, doubles, then what would
     // give answers away: in that order.
     const std::vector<std::string> titles = {
-        "Image report: ",   "Debug report: en", "Debug report: de", "Debug report: fr",
-        "Debug report: nl", "Debug report: no", "Debug report: da", "Debug report: sv",
-        "TEXTKEYS: ",       "Credits: ",        "Doubles: ",        "Captions: ",
-        "Picture copies: ", "Filler letters: "};
+        "Image report: ",   "Debug report: en",  "Debug report: de", "Debug report: fr",
+        "Debug report: nl", "Debug report: no",  "Debug report: da", "Debug report: sv",
+        "TEXTKEYS: ",       "Credits: ",         "Doubles: ",        "Captions: ",
+        "Picture copies: ", "Picture recipes: ", "Filler letters: "};
     size_t at = 0;
     for (const auto& t : titles) {
         const size_t next = r.text.find("\n" + t + "\n", at);

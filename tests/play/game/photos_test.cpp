@@ -8,7 +8,9 @@ namespace {
 
 using testing::GameTest;
 
-std::string captionOf(const Photo& p) { return p.info->txt->text(); }
+std::string captionOf(const Photo& p) {
+    return p.info->txt->text();
+}
 
 TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
     startAndPlay();
@@ -19,8 +21,9 @@ TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
     for (int i = 1; i <= 4; ++i) {
         const Photo& p = *q->imgG->imgs[static_cast<size_t>(i - 1)];
         EXPECT_EQ(p.img->file(), "content/arcade/" + q->wordKey + "/" + std::to_string(i) + ".jpg");
-        EXPECT_EQ(captionOf(p), "\xC2\xA9 " + credits[static_cast<size_t>(i - 1)].name + " - " +
-                                    credits[static_cast<size_t>(i - 1)].site);
+        const Credit& credit = credits[static_cast<size_t>(i - 1)];
+        EXPECT_TRUE(credit.adapted);
+        EXPECT_EQ(captionOf(p), "\xC2\xA9 " + credit.name + " - adapted from " + credit.site);
         EXPECT_LE(std::abs(p.rrot), 4);
         EXPECT_EQ(p.rotation, static_cast<float>(p.rrot));
         const Point c = centreOf(*p.plate);
@@ -64,6 +67,26 @@ TEST_F(GameTest, CreditFallbacksAndPhotoFallback) {
     }
 }
 
+// The pictures are the emoji set's work changed: every language says so.
+TEST_F(GameTest, AnAdaptedPictureSaysSoInEveryLanguage) {
+    startAndPlay();
+    const std::map<std::string, std::string> expected = {
+        {"en", "adapted from"},   {"de", "bearbeitet nach"},  {"fr", "adaptation de"},
+        {"nl", "bewerkt naar"},   {"no", "bearbeidet etter"}, {"da", "bearbejdet efter"},
+        {"sv", "bearbetad efter"}};
+    ASSERT_EQ(expected.size(), languageList.size());
+    Lang texts = gameLang();
+    for (const auto& code : languageList) {
+        texts.language = code;
+        EXPECT_EQ(creditCaption("Google Inc.", "Noto Emoji", true, texts),
+                  "\xC2\xA9 Google Inc. - " + expected.at(code) + " Noto Emoji")
+            << code;
+        // A picture used as it is keeps the plain credit.
+        EXPECT_EQ(creditCaption("Ann", "site.example", false, texts),
+                  "\xC2\xA9 Ann - site.example");
+    }
+}
+
 TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     startAndPlay();
     auto q = question();
@@ -79,7 +102,9 @@ TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     EXPECT_NEAR(c.x, 160, 0.01);
     EXPECT_NEAR(c.y, 284 - 4 * 0, 0.01);
     // The caption is still this photo's own.
-    EXPECT_EQ(photo->info->txt->text().rfind("\xC2\xA9 " + gameContent().credits[q->wordKey][2].name, 0), 0u);
+    EXPECT_EQ(
+        photo->info->txt->text().rfind("\xC2\xA9 " + gameContent().credits[q->wordKey][2].name, 0),
+        0u);
 
     // Keyboard, hint row and the other photos are out of reach.
     auto tile = q->kb->tiles[0];
