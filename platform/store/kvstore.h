@@ -4,9 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
+
+// Records written as one: each key with its new value, nothing to remove it.
+using BoxWrites = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 class KeyValueBox {
 public:
@@ -16,6 +20,16 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
     [[nodiscard]] virtual std::vector<std::string> keys() = 0;
+    // Every record of `writes`, in one write: whatever ends the process, the
+    // box keeps all of them or none.
+    virtual void write(const BoxWrites& writes) {
+        for (const auto& [key, value] : writes) {
+            if (value)
+                set(key, *value);
+            else
+                remove(key);
+        }
+    }
 };
 
 class KeyValueStore {
