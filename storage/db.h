@@ -104,8 +104,8 @@ private:
     void store(const std::string& key, std::optional<std::string> value);
 
     KeyValueBox* box_ = nullptr;
-    int together_ = 0;   // writeTogether calls running
-    BoxWrites held_;     // what they stored, in order
+    int together_ = 0; // writeTogether calls running
+    BoxWrites held_;   // what they stored, in order
     const LanguageSource* language_ = nullptr;
     HintGainListener* gains_ = nullptr;
     DbIdTable dbid_;

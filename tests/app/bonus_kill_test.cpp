@@ -32,8 +32,7 @@ struct Progress {
 };
 
 // Opens the game store the program keeps in `data`, as the program does.
-template <class F>
-void withStore(const fs::path& data, F&& use) {
+template <class F> void withStore(const fs::path& data, F&& use) {
     auto store = makeSqliteStore((data / "orvinda.db").string());
     Rules rules; // the box's name; the counters are there already
     English english;
