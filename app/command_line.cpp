@@ -214,10 +214,9 @@ std::string usageText() {
          "A push message (notify, --notification) is one JSON object:\n"
          "  {\"alert\": \"TEXT\", \"custom\": {\"url\": \"https://...\", \"rate\": true, "
          "\"coins\": 3}}\n"
-         "  alert is the text asked about when it comes during play; each key of custom\n"
-         "  may be left out:\n"
-         "  url opens that page, rate true asks for a rating, coins (1 to 999) grants\n"
-         "  that many reveal hints.\n"
+         "  alert: the text of the question asked when it comes during play. custom,\n"
+         "  each key optional: url opens that page, rate true asks for a rating, coins\n"
+         "  (1 to 999) grants that many reveal hints.\n"
          "\n"
          "The stage is 320 x 568 logical units, stretched to the device's pixel size.\n";
     return s.str();
