@@ -20,8 +20,9 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
     [[nodiscard]] virtual std::vector<std::string> keys() = 0;
-    // Every record of `writes`, in one write: whatever ends the process, the
-    // box keeps all of them or none.
+    // Every record of `writes`, in their order, as one write: a box kept on
+    // disk keeps all of them or none, whatever ends the process (one in
+    // memory simply sets them in turn).
     virtual void write(const BoxWrites& writes) {
         for (const auto& [key, value] : writes) {
             if (value)

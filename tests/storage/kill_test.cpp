@@ -1,8 +1,10 @@
 // A child is killed at random moments while it rewrites a file over and over
 // (the settings file, a date or cache file, a download, the help picture,
 // the store). Each file must hold the old or the new content, never a mix;
-// the next start finds no temporary file; and no write the child was told
-// was done is lost.
+// the next start finds no temporary file; no write the child was told was
+// done is lost; and records written together (a level and its bonus) are
+// never split. tests/app/bonus_kill_test.cpp kills the game itself between
+// solving a bonus level and its panel.
 #include "tests/platform/kill_harness.h"
 #include "tests/platform/loopback_server.h"
 
