@@ -44,6 +44,13 @@ fs::path xdgDir(const char* variable, const fs::path& fallback) {
     return fs::path(home.empty() ? "." : home) / fallback;
 }
 
+// `p` from the working directory; as given when that cannot be found.
+fs::path absoluteFromHere(const fs::path& p) {
+    std::error_code ec;
+    fs::path out = fs::absolute(p, ec);
+    return ec ? p : out;
+}
+
 } // namespace
 
 TemporaryDirectory::TemporaryDirectory() {
@@ -94,8 +101,11 @@ Directories chooseDirectories(const LaunchOptions& options, const fs::path& temp
     else
         d.resources = defaultResources(executableDir());
 
-    d.documents = options.dataDir ? fs::path(*options.dataDir)
-                                  : xdgDir("XDG_DATA_HOME", ".local/share") / "orvinda";
+    // Made absolute once, here: every file of the run is named from it, and
+    // a relative name would be taken for one under the resources.
+    d.documents =
+        absoluteFromHere(options.dataDir ? fs::path(*options.dataDir)
+                                         : xdgDir("XDG_DATA_HOME", ".local/share") / "orvinda");
     d.temporary = temporary;
     return d;
 }
@@ -120,6 +130,7 @@ std::string prepareDataDirectory(const fs::path& dir) {
     if (fs::exists(fs::symlink_status(dir, ec)))
         return "the data directory " + quoteInput(dir.string()) + " is not a directory";
     // Private to this user: the game's data is nobody else's business.
+    ec.clear(); // a missing folder is what the looks above report
     if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
     if (!ec && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = {errno, std::generic_category()};
     if (ec || !fs::is_directory(dir))

@@ -31,7 +31,8 @@ int removeStaleRunDirectories();
 
 // Resources: --resources, else $ORVINDA_RESOURCES, else resources/ beside
 // the executable (or ../share/orvinda when installed). Documents:
-// --data-dir, else $XDG_DATA_HOME/orvinda, else ~/.local/share/orvinda.
+// --data-dir, else $XDG_DATA_HOME/orvinda, else ~/.local/share/orvinda,
+// made absolute from the working directory.
 [[nodiscard]] Directories chooseDirectories(const LaunchOptions& options,
                                             const std::filesystem::path& temporary);
 // resources/ beside the executable, else ../share/orvinda from it when only that exists.

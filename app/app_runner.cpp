@@ -152,7 +152,8 @@ int runScript(Engine& engine, Backend& backend, const std::string& script) {
 int runApp(const std::vector<std::string>& args) {
     const CommandLine cl = parseCommandLine(args);
     if (!cl.error.empty()) {
-        std::cerr << "orvinda: " << cl.error << std::endl; // input in it is quoted
+        // Input in the error is quoted.
+        std::cerr << "orvinda: " << cl.error << "; see orvinda --help" << std::endl;
         return 2;
     }
     if (cl.help) {
@@ -177,7 +178,8 @@ int runApp(const std::vector<std::string>& args) {
     const Directories dirs = chooseDirectories(o, temporary.path());
     // Before any window opens: a player whose progress cannot be kept is told so.
     if (const std::string problem = prepareDataDirectory(dirs.documents); !problem.empty()) {
-        std::cerr << "orvinda: " << problem << std::endl;
+        std::cerr << "orvinda: " << problem
+                  << "; name a folder that can be made with --data-dir DIR" << std::endl;
         return 1;
     }
     setDirectories(dirs);
@@ -199,6 +201,7 @@ int runApp(const std::vector<std::string>& args) {
     std::string error;
     BackendOptions window{o.headless, "Orvinda"};
     if (!o.headless) {
+        window.fullscreen = o.fullscreen;
         window.icon = pathFor("images/app_icon.png");
         window.windowState = windowStateFile();
         (void)removeStaleTemporaries(window.windowState.parent_path());

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/net/http.h"
 #include "platform/push/push.h"
+#include "platform/system/system_language.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -68,6 +69,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             flag(o.testBuild);
         } else if (arg == "--simulator") {
             flag(o.simulator);
+        } else if (arg == "--fullscreen") {
+            flag(o.fullscreen);
         } else if (arg == "--script") {
             if (auto v = value()) o.script = *v;
         } else if (arg == "--data-dir") {
@@ -96,7 +99,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                     o.device = *v;
             }
         } else if (arg == "--system-language") {
-            if (auto v = value()) o.systemLanguage = *v;
+            // Taken as a locale is written (de, de_DE, de-DE, DE, de_DE.UTF-8):
+            // its language is what the system reports.
+            if (auto v = value()) {
+                if (auto code = languageFromLocale(v->c_str(), nullptr, nullptr, nullptr))
+                    o.systemLanguage = *code;
+                else
+                    cl.error = "option --system-language takes a language code such as de, de_DE "
+                               "or de_DE.UTF-8, not " +
+                               quoteInput(*v);
+            }
         } else if (arg == "--epoch") {
             if (auto v = value()) {
                 if (auto n = parseInteger(*v))
@@ -107,7 +119,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--trace") {
             if (auto v = value()) o.tracePath = *v;
         } else if (arg == "--content-base") {
-            if (auto v = value()) o.contentBase = *v;
+            if (auto v = value()) {
+                if (!isHttpUrl(*v))
+                    cl.error = "option --content-base takes an http or https address, not " +
+                               quoteInput(*v);
+                else
+                    o.contentBase = *v;
+            }
         } else if (arg == "--push-base") {
             if (auto v = value()) {
                 if (!isHttpUrl(*v))
@@ -163,15 +181,17 @@ std::string usageText() {
          "  --device NAME            emulated device: "
       << joined(deviceProfileNames())
       << "\n"
-         "  --system-language CODE   the language the system reports (en, de, fr, nl, no, da, sv)\n"
+         "  --system-language CODE   the language the system reports: en, de, fr, nl, no, da\n"
+         "                           or sv, also as a locale (de_DE, de-DE, de_DE.UTF-8)\n"
          "  --test-build             run as a test build (fresh store, diagnostics, content "
          "tools)\n"
          "  --epoch SECONDS          wall clock at start, in seconds since 1970 (headless)\n"
          "  --trace FILE             write every platform action to FILE as JSON lines\n"
-         "  --content-base URL       the content server for promotion files\n"
+         "  --content-base URL       the content server for promotion files (http or https)\n"
          "  --push-base URL          the push service's API host (http or https)\n"
-         "  --notification JSON      launch as if a push message had opened the app\n"
+         "  --notification JSON      launch as if a push message had opened the app (below)\n"
          "  --simulator              report the simulator environment instead of a device\n"
+         "  --fullscreen             open the window fullscreen (F11 switches back)\n"
          "  --content-tool NAME [ARGS...]\n"
          "                           run a content tool of test builds with its arguments\n"
          "  --help                   show this text\n"
@@ -185,11 +205,18 @@ std::string usageText() {
          "  key TEXT                 type on the keyboard (names: Backspace, Escape, Return)\n"
          "  suspend | resume         application events\n"
          "  alert N | alert cancel   press button N (1-based) of the open alert, or cancel it\n"
-         "  notify JSON              deliver a push message\n"
+         "  notify JSON              deliver a push message (below)\n"
          "  shot FILE.png            save the screen as drawn, at the device's pixel size\n"
          "  dump [FILE]              the display tree as JSON (one line on standard output\n"
          "                           without FILE)\n"
          "  quit                     end the run\n"
+         "\n"
+         "A push message (notify, --notification) is one JSON object:\n"
+         "  {\"alert\": \"TEXT\", \"custom\": {\"url\": \"https://...\", \"rate\": true, "
+         "\"coins\": 3}}\n"
+         "  alert: the text of the question asked when it comes during play. custom,\n"
+         "  each key optional: url opens that page, rate true asks for a rating, coins\n"
+         "  (1 to 999) grants that many reveal hints.\n"
          "\n"
          "The stage is 320 x 568 logical units, stretched to the device's pixel size.\n";
     return s.str();

@@ -110,6 +110,24 @@ std::shared_ptr<Group> bonusGroup(const Rules& rules, Group* parent, HintKind hi
     return g;
 }
 
+// What solving the question's word earns: the same at the solve, which pays
+// it, and at the panel, which shows it.
+BonusOutcome outcomeOf(const QuestionGroup& q) {
+    const auto& levels = q.opt.features->levels;
+    const auto it = levels.find(q.category);
+    return bonusOutcome(it != levels.end() ? it->second : std::vector<int>{}, q.number,
+                        q.categoryIsComplete);
+}
+
+// A bonus level's hints, silently: the panel shows them.
+void payLevelBonus(QuestionGroup& q) {
+    const BonusOutcome outcome = outcomeOf(q);
+    if (outcome.kind != BonusOutcome::Kind::BonusLevel) return;
+    const LevelBonus bonus = q.rules().levelBonusFor(outcome.step);
+    if (bonus.reveals > 0) q.db().changeReveals(bonus.reveals, true);
+    if (bonus.bombs > 0) q.db().changeBombs(bonus.bombs, true);
+}
+
 void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     const Lang& lang = q.texts();
     auto cbg = std::make_shared<BonusArea>();
@@ -117,10 +135,7 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     panel.cbg = cbg;
     panel.insert(cbg);
 
-    const auto levels = q.opt.features->levels.count(q.category)
-                            ? q.opt.features->levels.at(q.category)
-                            : std::vector<int>{};
-    const BonusOutcome outcome = bonusOutcome(levels, q.number, q.categoryIsComplete);
+    const BonusOutcome outcome = outcomeOf(q);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
     q.levelBonusStep = outcome.step;
     q.nextLevel.reset();
@@ -142,17 +157,13 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         head->name = "bonusHeadline";
         const LevelBonus bonus = q.rules().levelBonusFor(outcome.step);
         cbg->thePrices = bonus;
-        // Reveals first, then bombs; paid silently, the panel shows them.
-        if (bonus.reveals > 0) {
+        // Reveals first, then bombs: what the solve paid (payLevelBonus).
+        if (bonus.reveals > 0)
             cbg->bonusGroups.push_back(
                 bonusGroup(q.rules(), cbg.get(), HintKind::Reveal, bonus.reveals));
-            q.db().changeReveals(bonus.reveals, true);
-        }
-        if (bonus.bombs > 0) {
+        if (bonus.bombs > 0)
             cbg->bonusGroups.push_back(
                 bonusGroup(q.rules(), cbg.get(), HintKind::Bomb, bonus.bombs));
-            q.db().changeBombs(bonus.bombs, true);
-        }
         const float y = 320 + 90;
         auto& groups = cbg->bonusGroups;
         if (groups.size() == 2) {
@@ -260,9 +271,13 @@ void QuestionGroup::won() {
     later.delayMs = 1000;
     playFX(propertyBag(), "win_screen", later);
 
-    // Stored before anything else, so leaving now keeps the word solved.
-    db().updateScore(category, number + 1);
-    db().updateCompletedScore(category, number + 1);
+    // Stored before anything else, the level and its bonus in one write, so
+    // leaving now (the menu, a quit, a kill) keeps the word solved and paid.
+    db().writeTogether([this] {
+        db().updateScore(category, number + 1);
+        db().updateCompletedScore(category, number + 1);
+        payLevelBonus(*this);
+    });
     canPressButtons = false;
     showWord(lang.get("word_correct"));
 
@@ -278,7 +293,7 @@ void QuestionGroup::showWinGroup() {
     const Lang& lang = texts();
     timerManager().cancel(hintPopperTimer);
     if (currentSlideType(opt.features->layers) == SlideType::MainMenu)
-        return; // gone back: no panel, no bonus
+        return; // gone back: no panel (the bonus is already kept)
     if (winGroup) return;
 
     auto panel = std::make_shared<WinPanel>();

@@ -62,6 +62,8 @@ void Db::open(const Rules& rules, KeyValueStore& store, const LanguageSource& sc
 }
 
 void Db::close() {
+    held_.clear();
+    together_ = 0;
     box_ = nullptr;
     language_ = nullptr;
     rules_ = nullptr;
@@ -80,6 +82,33 @@ void Db::initializeDb() {
     initial("bombs", rules_->hintStartValues.bomb);
     initial("reveals", rules_->hintStartValues.reveal);
     if (!box_->get(dbNoteKey)) box_->set(dbNoteKey, kNote);
+}
+
+void Db::writeTogether(const std::function<void()>& writes) {
+    ++together_;
+    writes();
+    if (--together_ > 0 || !box_) return; // the outermost call writes
+    BoxWrites rows;
+    rows.swap(held_);
+    if (!rows.empty()) box_->write(rows);
+}
+
+std::optional<std::string> Db::read(const std::string& key) {
+    // The latest held write of the key wins, as it will in the box.
+    for (auto it = held_.rbegin(); it != held_.rend(); ++it)
+        if (it->first == key) return it->second;
+    return box_ ? box_->get(key) : std::nullopt;
+}
+
+void Db::store(const std::string& key, std::optional<std::string> value) {
+    if (!box_) return;
+    if (together_ > 0) {
+        held_.emplace_back(key, std::move(value));
+    } else if (value) {
+        box_->set(key, *value);
+    } else {
+        box_->remove(key);
+    }
 }
 
 std::string Db::hideNum(std::int64_t n) {
@@ -102,13 +131,13 @@ std::int64_t Db::getNum(const std::optional<std::string>& encoded) {
 
 void Db::updateNum(const std::optional<std::string>& key, std::optional<std::int64_t> n) {
     if (!box_ || !key || !n) return;
-    box_->set(*key, hideNum(*n));
+    store(*key, hideNum(*n));
 }
 
 void Db::changeNum(const std::optional<std::string>& key, std::optional<std::int64_t> change) {
     if (!box_ || !key || !change) return;
-    const std::int64_t sum = getNum(box_->get(*key)) + *change;
-    box_->set(*key, hideNum(std::max<std::int64_t>(sum, 0)));
+    const std::int64_t sum = getNum(read(*key)) + *change;
+    store(*key, hideNum(std::max<std::int64_t>(sum, 0)));
 }
 
 std::optional<std::string> Db::recordKey(const std::string& role) const {
@@ -120,7 +149,7 @@ std::optional<std::string> Db::recordKey(const std::string& role) const {
 int Db::readCounter(const std::string& role) {
     const auto key = recordKey(role);
     if (!box_ || !key) return 0;
-    return clampToInt(getNum(box_->get(*key)));
+    return clampToInt(getNum(read(*key)));
 }
 
 int Db::getCoins() { return readCounter("coins"); }
@@ -154,7 +183,7 @@ int Db::readScore(const std::string& prefixRole) {
     if (!box_ || !key) return 1;
     // Word numbers start at 1: nothing stored, 0 (a restart) or anything
     // below reads as the first word.
-    const std::int64_t v = getNum(box_->get(*key));
+    const std::int64_t v = getNum(read(*key));
     return v < 1 ? 1 : clampToInt(v);
 }
 
@@ -180,7 +209,7 @@ bool Db::isUnlocked(const std::optional<std::string>& flag) {
     if (!key) return false;
     auto expected = dbkeys_.find(*key);
     if (expected == dbkeys_.end()) return false;
-    const auto stored = box_->get(*key);
+    const auto stored = read(*key);
     return stored && *stored == expected->second;
 }
 
@@ -189,14 +218,14 @@ void Db::unlock(const std::string& flag) {
     if (!box_ || !key) return;
     auto expected = dbkeys_.find(*key);
     if (expected == dbkeys_.end()) return; // only flags can be set
-    box_->set(*key, expected->second);
+    store(*key, expected->second);
     trackEvent("unlocked_" + flag, "db");
 }
 
 void Db::lock(const std::string& flag) {
     const auto key = recordKey(flag);
     if (!box_ || !key || !dbkeys_.contains(*key)) return;
-    box_->remove(*key);
+    store(*key, std::nullopt);
     trackEvent("locked_" + flag, "db");
 }
 

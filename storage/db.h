@@ -3,17 +3,16 @@
 // word of every category in every language, and yes/no flags, kept in the
 // key-value box "snd". Records live under opaque keys, numbers in a scrambled
 // form with a checked length, flags as one exact long value each.
+#include "platform/store/kvstore.h"
 #include "storage/rules.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 
 namespace orv {
-
-class KeyValueBox;
-class KeyValueStore;
 
 // Role name -> record key (or two-digit language suffix for "lang_<code>").
 using DbIdTable = std::map<std::string, std::string>;
@@ -57,6 +56,11 @@ public:
     // Writes the starting counters and the note, each only when absent.
     void initializeDb();
 
+    // Runs `writes`; what they store reaches the box in one write when they
+    // are done (reads in between see it), so whatever ends the run keeps all
+    // of it or none: a solved level and its bonus go together.
+    void writeTogether(const std::function<void()>& writes);
+
     // Number encoding.
     [[nodiscard]] std::string hideNum(std::int64_t n);
     [[nodiscard]] std::string hideNum(const std::string& numericText); // not a number: 0
@@ -94,8 +98,14 @@ private:
     [[nodiscard]] int readScore(const std::string& prefixRole);
     void writeScore(const std::string& prefixRole, std::optional<int> value, bool force);
     [[nodiscard]] int readCounter(const std::string& role);
+    // The record as it stands, writes held for writeTogether included.
+    [[nodiscard]] std::optional<std::string> read(const std::string& key);
+    // Stores (nothing: removes) now, or with the rest of writeTogether.
+    void store(const std::string& key, std::optional<std::string> value);
 
     KeyValueBox* box_ = nullptr;
+    int together_ = 0; // writeTogether calls running
+    BoxWrites held_;   // what they stored, in order
     const LanguageSource* language_ = nullptr;
     HintGainListener* gains_ = nullptr;
     DbIdTable dbid_;

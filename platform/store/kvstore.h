@@ -4,9 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
+
+// Records written as one: each key with its new value, nothing to remove it.
+using BoxWrites = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 class KeyValueBox {
 public:
@@ -16,6 +20,17 @@ public:
     virtual void remove(const std::string& key) = 0;
     virtual void clear() = 0;
     [[nodiscard]] virtual std::vector<std::string> keys() = 0;
+    // Every record of `writes`, in their order, as one write: a box kept on
+    // disk keeps all of them or none, whatever ends the process (one in
+    // memory simply sets them in turn).
+    virtual void write(const BoxWrites& writes) {
+        for (const auto& [key, value] : writes) {
+            if (value)
+                set(key, *value);
+            else
+                remove(key);
+        }
+    }
 };
 
 class KeyValueStore {

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::optional<std::string> pushBase;     // the push service's API host
     std::optional<std::string> notification; // push message the app was launched with (JSON)
     bool simulator = false;
+    bool fullscreen = false;                  // the window opens fullscreen (headless: no window)
     std::optional<std::string> contentTool;   // --content-tool NAME
     std::vector<std::string> contentToolArgs; // everything after NAME
 };

@@ -15,6 +15,7 @@ struct BackendOptions {
     std::string title = "Orvinda";
     std::filesystem::path icon{};        // the window's icon (a PNG); none when empty
     std::filesystem::path windowState{}; // where the window's frame is remembered; empty: nowhere
+    bool fullscreen = false;             // open fullscreen, whatever was remembered
 };
 
 struct BackendStats {

@@ -41,13 +41,14 @@ protected:
 
     // Runs the program with `args` and `input` on standard input.
     // `prefix` goes before the program (an environment for it).
+    // Without `ownDataDir` the program chooses its data folder itself.
     Result launch(const std::string& args, const std::string& input = "",
-                  const std::string& prefix = "") {
+                  const std::string& prefix = "", bool ownDataDir = true) {
         const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
         std::ofstream(in) << input;
-        const std::string cmd = prefix + "'" + ORVINDA_BINARY + "' --data-dir '" +
-                                (dir / "data").string() + "' " + args + " <'" + in.string() +
-                                "' >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string data = ownDataDir ? "--data-dir '" + (dir / "data").string() + "' " : "";
+        const std::string cmd = prefix + "'" + ORVINDA_BINARY + "' " + data + args + " <'" +
+                                in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -146,12 +147,21 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
         {"--headless --notification '{bad' --script -", "", "--notification takes a JSON object"},
         {"--headless --script -", "notify {bad\n", "notify {bad"},
         {"--push-base ftp://push.example", "", "ftp://push.example"},
+        {"--content-base ftp://content.example/", "",
+         "--content-base takes an http or https address"},
+        {"--system-language 12", "", "--system-language takes a language code"},
+        {"--fullscreen=1", "", "--fullscreen"},
     };
     for (const auto& c : cases) {
         const Result r = launch(c.args, c.input);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // What is wrong with the command line points at the help.
+        const bool commandLine = c.input.empty() && c.args.find("--script") == std::string::npos;
+        if (commandLine) {
+            EXPECT_NE(r.err.find("; see orvinda --help\n"), std::string::npos) << r.err;
+        }
     }
 }
 
@@ -298,6 +308,33 @@ TEST_F(BinaryTest, ADataDirectoryThatCannotBeMadeStopsTheStartNamingIt) {
     EXPECT_TRUE(fs::is_regular_file(dir / "file")) << "nothing was replaced";
 }
 
+// Without --data-dir the folder comes from XDG_DATA_HOME or the home folder;
+// where that cannot be made the player is told to name one.
+TEST_F(BinaryTest, ADefaultDataFolderThatCannotBeMadeAsksForDataDir) {
+    std::ofstream(dir / "file") << "in the way";
+    const std::string home = (dir / "file").string();
+    for (const std::string& env :
+         {"XDG_DATA_HOME='" + home + "/share' ", "env -u XDG_DATA_HOME HOME='" + home + "' "}) {
+        const Result r = launch("--headless --script -", "quit\n", env, false);
+        EXPECT_EQ(r.code, 1) << env;
+        EXPECT_NE(r.err.find(home), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "file"));
+}
+
+// A relative --data-dir is made from the working directory, a bare name too,
+// and the game keeps its store there.
+TEST_F(BinaryTest, ARelativeDataFolderIsMadeFromTheWorkingDirectory) {
+    for (const std::string name : {"newrel", "sub/newrel", "./dot"}) {
+        const Result r = launch("--data-dir '" + name + "' --headless --script -",
+                                "wait 100\nquit\n", "cd '" + dir.string() + "' && ", false);
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_TRUE(fs::is_regular_file(dir / name / "orvinda.db")) << name;
+    }
+}
+
 // Without any display the window cannot open: one line and exit 1, instead
 // of a game running where nobody sees it. Both when none is named and when
 // the one named does not answer.
@@ -328,8 +365,11 @@ TEST_F(BinaryTest, HelpListsEveryOptionAndVersionPrintsOne) {
     for (const char* option :
          {"--headless", "--script", "--data-dir", "--resources", "--platform", "--device",
           "--system-language", "--test-build", "--epoch", "--trace", "--content-base",
-          "--push-base", "--notification", "--simulator", "--content-tool", "--help", "--version"})
+          "--push-base", "--notification", "--simulator", "--fullscreen", "--content-tool",
+          "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    // The push message's form, for notify and --notification.
+    EXPECT_NE(help.out.find(R"({"alert": "TEXT", "custom": {)"), std::string::npos) << help.out;
     const Result version = launch("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("orvinda ", 0), 0u) << version.out;

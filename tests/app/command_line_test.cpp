@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace orv {
 namespace {
@@ -94,6 +95,61 @@ TEST(CommandLine, BadPushValuesAreRefusedWithTheirOption) {
     }
 }
 
+// Values as a user types them: a locale for the language, only web addresses
+// for the servers, flags without values.
+TEST(CommandLine, ValuesAreTakenInTheFormsAUserTypesAndRefusedOtherwise) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error; // a part of it; empty: accepted
+        std::function<bool(const LaunchOptions&)> holds = {};
+    };
+    auto language = [](const char* code) {
+        return [code](const LaunchOptions& o) { return o.systemLanguage == code; };
+    };
+    const Case cases[] = {
+        {{"--system-language", "de"}, "", language("de")},
+        {{"--system-language", "de_DE"}, "", language("de")},
+        {{"--system-language", "de-DE"}, "", language("de")},
+        {{"--system-language=de_DE.UTF-8"}, "", language("de")},
+        {{"--system-language", "DE"}, "", language("de")},
+        {{"--system-language", "Sv_se"}, "", language("sv")},
+        {{"--system-language", "fr_FR@euro"}, "", language("fr")},
+        {{"--system-language", "es"}, "", language("es")}, // taken; the game speaks English then
+        {{"--system-language", ""}, "--system-language takes a language code"},
+        {{"--system-language", "C"}, "--system-language takes a language code"},
+        {{"--system-language", "12"}, "--system-language takes a language code"},
+        {{"--content-base", "http://127.0.0.1:8000/"},
+         "",
+         [](const LaunchOptions& o) { return o.contentBase == "http://127.0.0.1:8000/"; }},
+        {{"--content-base", "HTTPS://content.test/x/"},
+         "",
+         [](const LaunchOptions& o) { return o.contentBase == "HTTPS://content.test/x/"; }},
+        {{"--content-base", "ftp://content.test/"},
+         "--content-base takes an http or https address"},
+        {{"--content-base", "content.test"}, "--content-base takes an http or https address"},
+        {{"--content-base="}, "--content-base takes an http or https address"},
+        {{"--fullscreen"}, "", [](const LaunchOptions& o) { return o.fullscreen; }},
+        {{}, "", [](const LaunchOptions& o) { return !o.fullscreen; }},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--frobnicate"}, "unknown option: --frobnicate"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine cl = parse(c.args);
+        const std::string shown =
+            c.args.empty() ? "(none)" : c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+        if (c.error.empty()) {
+            EXPECT_EQ(cl.error, "") << shown;
+            if (c.holds) {
+                EXPECT_TRUE(c.holds(cl.options)) << shown;
+            }
+        } else {
+            EXPECT_NE(cl.error.find(c.error), std::string::npos) << shown << ": " << cl.error;
+            EXPECT_FALSE(cl.options.systemLanguage) << shown;
+            EXPECT_FALSE(cl.options.contentBase) << shown;
+        }
+    }
+}
+
 TEST(Directories, DefaultsFollowTheEnvironment) {
     const char* savedXdg = std::getenv("XDG_DATA_HOME");
     const std::string xdg = savedXdg ? savedXdg : "";
@@ -117,6 +173,12 @@ TEST(Directories, DefaultsFollowTheEnvironment) {
     d = chooseDirectories(o, "/tmp/x");
     EXPECT_EQ(d.documents, "/mine");
     EXPECT_EQ(d.resources, "/given");
+    // A relative data folder is the working directory's, named whole once.
+    o.dataDir = "newrel";
+    EXPECT_EQ(chooseDirectories(o, "/tmp/x").documents, std::filesystem::current_path() / "newrel");
+    o.dataDir = "../up/there";
+    EXPECT_EQ(chooseDirectories(o, "/tmp/x").documents,
+              std::filesystem::current_path() / "../up/there");
 
     if (savedXdg) setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     if (savedRes)

@@ -218,5 +218,67 @@ TEST_F(DbTest, FlagsReadSetOnlyWithTheirExactValue) {
     EXPECT_NE(std::find(events.begin(), events.end(), "db_locked_bonus_sms"), events.end());
 }
 
+// Writes made together reach the box in one write at the end, reading back
+// as written in between; nested calls write with the outermost.
+TEST_F(DbTest, WritesMadeTogetherReachTheBoxAtOnceAtTheEnd) {
+    struct CountingBox final : KeyValueBox {
+        KeyValueBox& inner;
+        std::vector<size_t> writes; // rows per write
+        explicit CountingBox(KeyValueBox& b) : inner(b) {}
+        std::optional<std::string> get(const std::string& k) override { return inner.get(k); }
+        void set(const std::string& k, const std::string& v) override {
+            writes.push_back(1);
+            inner.set(k, v);
+        }
+        void remove(const std::string& k) override {
+            writes.push_back(1);
+            inner.remove(k);
+        }
+        void clear() override { inner.clear(); }
+        std::vector<std::string> keys() override { return inner.keys(); }
+        void write(const BoxWrites& rows) override {
+            writes.push_back(rows.size());
+            inner.write(rows);
+        }
+    };
+    struct CountingStore final : KeyValueStore {
+        std::unique_ptr<KeyValueStore> inner = makeMemoryStore();
+        std::unique_ptr<CountingBox> box;
+        KeyValueBox& open(const std::string& name) override {
+            if (!box) box = std::make_unique<CountingBox>(inner->open(name));
+            return *box;
+        }
+    } counting;
+    db.close();
+    db.open(rules, counting, language);
+    counting.box->writes.clear();
+
+    db.writeTogether([&] {
+        db.updateScore("arcade", 11);
+        db.updateCompletedScore("arcade", 11);
+        db.writeTogether([&] { db.changeReveals(1, true); });
+        db.changeBombs(1, true);
+        db.changeBombs(2, true);
+        db.unlock("first_play");
+        EXPECT_TRUE(counting.box->writes.empty()) << "nothing written before the end";
+        EXPECT_EQ(db.getScore("arcade"), 11);
+        EXPECT_EQ(db.getReveals(), 4);
+        EXPECT_EQ(db.getBombs(), 7);
+        EXPECT_TRUE(db.isUnlocked("first_play"));
+    });
+    EXPECT_EQ(counting.box->writes, std::vector<size_t>{6});
+    db.close();
+    db.open(rules, counting, language);
+    EXPECT_EQ(db.getScore("arcade"), 11);
+    EXPECT_EQ(db.getCompletedScore("arcade"), 11);
+    EXPECT_EQ(db.getReveals(), 4);
+    EXPECT_EQ(db.getBombs(), 7);
+    EXPECT_TRUE(db.isUnlocked("first_play"));
+    db.lock("first_play"); // and alone, each write at once
+    EXPECT_EQ(counting.box->writes.back(), 1u);
+    EXPECT_FALSE(db.isUnlocked("first_play"));
+    db.close(); // before the store goes
+}
+
 } // namespace
 } // namespace orv

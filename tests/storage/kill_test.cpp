@@ -1,8 +1,10 @@
 // A child is killed at random moments while it rewrites a file over and over
 // (the settings file, a date or cache file, a download, the help picture,
 // the store). Each file must hold the old or the new content, never a mix;
-// the next start finds no temporary file; and no write the child was told
-// was done is lost.
+// the next start finds no temporary file; no write the child was told was
+// done is lost; and records written together (a level and its bonus) are
+// never split. tests/app/bonus_kill_test.cpp kills the game itself between
+// solving a bonus level and its panel.
 #include "tests/platform/kill_harness.h"
 #include "tests/platform/loopback_server.h"
 
@@ -160,6 +162,39 @@ TEST(KilledDuringPlay, TheStoreKeepsEveryAcknowledgedWrite) {
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
     for (const auto& name : left) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+}
+
+// A solved level and its bonus are written as one: after any kill the store
+// holds both of a pair or neither, never one without the other.
+TEST(KilledDuringPlay, RecordsWrittenTogetherAreKeptTogether) {
+    TempDir dir;
+    const std::string file = (dir.path / "orvinda.db").string();
+    std::mt19937 rng(11);
+    Tally tally;
+    int next = 1, mixed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const int last = runAndKill(next, rng, [&](int k) {
+            static std::unique_ptr<KeyValueStore> store = makeSqliteStore(file);
+            const std::string tag = std::to_string(k);
+            // Long rows, so a write of them takes a while.
+            store->open("snd").write({{"level", tag}, {"padding", version(k)}, {"bonus", tag}});
+        });
+        ++tally.kills;
+        tally.acknowledged += last - next + 1;
+        auto store = makeSqliteStore(file);
+        KeyValueBox& box = store->open("snd");
+        const auto level = box.get("level"), padding = box.get("padding"), bonus = box.get("bonus");
+        const int held = level ? std::stoi(*level) : 0;
+        if (bonus != level || (padding ? versionOfPlain(*padding) : 0) != held) ++mixed;
+        if (held < last) ++tally.lost;
+        next = std::max(last, held) + 1;
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(tally.lost, 0);
+    EXPECT_GT(tally.acknowledged, 0);
+    std::cout << "[ kills ] records written together: " << tally.kills << " kills survived, "
+              << tally.acknowledged << " acknowledged writes, " << tally.lost << " lost, " << mixed
+              << " split\n";
 }
 
 } // namespace

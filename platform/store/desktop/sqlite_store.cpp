@@ -87,6 +87,7 @@ public:
     void remove(const std::string& key) override;
     void clear() override;
     std::vector<std::string> keys() override;
+    void write(const BoxWrites& writes) override;
 
 private:
     SqliteStore& store_;
@@ -170,6 +171,15 @@ public:
               [&](KeyValueBox& b) { b.remove(key); }, "remove");
     }
 
+    // One transaction: a kill before its commit leaves none of the rows.
+    void writeAll(const std::string& box, const BoxWrites& writes) {
+        write(box, [&] { return inTransaction([&] { return writeRows(box, writes); }); },
+              [&](Unsaved& u) {
+                  for (const auto& [key, value] : writes) u.rows[key] = value;
+              },
+              [&](KeyValueBox& b) { b.write(writes); }, "write");
+    }
+
     void clear(const std::string& box) {
         write(box, [&] { return clearBox(box); },
               [&](Unsaved& u) {
@@ -230,6 +240,25 @@ private:
     }
 
     static bool done(int rc) { return rc == SQLITE_DONE || rc == SQLITE_OK; }
+
+    int writeRows(const std::string& box, const BoxWrites& writes) {
+        for (const auto& [key, value] : writes) {
+            const int rc = value ? setRow(box, key, *value) : removeRow(box, key);
+            if (!done(rc)) return rc;
+        }
+        return SQLITE_DONE;
+    }
+
+    // Runs `body` between BEGIN and COMMIT; anything that fails rolls the
+    // whole of it back and is the result.
+    int inTransaction(const std::function<int()>& body) {
+        int rc = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = body();
+        if (done(rc)) rc = sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr);
+        if (!done(rc)) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
 
     // Runs one statement; when it finds the file corrupt, the file is
     // replaced and the statement runs once more on the fresh one.
@@ -438,6 +467,7 @@ void SqliteBox::set(const std::string& key, const std::string& value) { store_.s
 void SqliteBox::remove(const std::string& key) { store_.remove(name_, key); }
 void SqliteBox::clear() { store_.clear(name_); }
 std::vector<std::string> SqliteBox::keys() { return store_.keys(name_); }
+void SqliteBox::write(const BoxWrites& writes) { store_.writeAll(name_, writes); }
 
 } // namespace
 

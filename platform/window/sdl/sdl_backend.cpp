@@ -155,8 +155,9 @@ public:
     static std::unique_ptr<WindowBackend> create(Engine& engine, const BackendOptions& options,
                                                  std::string* error) {
         const DeviceProfile& d = engine.device;
-        auto frame = WindowFrame::open(
-            {options.title, d.pixelWidth, d.pixelHeight, options.icon, options.windowState}, error);
+        auto frame = WindowFrame::open({options.title, d.pixelWidth, d.pixelHeight, options.icon,
+                                        options.windowState, options.fullscreen},
+                                       error);
         if (!frame) return nullptr;
         RendererPtr renderer(SDL_CreateRenderer(
             frame->window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));

@@ -111,7 +111,8 @@ std::unique_ptr<WindowFrame> WindowFrame::open(const WindowFrameOptions& o, std:
     std::unique_ptr<WindowFrame> frame(new WindowFrame(std::move(window), o.stateFile));
     frame->normal_ = s;
     frame->normal_.maximized = frame->normal_.fullscreen = false;
-    if (s.fullscreen) SDL_SetWindowFullscreen(frame->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (s.fullscreen || o.fullscreen)
+        SDL_SetWindowFullscreen(frame->window(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_ShowWindow(frame->window());
     return frame;
 }

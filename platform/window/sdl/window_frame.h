@@ -17,6 +17,7 @@ struct WindowFrameOptions {
     int deviceWidth = 640, deviceHeight = 1136; // the picture the window shows
     std::filesystem::path icon;                 // a PNG; none when empty or unreadable
     std::filesystem::path stateFile;            // where the frame is remembered; empty: nowhere
+    bool fullscreen = false;                    // open fullscreen, whatever was remembered
 };
 
 class WindowFrame {

@@ -91,6 +91,14 @@ TEST_P(BoxBehaviour, BoxesAreSeparateAndEveryOperationWorks) {
     a.clear();
     EXPECT_TRUE(a.keys().empty());
     EXPECT_EQ(b.get("plain"), "b's");
+
+    // Several records as one write, in their order: the last of a key wins.
+    a.set("gone", "soon");
+    a.write({{"level", "11"}, {"gone", std::nullopt}, {"bonus", "1"}, {"level", "12"}});
+    EXPECT_EQ(a.get("level"), "12");
+    EXPECT_EQ(a.get("bonus"), "1");
+    EXPECT_EQ(a.get("gone"), std::nullopt);
+    EXPECT_EQ(a.keys(), (std::vector<std::string>{"bonus", "level"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoxBehaviour, ::testing::Values(true, false),
@@ -380,6 +388,55 @@ TEST(SqliteStore, AWriteTheDiskRefusesIsKeptToldOnceAndSavedWhenTheDiskHasRoom) 
     EXPECT_EQ(seen, "full:15,0,1 room:1,1");
     auto store = makeSqliteStore(file.string());
     EXPECT_EQ(store->open("snd").get("level"), "15");
+    EXPECT_EQ(store->open("snd").get("coins"), "7");
+}
+
+// Records written together that the disk refuses are rolled back whole, kept
+// for the run, and saved together once there is room.
+TEST(SqliteStore, RecordsWrittenTogetherThatTheDiskRefusesAreKeptAndSavedTogether) {
+    TempDir dir;
+    const fs::path file = dir.path / "orvinda.db";
+    {
+        auto store = makeSqliteStore(file.string());
+        store->open("snd").write({{"level", "10"}, {"bonus", "0"}});
+    }
+    openToEveryone(dir.path);
+    const std::string seen = inChild([&] {
+        CountingNotice notice;
+        auto store = makeSqliteStore(file.string(), &notice);
+        KeyValueBox& box = store->open("snd");
+        rlimit room{};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        fullDisk();
+        box.write({{"level", "11"}, {"padding", std::string(64 * 1024, 'p')}, {"bonus", "1"}});
+        std::string out = "full:" + box.get("level").value_or("none") + "," +
+                          box.get("bonus").value_or("none") + "," +
+                          std::to_string(store->keepsWrites());
+        // What the file holds meanwhile: both old, never one of each.
+        {
+            sqlite3* raw = nullptr;
+            sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(
+                raw,
+                "SELECT group_concat(key || '=' || value, ' ') FROM"
+                " (SELECT key, value FROM kv WHERE key IN ('level', 'bonus') ORDER BY key)",
+                -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                out += " file:" +
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            sqlite3_close(raw);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        box.set("coins", "7");
+        out += " room:" + std::to_string(store->keepsWrites());
+        return out;
+    });
+    EXPECT_EQ(seen, "full:11,1,0 file:bonus=0 level=10 room:1");
+    auto store = makeSqliteStore(file.string());
+    EXPECT_EQ(store->open("snd").get("level"), "11");
+    EXPECT_EQ(store->open("snd").get("bonus"), "1");
     EXPECT_EQ(store->open("snd").get("coins"), "7");
 }
 

@@ -151,20 +151,27 @@ TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
     EXPECT_EQ(sounds("win_screen"), 1);
 }
 
-TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelAndPaysNothing) {
+// The bonus is stored with the level when the word is solved: leaving before
+// the panel shows it (the back button during the wave) keeps both, as the
+// level counts as solved from then on and could never pay again.
+TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelButKeepsTheBonus) {
     startGameAt(10);
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
     const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
+    PopupWatch popups;
     solve(*q);
+    EXPECT_EQ(gameDb().getReveals(), reveals + 1) << "paid with the level, at once";
+    EXPECT_EQ(gameDb().getBombs(), bombs + 1);
     auto back = find("backIcon");
     ASSERT_TRUE(back);
     tapOn(*back);
     wait(3000);
     EXPECT_FALSE(find("winGroup"));
-    EXPECT_EQ(gameDb().getReveals(), reveals);
-    EXPECT_EQ(gameDb().getBombs(), bombs);
+    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
+    EXPECT_EQ(gameDb().getBombs(), bombs + 1);
+    EXPECT_TRUE(popups.seen().empty());
     EXPECT_EQ(gameDb().getScore("arcade"), 11);
     EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
 }
