@@ -19,9 +19,14 @@ public:
     explicit StageRenderer(SDL_Renderer* renderer);
 
     // Clears the target and draws `root` and everything under it onto a
-    // target of `width` x `height` pixels.
-    void draw(const DisplayObject& root, int width, int height);
+    // target of `width` x `height` pixels. With `only`, just that part of the
+    // stage is cleared and drawn again: the rest of the target keeps the
+    // last frame.
+    void draw(const DisplayObject& root, int width, int height,
+              const Bounds* only = nullptr);
     [[nodiscard]] TextureStats stats() const { return cache_.stats(); }
+    // The pixels the last draw() cleared and drew again; none: all of them.
+    [[nodiscard]] const std::optional<SDL_Rect>& lastPart() const { return part_; }
 
 private:
     // The topmost object under `obj` hiding the whole target behind it: an
@@ -29,6 +34,12 @@ private:
     [[nodiscard]] const DisplayObject* findCover(const DisplayObject& obj, const Affine& parent,
                                                  float parentAlpha);
     [[nodiscard]] bool covers(const Affine& m, float w, float h) const;
+    // SDL's software renderer copies an upright picture as a stretched blit,
+    // which samples a clipped part differently from the whole: every such
+    // picture or text the part `box` cuts is taken into it whole, so the
+    // part looks exactly as in a full frame. False when nothing grew.
+    bool widenOverStretched(const DisplayObject& obj, const Affine& parent, float parentAlpha,
+                            std::optional<SDL_Rect> clip, SDL_Rect& box);
     void drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
     // A tilted group that looked the same last frame is drawn as one upright
@@ -90,6 +101,7 @@ private:
     bool hidden_ = false;
     // Pixel box children of clipping groups are cut to (nested clips intersect).
     std::optional<SDL_Rect> clip_;
+    std::optional<SDL_Rect> part_;
     // Consecutive triangles with the same texture go to SDL in one call.
     SDL_Texture* batchTexture_ = nullptr;
     bool batchOpaque_ = false;

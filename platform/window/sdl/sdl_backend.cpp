@@ -201,8 +201,9 @@ public:
             screenSaverOff_ = engine_.phone.idleTimerDisabled;
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
-        if (!redraw_.due(root())) return; // the same picture is already shown
-        drawLetterboxed();
+        const Damage damage = redraw_.damage(root());
+        if (!damage.any()) return; // the same picture is already shown
+        drawLetterboxed(damage);
         SDL_RenderPresent(renderer_.get());
         ++frames_;
     }
@@ -246,12 +247,23 @@ private:
     // windows have more pixels than points), centred, the bars filled with
     // the background's colour. The stage draws at the picture's size on
     // screen, so pictures and text are as sharp as the window allows.
-    void drawLetterboxed() {
+    // The stage is drawn into a picture of the frame kept from one frame to
+    // the next, so only what changed is drawn again, then copied whole.
+    void drawLetterboxed(const Damage& damage) {
         const auto [w, h] = refreshLetterbox();
         const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
-        SDL_RenderSetViewport(renderer_.get(), &view);
-        stage_.draw(root(), box_.w, box_.h);
-        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        if (SDL_Texture* kept = keptFrame()) {
+            SDL_SetRenderTarget(renderer_.get(), kept);
+            stage_.draw(root(), box_.w, box_.h, damage.full || !keptValid_ ? nullptr : &damage.box);
+            SDL_SetRenderTarget(renderer_.get(), nullptr);
+            keptValid_ = true;
+            SDL_RenderSetClipRect(renderer_.get(), nullptr);
+            SDL_RenderCopy(renderer_.get(), kept, nullptr, &view);
+        } else {
+            SDL_RenderSetViewport(renderer_.get(), &view);
+            stage_.draw(root(), box_.w, box_.h);
+            SDL_RenderSetViewport(renderer_.get(), nullptr);
+        }
         SDL_RenderSetClipRect(renderer_.get(), nullptr);
         // Painted last, so nothing slid off the stage shows in them.
         const SDL_Color c = backdrop_.of(root());
@@ -262,6 +274,22 @@ private:
                                   {box_.x + box_.w, box_.y, w - box_.x - box_.w, box_.h}};
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
+    }
+
+    // The frame kept for partial redraws, at the stage picture's size now;
+    // null where the renderer cannot draw into a picture.
+    SDL_Texture* keptFrame() {
+        if (!SDL_RenderTargetSupported(renderer_.get())) return nullptr;
+        if (!keptFrame_ || keptW_ != box_.w || keptH_ != box_.h) {
+            keptFrame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, std::max(1, box_.w),
+                                               std::max(1, box_.h)));
+            keptW_ = box_.w;
+            keptH_ = box_.h;
+            keptValid_ = false;
+            if (keptFrame_) SDL_SetTextureBlendMode(keptFrame_.get(), SDL_BLENDMODE_NONE);
+        }
+        return keptFrame_.get();
     }
 
     // Window points (what mouse events carry) to output pixels to the stage.
@@ -295,8 +323,11 @@ private:
     // What the window shows may be lost or resized under the same scene.
     void noteRedrawNeeds(const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
-            e.type == SDL_RENDER_DEVICE_RESET)
+            e.type == SDL_RENDER_DEVICE_RESET) {
             redraw_.invalidate();
+            // Pictures drawn into lose their pixels with the renderer: made anew.
+            if (e.type != SDL_WINDOWEVENT) keptFrame_.reset();
+        }
     }
 
     int fingerId(SDL_FingerID finger) {
@@ -448,6 +479,9 @@ private:
     RendererPtr renderer_;
     StageRenderer stage_;
     RedrawGate redraw_;
+    TexturePtr keptFrame_;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
     BackdropColor backdrop_;
