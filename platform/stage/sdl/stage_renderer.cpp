@@ -47,7 +47,8 @@ bool upright(const Affine& m) {
 
 } // namespace
 
-StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {
+StageRenderer::StageRenderer(SDL_Renderer* renderer, bool keepDrawnSizes)
+    : renderer_(renderer), cache_(renderer), keepDrawnSizes_(keepDrawnSizes) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -155,14 +156,25 @@ bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& p
     SDL_Rect cut{};
     if (!SDL_IntersectRect(&shown, &box, &cut)) return false; // not in the part
     if (cut.w == shown.w && cut.h == shown.h) return false;   // in it whole already
-    // Only a stretched copy samples differently when cut.
+    // Only a stretched copy samples differently when cut, and a picture
+    // whose texture changed since its pixels were drawn differs from them.
     const float drawnW = obj.width() * std::fabs(m.a) * sx_, drawnH = obj.height() * std::fabs(m.d) * sy_;
     CachedTexture tex;
-    if (obj.type() == ObjectType::Image)
-        tex = cache_.image(static_cast<const Image&>(obj), drawnW, drawnH);
-    else
+    if (obj.type() == ObjectType::Image) {
+        const ImageDraw d = imageTexture(static_cast<const Image&>(obj), m);
+        if (d.snapped) {
+            const auto it = drawnWith_.find(&obj);
+            if (it != drawnWith_.end() && it->second == d.tex.texture) return false;
+            shown = *d.snapped;
+            if (clip && !SDL_IntersectRect(&shown, &*clip, &shown)) return false;
+            SDL_UnionRect(&box, &shown, &box);
+            return true;
+        }
+        tex = d.tex;
+    } else {
         tex = cache_.text(static_cast<const Text&>(obj),
                           fontPixelSize(static_cast<const Text&>(obj).fontSize(), textScale_));
+    }
     if (!tex.texture) return false;
     constexpr float kSame = 1e-3f;
     if (std::fabs(drawnW - static_cast<float>(tex.w)) < kSame &&
@@ -271,17 +283,40 @@ void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) 
     }
 }
 
-void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
-    if (image.width() == 0 || image.height() == 0) return;
+StageRenderer::ImageDraw StageRenderer::imageTexture(const Image& image, const Affine& m) {
+    if (image.width() == 0 || image.height() == 0) return {};
     // Its size in target pixels along each of its sides.
     const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
     const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
-    const CachedTexture tex = cache_.image(image, drawnW, drawnH);
-    if (!tex.texture) return;
+    // Mirrored pictures keep being drawn as they are.
+    const bool plain = keepDrawnSizes_ && upright(m) && m.a > 0 && m.d > 0;
+    ImageDraw d{cache_.image(image, drawnW, drawnH, plain), std::nullopt};
+    if (d.tex.texture && d.tex.atDrawnSize) {
+        // Onto whole pixels, so the copy is a copy: at most half a pixel off.
+        const SDL_FPoint p = toPixels(m, {0, 0});
+        d.snapped = SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                             d.tex.w, d.tex.h};
+    }
+    return d;
+}
+
+void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
+    const ImageDraw d = imageTexture(image, m);
+    if (!d.tex.texture) return;
     const SDL_Color tint = toSdl(image.fillColor(), alpha);
     // An opaque picture drawn upright at full opacity is a plain copy.
-    const bool opaque = tex.opaque && tint.a == 255 && upright(m);
-    quad(tex.texture, m, image.width(), image.height(), tint, opaque);
+    const bool opaque = d.tex.opaque && tint.a == 255 && upright(m);
+    if (!d.snapped) {
+        quad(d.tex.texture, m, image.width(), image.height(), tint, opaque);
+        return;
+    }
+    const SDL_Rect& r = *d.snapped;
+    const SDL_FPoint corners[2] = {{static_cast<float>(r.x), static_cast<float>(r.y)},
+                                   {static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)}};
+    if (offScreen(corners, 2)) return;
+    pixelQuad(d.tex.texture, r, 1, tint, opaque);
+    if (drawnWith_.size() > 4096) drawnWith_.clear(); // pictures long gone
+    drawnWith_[&image] = d.tex.texture;
 }
 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
@@ -489,15 +524,16 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
     return target;
 }
 
-void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
-    useTexture(texture, false);
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1,
+                              SDL_Color color, bool opaque) {
+    useTexture(texture, opaque);
     const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
     const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
     const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, v1}, {0, v1}};
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({p[i], {255, 255, 255, 255}, uv[i]});
+        vertices_.push_back({p[i], color, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + i);
 }

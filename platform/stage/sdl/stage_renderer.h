@@ -16,7 +16,9 @@ namespace orv::sdl {
 
 class StageRenderer {
 public:
-    explicit StageRenderer(SDL_Renderer* renderer);
+    // `keepDrawnSizes`: large still pictures get textures of the size they
+    // are drawn at (a window, redrawn often; not worth it for single shots).
+    explicit StageRenderer(SDL_Renderer* renderer, bool keepDrawnSizes = false);
 
     // Clears the target and draws `root` and everything under it onto a
     // target of `width` x `height` pixels. With `only`, just that part of the
@@ -50,7 +52,15 @@ private:
                                      const SDL_Rect& box);
     // An upright copy onto the target's pixels `box`, of the texture's rows
     // down to `v1` (0..1).
-    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1 = 1);
+    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1 = 1,
+                   SDL_Color color = {255, 255, 255, 255}, bool opaque = false);
+    // The texture a picture is drawn with under `m`, and the whole pixels it
+    // is copied onto when it has a texture of its drawn size.
+    struct ImageDraw {
+        CachedTexture tex;
+        std::optional<SDL_Rect> snapped;
+    };
+    [[nodiscard]] ImageDraw imageTexture(const Image& image, const Affine& m);
     void drawImage(const Image& image, const Affine& m, float alpha);
     void drawText(const Text& text, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
@@ -72,6 +82,10 @@ private:
     SDL_Renderer* renderer_;
     TextureCache cache_;
     bool software_ = false;
+    bool keepDrawnSizes_ = false;
+    // The texture each picture copied at its drawn size was last drawn with:
+    // one that changes must be drawn again whole.
+    std::unordered_map<const DisplayObject*, SDL_Texture*> drawnWith_;
     // Dimmer bands by pixel size and colour, the most recent first.
     struct Overlay {
         int w = 0, h = 0;

@@ -225,7 +225,7 @@ protected:
 private:
     WindowBackend(Engine& engine, std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
         : SdlBackendBase(engine), frame_(std::move(frame)), renderer_(std::move(renderer)),
-          stage_(renderer_.get()), services_(engine, true, *this) {
+          stage_(renderer_.get(), true), services_(engine, true, *this) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_DisableScreenSaver();
         SDL_StartTextInput();

@@ -17,9 +17,9 @@ namespace {
 
 // A software renderer drawing into a surface of its own.
 struct Target {
-    Target(int w, int h)
+    Target(int w, int h, bool keepDrawnSizes)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SDL_CreateSoftwareRenderer(surface.get())), stage(renderer.get()) {}
+          renderer(SDL_CreateSoftwareRenderer(surface.get())), stage(renderer.get(), keepDrawnSizes) {}
     sdl::SurfacePtr surface;
     sdl::RendererPtr renderer;
     sdl::StageRenderer stage;
@@ -53,12 +53,19 @@ protected:
     }
 };
 
-TEST_F(PartialRedrawTest, ThePartDrawnAgainMatchesAWholeFrame) {
+// `keepDrawnSizes` as the window draws: the background is stretched to the
+// screen and then kept at that size, and each frame is held against a twin
+// renderer drawing every frame whole (the same pictures made at the same
+// frames); without, against a frame drawn whole from nothing.
+class PartialRedrawModes : public PartialRedrawTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PartialRedrawModes, ThePartDrawnAgainMatchesAWholeFrame) {
+    const bool keep = GetParam();
     const DeviceProfile& d = deviceProfile();
-    Target kept(d.pixelWidth, d.pixelHeight);
-    // The background at the screen's pixels, as the game's is on this device;
-    // the other pictures are stretched.
-    auto back = newImage(nullptr, picture("back.png", 200, 180, 40, d.pixelWidth, d.pixelHeight),
+    Target kept(d.pixelWidth, d.pixelHeight, keep), twin(d.pixelWidth, d.pixelHeight, keep);
+    auto back = newImage(nullptr,
+                         keep ? picture("back.png", 200, 180, 40, 300, 500)
+                              : picture("back.png", 200, 180, 40, d.pixelWidth, d.pixelHeight),
                          screenWidth, screenHeight);
     back->x = screenWidth / 2;
     back->y = screenHeight / 2;
@@ -69,9 +76,9 @@ TEST_F(PartialRedrawTest, ThePartDrawnAgainMatchesAWholeFrame) {
     tile->strokeWidth = 3;
     tile->setFillColor({0.2f, 0.4f, 0.9f, 1});
     tile->setStrokeColor({1, 1, 1, 1});
-    auto pic = newImage(panel.get(), picture("pic.png", 30, 200, 90), 60, 60);
+    auto pic = newImage(panel.get(), picture("pic.png", 30, 200, 90, 100, 100), 90, 90);
     pic->x = 220;
-    pic->y = 400; // half cut by the clip
+    pic->y = 400; // partly cut by the clip
     auto label = newText(nullptr, "Hello", 160, 100, "Roboto", 24);
     auto button = newImage(nullptr, picture("button.png", 250, 60, 60), 44, 44);
     button->x = 270;
@@ -82,6 +89,7 @@ TEST_F(PartialRedrawTest, ThePartDrawnAgainMatchesAWholeFrame) {
 
     RedrawGate gate;
     kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
     (void)gate.damage(stage());
 
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
@@ -92,10 +100,12 @@ TEST_F(PartialRedrawTest, ThePartDrawnAgainMatchesAWholeFrame) {
         {"text", [&] { label->setText("Hi"); }},
         {"move under the clip", [&] { tile->x = 260; tile->y = 310; }},
         {"picture out of the clip", [&] { pic->y = 440; }},
+        {"picture back", [&] { pic->y = 400; }},
         {"removed", [&] { tile->removeSelf(); }},
         {"dimmer shown", [&] { dimmer->isVisible = true; }},
         {"pop under the dimmer", [&] { button->xScale = button->yScale = 1.1f; }},
         {"dimmer gone", [&] { dimmer->isVisible = false; }},
+        {"pop again", [&] { button->xScale = button->yScale = 1.2f; }},
     };
     int partial = 0;
     for (const auto& [what, change] : changes) {
@@ -104,12 +114,22 @@ TEST_F(PartialRedrawTest, ThePartDrawnAgainMatchesAWholeFrame) {
         ASSERT_TRUE(damage.any()) << what;
         kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight, damage.full ? nullptr : &damage.box);
         partial += kept.stage.lastPart().has_value();
-        Target whole(d.pixelWidth, d.pixelHeight);
-        whole.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
-        EXPECT_EQ(differing(kept.surface.get(), whole.surface.get()), 0) << what;
+        if (keep) {
+            twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+            EXPECT_EQ(differing(kept.surface.get(), twin.surface.get()), 0) << what;
+        } else {
+            Target whole(d.pixelWidth, d.pixelHeight, false);
+            whole.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+            EXPECT_EQ(differing(kept.surface.get(), whole.surface.get()), 0) << what;
+        }
     }
     EXPECT_GE(partial, 6) << "most of these changes draw only a part";
+    if (keep) {
+        EXPECT_GT(kept.stage.stats().imageTexturesMade, 4u) << "pictures kept at their drawn size";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawnSizes, PartialRedrawModes, ::testing::Bool());
 
 } // namespace
 } // namespace orv::testing
