@@ -5,6 +5,7 @@
 #include "game/question_screen.h"
 #include "game/screen_features.h"
 #include "platform/analytics/analytics.h"
+#include "platform/stage/touch.h"
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/db.h"
@@ -205,6 +206,9 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
                 return;
             }
             if (r->isRemoved()) return;
+            // Under an enlarged photo, a menu or an alert nobody can press
+            // them: nothing there moves, and the screen can rest.
+            if (beneathModal(*r)) return;
             if (auto it = r->hintButtons.find(HintKind::Reveal); it != r->hintButtons.end())
                 popEffect(it->second, 100);
             if (auto it = r->hintButtons.find(HintKind::Bomb); it != r->hintButtons.end())

@@ -1,12 +1,14 @@
 #pragma once
-// Decides whether a frame needs drawing: only when what would be drawn
-// differs from the last frame drawn (or the window asked for it). The whole
-// tree is summed up in one signature each frame (positions, transforms,
-// opacity, pictures, texts, colours, clips), so any screen, present or
-// future, marks itself changed simply by changing its objects.
+// Decides whether a frame needs drawing, and which part of it: only what
+// differs from the last frame drawn (or all of it when the window asked).
+// Each drawn object is summed up by how it looks (picture, text, colours,
+// transform, opacity, clip) and where its box lies on the stage, so any
+// screen, present or future, marks itself changed simply by changing its
+// objects, and a pop of two buttons redraws their corner, not the screen.
 #include "platform/stage/display.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace orv {
 
@@ -17,16 +19,34 @@ namespace orv {
 // The same for what a group holds, leaving out where the group itself sits.
 [[nodiscard]] std::uint64_t contentSignature(const Group& group);
 
+// What a frame has to draw again.
+struct Damage {
+    bool full = false; // everything
+    Bounds box;        // otherwise this part of the stage (empty: nothing)
+    [[nodiscard]] bool any() const { return full || (box.width() > 0 && box.height() > 0); }
+};
+
 class RedrawGate {
 public:
-    // True when `root` must be drawn now; the caller then draws it.
-    [[nodiscard]] bool due(const DisplayObject& root);
-    // The next due() is true whatever the scene (the window was exposed,
-    // resized or its renderer reset).
+    // What of `root` must be drawn now, against what the last call saw; the
+    // caller then draws it. A change over more than `fullShare` of the stage
+    // counts as full: clipping would save nothing.
+    [[nodiscard]] Damage damage(const DisplayObject& root, float fullShare = 0.4f);
+    // True when anything of `root` must be drawn now.
+    [[nodiscard]] bool due(const DisplayObject& root) { return damage(root).any(); }
+    // The next frame is drawn whole whatever the scene (the window was
+    // exposed, resized or its renderer reset).
     void invalidate() { invalid_ = true; }
 
+    // One drawn object as the last frame showed it.
+    struct Drawn {
+        const DisplayObject* obj = nullptr;
+        std::uint64_t look = 0;
+        Bounds box;
+    };
+
 private:
-    std::uint64_t drawn_ = 0;
+    std::vector<Drawn> last_, now_;
     bool invalid_ = true;
 };
 

@@ -58,7 +58,39 @@ bool collectHits(const std::shared_ptr<DisplayObject>& obj, float px, float py, 
     return hit;
 }
 
+// A plate over the whole stage that catches the touches it is offered.
+bool isModalPlate(const DisplayObject& obj, float alpha) {
+    if (obj.type() == ObjectType::Group || !obj.touchListener()) return false;
+    if ((!obj.isVisible || alpha <= 0) && !obj.isHitTestable) return false;
+    const Bounds b = obj.contentBounds();
+    constexpr float kEdge = 0.5f;
+    return b.xMin <= kEdge && b.yMin <= kEdge && b.xMax >= screenWidth - kEdge &&
+           b.yMax >= screenHeight - kEdge;
+}
+
+// Walks `obj`'s subtree in drawing order; `seen` once `target` was passed,
+// true as soon as a modal plate is drawn after it.
+bool modalAfter(const DisplayObject& obj, const DisplayObject& target, float alphaAbove,
+                bool& seen) {
+    if (obj.isRemoved()) return false;
+    const float a = alphaAbove * (obj.isVisible ? obj.alpha : 0.0f);
+    if (seen && isModalPlate(obj, a)) return true;
+    if (&obj == &target) {
+        seen = true; // what lies inside it is not above it
+        return false;
+    }
+    if (obj.type() != ObjectType::Group) return false;
+    for (const auto& c : static_cast<const Group&>(obj).children())
+        if (c && modalAfter(*c, target, a, seen)) return true;
+    return false;
+}
+
 } // namespace
+
+bool beneathModal(const DisplayObject& obj) {
+    bool seen = false;
+    return modalAfter(stage(), obj, 1.0f, seen);
+}
 
 std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y) {
     std::vector<std::shared_ptr<DisplayObject>> out;

@@ -18,6 +18,10 @@ void setFocus(DisplayObject* obj, int id = 0);
 void releaseFocus(const DisplayObject& obj);
 // The listeners `injectTouch` would offer a touch at (x, y) to, topmost first.
 [[nodiscard]] std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y);
+// Whether something above `obj` takes every touch on the whole stage (a
+// dimmer behind an enlarged photo, a menu's plate, an alert's): the player
+// cannot reach `obj` now, and what moves there only to catch the eye can rest.
+[[nodiscard]] bool beneathModal(const DisplayObject& obj);
 // One engine's touches in progress (where each began) and focus. The engine
 // owns it; the functions above act on the current engine's.
 struct TouchTable {

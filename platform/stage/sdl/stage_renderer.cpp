@@ -47,21 +47,57 @@ bool upright(const Affine& m) {
 
 } // namespace
 
-StageRenderer::StageRenderer(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {
+StageRenderer::StageRenderer(SDL_Renderer* renderer, bool keepDrawnSizes)
+    : renderer_(renderer), cache_(renderer), keepDrawnSizes_(keepDrawnSizes) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-void StageRenderer::draw(const DisplayObject& root, int width, int height) {
+void StageRenderer::draw(const DisplayObject& root, int width, int height, const Bounds* only) {
     width_ = width;
     height_ = height;
     sx_ = static_cast<float>(width) / screenWidth;
     sy_ = static_cast<float>(height) / screenHeight;
     textScale_ = std::max(sx_, sy_);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     clip_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    std::optional<SDL_Rect>& part = part_;
+    part.reset();
+    if (only) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(only->xMin * sx_)), 0, width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(only->yMin * sy_)), 0, height);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(only->xMax * sx_)), 0, width);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(only->yMax * sy_)), 0, height);
+        if (x1 <= x0 || y1 <= y0) return;
+        part = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+        const Affine above = root.parent() ? root.parent()->localToStageTransform() : Affine{};
+        const bool isStage = &root == &stage();
+        // Each pass can reach further pictures; a part that keeps growing is
+        // as good as the whole frame.
+        bool grew = true;
+        for (int pass = 0; grew && pass < 4; ++pass) {
+            grew = false;
+            if (isStage) {
+                for (const auto& child : static_cast<const Group&>(root).children())
+                    if (child) grew |= widenOverStretched(*child, Affine{}, root.alpha, std::nullopt, *part);
+            } else {
+                grew = widenOverStretched(root, above, 1.0f, std::nullopt, *part);
+            }
+        }
+        constexpr float kWholeShare = 0.5f;
+        if (grew || static_cast<float>(part->w) * static_cast<float>(part->h) >
+                        kWholeShare * static_cast<float>(width) * static_cast<float>(height))
+            part.reset();
+    }
+    if (part) {
+        clip_ = part;
+        SDL_RenderSetClipRect(renderer_, &*clip_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_); // a clear stops at no clip
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     // The stage itself is the frame everything is placed in.
     if (&root == &stage()) {
         cover_ = findCover(root, Affine{}, 1.0f);
@@ -83,6 +119,69 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height) {
     // Pictures made for this renderer live while they are drawn.
     std::erase_if(composed_, [this](const auto& kv) { return kv.second.frame + 1 < frame_; });
     std::erase_if(overlays_, [this](const Overlay& o) { return o.frame + 1 < frame_; });
+}
+
+bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& parent,
+                                       float parentAlpha, std::optional<SDL_Rect> clip,
+                                       SDL_Rect& box) {
+    if (obj.isRemoved() || !obj.isVisible) return false;
+    const float alpha = parentAlpha * obj.alpha;
+    if (alpha <= 0.0f) return false;
+    const Affine m = parent * obj.localToParent();
+    auto pixelBox = [this, &m](float x0, float y0, float x1, float y1) {
+        const SDL_FPoint p[4] = {toPixels(m, {x0, y0}), toPixels(m, {x1, y0}), toPixels(m, {x1, y1}),
+                                 toPixels(m, {x0, y1})};
+        const Extent e = extentOf(p, 4);
+        SDL_Rect r{static_cast<int>(std::floor(e.x0)), static_cast<int>(std::floor(e.y0)), 0, 0};
+        r.w = std::max(0, static_cast<int>(std::ceil(e.x1)) - r.x);
+        r.h = std::max(0, static_cast<int>(std::ceil(e.y1)) - r.y);
+        return r;
+    };
+    if (obj.type() == ObjectType::Group) {
+        const auto& group = static_cast<const Group&>(obj);
+        if (group.clip) {
+            SDL_Rect c = pixelBox(group.clip->xMin, group.clip->yMin, group.clip->xMax, group.clip->yMax);
+            if (clip && !SDL_IntersectRect(&c, &*clip, &c)) return false;
+            clip = c;
+        }
+        bool grew = false;
+        for (const auto& child : group.children())
+            if (child) grew |= widenOverStretched(*child, m, alpha, clip, box);
+        return grew;
+    }
+    if (!upright(m) || (obj.type() != ObjectType::Image && obj.type() != ObjectType::Text))
+        return false; // filled, or drawn as triangles: the same pixels however cut
+    SDL_Rect shown = pixelBox(0, 0, obj.width(), obj.height());
+    if (clip && !SDL_IntersectRect(&shown, &*clip, &shown)) return false;
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&shown, &box, &cut)) return false; // not in the part
+    if (cut.w == shown.w && cut.h == shown.h) return false;   // in it whole already
+    // Only a stretched copy samples differently when cut, and a picture
+    // whose texture changed since its pixels were drawn differs from them.
+    const float drawnW = obj.width() * std::fabs(m.a) * sx_, drawnH = obj.height() * std::fabs(m.d) * sy_;
+    CachedTexture tex;
+    if (obj.type() == ObjectType::Image) {
+        const ImageDraw d = imageTexture(static_cast<const Image&>(obj), m);
+        if (d.snapped) {
+            const auto it = drawnWith_.find(&obj);
+            if (it != drawnWith_.end() && it->second == d.tex.texture) return false;
+            shown = *d.snapped;
+            if (clip && !SDL_IntersectRect(&shown, &*clip, &shown)) return false;
+            SDL_UnionRect(&box, &shown, &box);
+            return true;
+        }
+        tex = d.tex;
+    } else {
+        tex = cache_.text(static_cast<const Text&>(obj),
+                          fontPixelSize(static_cast<const Text&>(obj).fontSize(), textScale_));
+    }
+    if (!tex.texture) return false;
+    constexpr float kSame = 1e-3f;
+    if (std::fabs(drawnW - static_cast<float>(tex.w)) < kSame &&
+        std::fabs(drawnH - static_cast<float>(tex.h)) < kSame)
+        return false;
+    SDL_UnionRect(&box, &shown, &box);
+    return true;
 }
 
 bool StageRenderer::covers(const Affine& m, float w, float h) const {
@@ -184,17 +283,40 @@ void StageRenderer::drawGroup(const Group& group, const Affine& m, float alpha) 
     }
 }
 
-void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
-    if (image.width() == 0 || image.height() == 0) return;
+StageRenderer::ImageDraw StageRenderer::imageTexture(const Image& image, const Affine& m) {
+    if (image.width() == 0 || image.height() == 0) return {};
     // Its size in target pixels along each of its sides.
     const float drawnW = image.width() * std::hypot(m.a * sx_, m.b * sy_);
     const float drawnH = image.height() * std::hypot(m.c * sx_, m.d * sy_);
-    const CachedTexture tex = cache_.image(image, drawnW, drawnH);
-    if (!tex.texture) return;
+    // Mirrored pictures keep being drawn as they are.
+    const bool plain = keepDrawnSizes_ && upright(m) && m.a > 0 && m.d > 0;
+    ImageDraw d{cache_.image(image, drawnW, drawnH, plain), std::nullopt};
+    if (d.tex.texture && d.tex.atDrawnSize) {
+        // Onto whole pixels, so the copy is a copy: at most half a pixel off.
+        const SDL_FPoint p = toPixels(m, {0, 0});
+        d.snapped = SDL_Rect{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                             d.tex.w, d.tex.h};
+    }
+    return d;
+}
+
+void StageRenderer::drawImage(const Image& image, const Affine& m, float alpha) {
+    const ImageDraw d = imageTexture(image, m);
+    if (!d.tex.texture) return;
     const SDL_Color tint = toSdl(image.fillColor(), alpha);
     // An opaque picture drawn upright at full opacity is a plain copy.
-    const bool opaque = tex.opaque && tint.a == 255 && upright(m);
-    quad(tex.texture, m, image.width(), image.height(), tint, opaque);
+    const bool opaque = d.tex.opaque && tint.a == 255 && upright(m);
+    if (!d.snapped) {
+        quad(d.tex.texture, m, image.width(), image.height(), tint, opaque);
+        return;
+    }
+    const SDL_Rect& r = *d.snapped;
+    const SDL_FPoint corners[2] = {{static_cast<float>(r.x), static_cast<float>(r.y)},
+                                   {static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h)}};
+    if (offScreen(corners, 2)) return;
+    pixelQuad(d.tex.texture, r, 1, tint, opaque);
+    if (drawnWith_.size() > 4096) drawnWith_.clear(); // pictures long gone
+    drawnWith_[&image] = d.tex.texture;
 }
 
 void StageRenderer::drawText(const Text& text, const Affine& m, float alpha) {
@@ -402,21 +524,28 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
     return target;
 }
 
-void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1) {
-    useTexture(texture, false);
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1,
+                              SDL_Color color, bool opaque) {
+    useTexture(texture, opaque);
     const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
     const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
     const SDL_FPoint p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, v1}, {0, v1}};
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({p[i], {255, 255, 255, 255}, uv[i]});
+        vertices_.push_back({p[i], color, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3})
         indices_.push_back(base + i);
 }
 
 bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
     const Extent e = extentOf(pts, n);
+    if (clip_) {
+        // Cut away by a clip, or outside the part being drawn again.
+        const auto& c = *clip_;
+        return e.x1 < static_cast<float>(c.x) || e.y1 < static_cast<float>(c.y) ||
+               e.x0 > static_cast<float>(c.x + c.w) || e.y0 > static_cast<float>(c.y + c.h);
+    }
     return e.x1 < 0 || e.y1 < 0 || e.x0 > static_cast<float>(width_) || e.y0 > static_cast<float>(height_);
 }
 

@@ -16,12 +16,19 @@ namespace orv::sdl {
 
 class StageRenderer {
 public:
-    explicit StageRenderer(SDL_Renderer* renderer);
+    // `keepDrawnSizes`: large still pictures get textures of the size they
+    // are drawn at (a window, redrawn often; not worth it for single shots).
+    explicit StageRenderer(SDL_Renderer* renderer, bool keepDrawnSizes = false);
 
     // Clears the target and draws `root` and everything under it onto a
-    // target of `width` x `height` pixels.
-    void draw(const DisplayObject& root, int width, int height);
+    // target of `width` x `height` pixels. With `only`, just that part of the
+    // stage is cleared and drawn again: the rest of the target keeps the
+    // last frame.
+    void draw(const DisplayObject& root, int width, int height,
+              const Bounds* only = nullptr);
     [[nodiscard]] TextureStats stats() const { return cache_.stats(); }
+    // The pixels the last draw() cleared and drew again; none: all of them.
+    [[nodiscard]] const std::optional<SDL_Rect>& lastPart() const { return part_; }
 
 private:
     // The topmost object under `obj` hiding the whole target behind it: an
@@ -29,6 +36,12 @@ private:
     [[nodiscard]] const DisplayObject* findCover(const DisplayObject& obj, const Affine& parent,
                                                  float parentAlpha);
     [[nodiscard]] bool covers(const Affine& m, float w, float h) const;
+    // SDL's software renderer copies an upright picture as a stretched blit,
+    // which samples a clipped part differently from the whole: every such
+    // picture or text the part `box` cuts is taken into it whole, so the
+    // part looks exactly as in a full frame. False when nothing grew.
+    bool widenOverStretched(const DisplayObject& obj, const Affine& parent, float parentAlpha,
+                            std::optional<SDL_Rect> clip, SDL_Rect& box);
     void drawObject(const DisplayObject& obj, const Affine& parent, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
     // A tilted group that looked the same last frame is drawn as one upright
@@ -39,7 +52,15 @@ private:
                                      const SDL_Rect& box);
     // An upright copy onto the target's pixels `box`, of the texture's rows
     // down to `v1` (0..1).
-    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1 = 1);
+    void pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1 = 1,
+                   SDL_Color color = {255, 255, 255, 255}, bool opaque = false);
+    // The texture a picture is drawn with under `m`, and the whole pixels it
+    // is copied onto when it has a texture of its drawn size.
+    struct ImageDraw {
+        CachedTexture tex;
+        std::optional<SDL_Rect> snapped;
+    };
+    [[nodiscard]] ImageDraw imageTexture(const Image& image, const Affine& m);
     void drawImage(const Image& image, const Affine& m, float alpha);
     void drawText(const Text& text, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
@@ -61,6 +82,10 @@ private:
     SDL_Renderer* renderer_;
     TextureCache cache_;
     bool software_ = false;
+    bool keepDrawnSizes_ = false;
+    // The texture each picture copied at its drawn size was last drawn with:
+    // one that changes must be drawn again whole.
+    std::unordered_map<const DisplayObject*, SDL_Texture*> drawnWith_;
     // Dimmer bands by pixel size and colour, the most recent first.
     struct Overlay {
         int w = 0, h = 0;
@@ -90,6 +115,7 @@ private:
     bool hidden_ = false;
     // Pixel box children of clipping groups are cut to (nested clips intersect).
     std::optional<SDL_Rect> clip_;
+    std::optional<SDL_Rect> part_;
     // Consecutive triangles with the same texture go to SDL in one call.
     SDL_Texture* batchTexture_ = nullptr;
     bool batchOpaque_ = false;

@@ -4,6 +4,7 @@
 #include "platform/stage/sdl/text_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace orv::sdl {
@@ -18,6 +19,10 @@ constexpr std::size_t kTextBudget = 2u << 20;
 constexpr std::size_t kMaxEntries = 4096;
 // Cache key of a picture's half-size texture.
 constexpr char kHalfSuffix[] = "\x1fhalf";
+// Pictures drawn at least this large (in pixels) are kept at their drawn
+// size: below it, stretching costs less than the memory.
+constexpr int kDrawnSizeMinPixels = 128 * 128;
+constexpr int kDrawnSizeMaxSide = 4096;
 } // namespace
 
 TexturePtr TextureCache::upload(SDL_Surface* surface) {
@@ -36,7 +41,8 @@ void TextureCache::use(Entry& e, const DisplayObject& user) const {
     e.user = e.userAlive.expired() ? nullptr : &user;
 }
 
-CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH) {
+CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH,
+                                  bool keepDrawnSize) {
     const std::string& file = image.file();
     const auto info = imageStore().known(file);
     if (!info) return {};
@@ -66,8 +72,64 @@ CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH
         imageBytes_ += e.bytes;
         it = images_.emplace(key, std::move(e)).first;
     }
-    use(it->second, image);
-    return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque};
+    Entry& base = it->second;
+    use(base, image);
+    const CachedTexture whole{base.texture.get(), base.w, base.h, base.opaque};
+    if (!keepDrawnSize || !base.texture) return whole;
+    const int w = static_cast<int>(std::lround(drawnW)), h = static_cast<int>(std::lround(drawnH));
+    if (w * h < kDrawnSizeMinPixels || w > kDrawnSizeMaxSide || h > kDrawnSizeMaxSide ||
+        (w == base.w && h == base.h))
+        return whole;
+    // Asked for twice in a frame (the renderer looks before it draws), a
+    // picture gets the same answer both times.
+    // Still: drawn at this size when it was last drawn (a frame that redraws
+    // only a part may pass it by), so a picture growing or shrinking through
+    // sizes is stretched as it goes, and kept once it rests.
+    if (base.askFrame != frame_) {
+        base.steady = base.askW == w && base.askH == h && base.askFrame != 0;
+        base.askW = w;
+        base.askH = h;
+        base.askFrame = frame_;
+    } else if (base.askW != w || base.askH != h) {
+        base.steady = false; // drawn at two sizes at once: stretched as before
+    }
+    if (!base.steady) return whole;
+    std::string sizedKey = key;
+    sizedKey.append("\x1f").append(std::to_string(w)).push_back('x');
+    sizedKey.append(std::to_string(h));
+    return drawnSize(sizedKey, base, w, h, image);
+}
+
+CachedTexture TextureCache::drawnSize(const std::string& key, const Entry& base, int w, int h,
+                                      const Image& user) {
+    auto it = images_.find(key);
+    if (it != images_.end() && it->second.version != base.version) {
+        imageBytes_ -= it->second.bytes;
+        images_.erase(it);
+        it = images_.end();
+    }
+    if (it == images_.end()) {
+        Entry e;
+        e.version = base.version;
+        e.opaque = base.opaque;
+        // The same smooth stretch a frame would make, made once from the
+        // file's pixels: each frame after only copies it.
+        SDL_Surface* pixels = imageStore().pixels(user.file());
+        SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (pixels && sized && SDL_SoftStretchLinear(pixels, nullptr, sized.get(), nullptr) == 0) {
+            e.texture = upload(sized.get());
+            e.w = w;
+            e.h = h;
+            e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            ++made_.imageTexturesMade;
+        }
+        imageStore().release(user.file());
+        if (!e.texture) return {base.texture.get(), base.w, base.h, base.opaque};
+        imageBytes_ += e.bytes;
+        it = images_.emplace(key, std::move(e)).first;
+    }
+    use(it->second, user);
+    return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque, true};
 }
 
 CachedTexture TextureCache::text(const Text& shown, int pixelSize) {

@@ -19,6 +19,7 @@ struct CachedTexture {
     SDL_Texture* texture = nullptr; // null: nothing to draw
     int w = 0, h = 0;
     bool opaque = false; // every pixel fully opaque: may be copied without blending
+    bool atDrawnSize = false; // made at the size asked for: drawn as a plain copy
 };
 
 struct TextureStats {
@@ -36,8 +37,12 @@ public:
 
     // `drawnW` x `drawnH`: the picture's size on the target in pixels, which
     // chooses the texture (the whole picture, or half of it when that is
-    // still as large as drawn).
-    [[nodiscard]] CachedTexture image(const Image& image, float drawnW, float drawnH);
+    // still as large as drawn). With `keepDrawnSize` (an upright picture), a
+    // large picture drawn at the same size as the last time it was drawn gets
+    // a texture of that size, so each later frame copies it instead of
+    // stretching it again.
+    [[nodiscard]] CachedTexture image(const Image& image, float drawnW, float drawnH,
+                                      bool keepDrawnSize = false);
     [[nodiscard]] CachedTexture text(const Text& text, int pixelSize);
     // Call once per drawn frame: drops the textures of objects gone and the
     // oldest ones over budget.
@@ -57,8 +62,16 @@ private:
         // The object that drew it last (when owned by a shared pointer).
         const DisplayObject* user = nullptr;
         std::weak_ptr<const DisplayObject> userAlive;
+        // The drawn size last asked for, the frame it was asked in, and
+        // whether that frame found it steady.
+        int askW = 0, askH = 0;
+        std::uint64_t askFrame = 0;
+        bool steady = false;
     };
     using Map = std::unordered_map<std::string, Entry>;
+    // The texture of `base` at `w` x `h` pixels, stretched once.
+    [[nodiscard]] CachedTexture drawnSize(const std::string& key, const Entry& base, int w, int h,
+                                          const Image& user);
     // Marks the entry drawn this frame by `user`.
     void use(Entry& e, const DisplayObject& user) const;
     // Drops the entries whose last object is gone, then those drawn longest

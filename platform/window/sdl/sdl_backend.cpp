@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -161,6 +162,14 @@ public:
         if (!frame) return nullptr;
         RendererPtr renderer(SDL_CreateRenderer(
             frame->window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        // OpenGL drawn by the processor (no graphics driver, a virtual X
+        // server) composes and sends the whole window for every frame; SDL's
+        // own software renderer puts only the changed part on the screen.
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
+        if (renderer && rasterizesInSoftware(renderer.get()) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+            renderer.reset();
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (!renderer)
             renderer.reset(SDL_CreateRenderer(frame->window(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer) {
@@ -202,9 +211,18 @@ public:
             screenSaverOff_ = engine_.phone.idleTimerDisabled;
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
-        if (!redraw_.due(root())) return; // the same picture is already shown
-        drawLetterboxed();
-        SDL_RenderPresent(renderer_.get());
+        const Damage damage = redraw_.damage(root());
+        if (!damage.any()) return; // the same picture is already shown
+        if (const std::optional<SDL_Rect> part = drawLetterboxed(damage)) {
+            // The software renderer draws into the window's own pixels,
+            // which keep the last frame: only the part goes to the screen.
+            SDL_RenderFlush(renderer_.get());
+            const SDL_Rect shown{part->x + box_.x, part->y + box_.y, part->w, part->h};
+            if (SDL_UpdateWindowSurfaceRects(frame_->window(), &shown, 1) != 0)
+                SDL_RenderPresent(renderer_.get());
+        } else {
+            SDL_RenderPresent(renderer_.get());
+        }
         ++frames_;
     }
 
@@ -225,14 +243,34 @@ protected:
 private:
     WindowBackend(Engine& engine, std::unique_ptr<WindowFrame> frame, RendererPtr renderer)
         : SdlBackendBase(engine), frame_(std::move(frame)), renderer_(std::move(renderer)),
-          stage_(renderer_.get()), services_(engine, true, *this) {
+          stage_(renderer_.get(), true), services_(engine, true, *this) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
         // Making the renderer may hide and show the window again; that is
         // not the player leaving the game.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+
+    // An OpenGL renderer whose driver is a software rasterizer.
+    static bool rasterizesInSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+            std::string_view(info.name).find("opengl") == std::string_view::npos)
+            return false;
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+        if (!name) return false;
+        const std::string_view n(reinterpret_cast<const char*>(name));
+        for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+            if (n.find(soft) != std::string_view::npos) return true;
+        return false;
     }
 
     static bool isQuitKey(const SDL_Keysym& k) {
@@ -247,12 +285,36 @@ private:
     // windows have more pixels than points), centred, the bars filled with
     // the background's colour. The stage draws at the picture's size on
     // screen, so pictures and text are as sharp as the window allows.
-    void drawLetterboxed() {
+    // Only what changed is drawn again, over the last frame: the software
+    // renderer's window keeps its pixels from one frame to the next, and for
+    // the others the frame is kept in a picture and copied whole. Gives the
+    // part of the stage picture drawn when the window needs only that part
+    // shown.
+    std::optional<SDL_Rect> drawLetterboxed(const Damage& damage) {
         const auto [w, h] = refreshLetterbox();
         const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
-        SDL_RenderSetViewport(renderer_.get(), &view);
-        stage_.draw(root(), box_.w, box_.h);
-        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        const bool whole = damage.full || !keptValid_ || keptW_ != box_.w || keptH_ != box_.h;
+        keptW_ = box_.w;
+        keptH_ = box_.h;
+        std::optional<SDL_Rect> shownPart;
+        if (software_) {
+            SDL_RenderSetViewport(renderer_.get(), &view);
+            stage_.draw(root(), box_.w, box_.h, whole ? nullptr : &damage.box);
+            SDL_RenderSetViewport(renderer_.get(), nullptr);
+            keptValid_ = true;
+            if (!whole && stage_.lastPart()) return stage_.lastPart();
+        } else if (SDL_Texture* kept = keptFrame()) {
+            SDL_SetRenderTarget(renderer_.get(), kept);
+            stage_.draw(root(), box_.w, box_.h, whole ? nullptr : &damage.box);
+            SDL_SetRenderTarget(renderer_.get(), nullptr);
+            keptValid_ = true;
+            SDL_RenderSetClipRect(renderer_.get(), nullptr);
+            SDL_RenderCopy(renderer_.get(), kept, nullptr, &view);
+        } else {
+            SDL_RenderSetViewport(renderer_.get(), &view);
+            stage_.draw(root(), box_.w, box_.h);
+            SDL_RenderSetViewport(renderer_.get(), nullptr);
+        }
         SDL_RenderSetClipRect(renderer_.get(), nullptr);
         // Painted last, so nothing slid off the stage shows in them.
         const SDL_Color c = backdrop_.of(root());
@@ -263,6 +325,22 @@ private:
                                   {box_.x + box_.w, box_.y, w - box_.x - box_.w, box_.h}};
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_.get(), &bar);
+        return std::nullopt;
+    }
+
+    // The frame kept for partial redraws, at the stage picture's size now;
+    // null where the renderer cannot draw into a picture.
+    SDL_Texture* keptFrame() {
+        if (!SDL_RenderTargetSupported(renderer_.get())) return nullptr;
+        int tw = 0, th = 0;
+        if (keptFrame_) SDL_QueryTexture(keptFrame_.get(), nullptr, nullptr, &tw, &th);
+        if (!keptFrame_ || tw != std::max(1, box_.w) || th != std::max(1, box_.h)) {
+            keptFrame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_TARGET, std::max(1, box_.w),
+                                               std::max(1, box_.h)));
+            if (keptFrame_) SDL_SetTextureBlendMode(keptFrame_.get(), SDL_BLENDMODE_NONE);
+        }
+        return keptFrame_.get();
     }
 
     // Window points (what mouse events carry) to output pixels to the stage.
@@ -296,8 +374,12 @@ private:
     // What the window shows may be lost or resized under the same scene.
     void noteRedrawNeeds(const SDL_Event& e) {
         if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
-            e.type == SDL_RENDER_DEVICE_RESET)
+            e.type == SDL_RENDER_DEVICE_RESET) {
             redraw_.invalidate();
+            // Pictures drawn into lose their pixels with the renderer: made anew.
+            if (e.type != SDL_WINDOWEVENT) keptFrame_.reset();
+            keptValid_ = false;
+        }
     }
 
     int fingerId(SDL_FingerID finger) {
@@ -449,6 +531,10 @@ private:
     RendererPtr renderer_;
     StageRenderer stage_;
     RedrawGate redraw_;
+    bool software_ = false;
+    TexturePtr keptFrame_;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;
     Services services_;
     std::unique_ptr<OffscreenCanvas> capture_;
     BackdropColor backdrop_;

@@ -55,6 +55,7 @@ TEST_F(RedrawTest, AStillSceneIsDrawnOnceAndEveryVisibleChangeAgain) {
     frames(600);
     EXPECT_FALSE(gate.due(stage()));
 
+    std::shared_ptr<Rect> added;
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"x", [&] { image->x += 0.25f; }},
         {"rotation", [&] { group->rotation = 3; }},
@@ -81,8 +82,8 @@ TEST_F(RedrawTest, AStillSceneIsDrawnOnceAndEveryVisibleChangeAgain) {
          [&] {
              group->clip = Bounds{0, 0, 40, 40};
          }},
-        {"new object", [&] { (void)newRect(group.get(), 1, 1, 1, 1); }},
-        {"removed object", [&] { text->removeSelf(); }},
+        {"new object", [&] { added = newRect(group.get(), 1, 1, 1, 1); }},
+        {"removed object", [&] { added->removeSelf(); }},
         {"shown group", [&] { hidden->isVisible = true; }},
         {"visibility", [&] { image->isVisible = false; }},
     };
@@ -101,9 +102,60 @@ TEST_F(RedrawTest, HiddenObjectsDoNotCountAndTheWindowCanAskForAFrame) {
     EXPECT_TRUE(gate.due(stage()));
     rect->x = 70; // fully transparent: nothing shows
     EXPECT_FALSE(gate.due(stage()));
+    group->clip = Bounds{0, 0, 40, 40};
+    EXPECT_TRUE(gate.due(stage()));
+    text->setText("cut away"); // at (50, 50): outside the clip
+    EXPECT_FALSE(gate.due(stage()));
     gate.invalidate();
     EXPECT_TRUE(gate.due(stage()));
     EXPECT_FALSE(gate.due(stage()));
+}
+
+// Only the boxes of what changed are drawn again: where a changed object
+// was and where it is now; a change of stacking or of most of the screen
+// redraws it all.
+TEST_F(RedrawTest, TheDamageIsWhereChangedObjectsWereAndAre) {
+    auto button = newRect(nullptr, 250, 500, 40, 40); // centred on (250, 500)
+    auto other = newRect(nullptr, 40, 40, 20, 20);
+    (void)gate.damage(stage());
+    auto inside = [](const Damage& d, Bounds b) {
+        return !d.full && d.box.xMin <= b.xMin && d.box.yMin <= b.yMin && d.box.xMax >= b.xMax &&
+               d.box.yMax >= b.yMax;
+    };
+    // Within a couple of units of the expected box: the margin covers rounding to pixels.
+    auto tight = [&](const Damage& d, Bounds b) {
+        return inside(d, b) && d.box.xMin > b.xMin - 3 && d.box.yMin > b.yMin - 3 &&
+               d.box.xMax < b.xMax + 3 && d.box.yMax < b.yMax + 3;
+    };
+
+    button->xScale = button->yScale = 1.2f; // a pop
+    Damage d = gate.damage(stage());
+    EXPECT_TRUE(tight(d, {226, 476, 274, 524}));
+    EXPECT_FALSE(gate.damage(stage()).any());
+
+    other->x = 100; // moved: the old place and the new
+    EXPECT_TRUE(tight(gate.damage(stage()), {30, 30, 110, 50}));
+
+    other->removeSelf();
+    EXPECT_TRUE(tight(gate.damage(stage()), {90, 30, 110, 50}));
+
+    auto added = newRect(group.get(), 300, 20, 10, 10);
+    EXPECT_TRUE(tight(gate.damage(stage()), {295, 15, 305, 25}));
+
+    button->toBack(); // stacked anew: what it overlaps changes
+    EXPECT_TRUE(gate.damage(stage()).full);
+
+    auto cover = newRect(nullptr, 160, 284, 320, 568);
+    cover->alpha = 0.5f;
+    EXPECT_TRUE(gate.damage(stage()).full) << "most of the screen";
+    cover->isVisible = false;
+    EXPECT_TRUE(gate.damage(stage()).full);
+
+    // Off the stage nothing is drawn, so nothing is drawn again.
+    added->x = 1000;
+    EXPECT_TRUE(tight(gate.damage(stage()), {295, 15, 305, 25}));
+    added->x = 2000;
+    EXPECT_FALSE(gate.damage(stage()).any());
 }
 
 TEST_F(RedrawTest, TheLoopMaySleepUntilTheNextTimerOrTransition) {

@@ -1,9 +1,11 @@
 #include "tests/platform/engine_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/display.h"
+#include "platform/stage/touch.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,43 @@ protected:
     }
     std::vector<std::string> log;
 };
+
+TEST_F(TouchTest, WhatLiesBeneathAPlateTakingEveryTouchIsOutOfReach) {
+    struct Case {
+        const char* what;
+        std::function<void(Rect&)> make; // shapes a full-stage plate with a listener
+        bool beneath;
+    };
+    const std::vector<Case> cases = {
+        {"a dimmer", [](Rect&) {}, true},
+        {"a clear plate that catches touches", [](Rect& r) { r.alpha = 0; r.isHitTestable = true; }, true},
+        {"a clear plate that does not", [](Rect& r) { r.alpha = 0; }, false},
+        {"a hidden plate", [](Rect& r) { r.isVisible = false; }, false},
+        {"no listener", [](Rect& r) { r.setTouchListener(nullptr); }, false},
+        {"short of the stage", [](Rect& r) { r.setSize(320, 500); }, false},
+    };
+    for (const auto& c : cases) {
+        auto screen = newGroup(nullptr);
+        auto button = newRect(screen.get(), 100, 100, 40, 40);
+        auto overlay = newGroup(nullptr);
+        auto plate = newRect(overlay.get(), 160, 284, 320, 568);
+        plate->setTouchListener([](const TouchEvent&) { return true; });
+        c.make(*plate);
+        EXPECT_EQ(beneathModal(*button), c.beneath) << c.what;
+        EXPECT_FALSE(beneathModal(*plate)) << c.what;
+        screen->toFront(); // above the plate now
+        EXPECT_FALSE(beneathModal(*button)) << c.what;
+        overlay->removeSelf();
+        screen->removeSelf();
+    }
+    // A plate of its own (a menu's) does not put a menu beneath itself.
+    auto menu = newGroup(nullptr);
+    auto own = newRect(menu.get(), 160, 284, 320, 568);
+    own->setTouchListener([](const TouchEvent&) { return true; });
+    auto item = newRect(menu.get(), 100, 100, 40, 40);
+    EXPECT_FALSE(beneathModal(*menu));
+    EXPECT_FALSE(beneathModal(*item));
+}
 
 TEST_F(TouchTest, TopmostFirstAndAConsumedTouchGoesNoFurther) {
     auto bottom = plate("bottom", true);

@@ -230,5 +230,28 @@ TEST_F(HintsTest, TheButtonsPopEveryFiveSecondsUntilTheWordIsSolved) {
     EXPECT_FALSE(timerManager().exists(hintPopperTimer));
 }
 
+TEST_F(HintsTest, TheButtonsRestUnderAnEnlargedPhotoAndPopAgainAfter) {
+    startGameAt(1);
+    pressPlay();
+    auto q = question();
+    ASSERT_TRUE(q);
+    tapOn(*q->imgG->imgs[0]->plate);
+    wait(450);
+    ASSERT_TRUE(q->imgG->imgs[0]->isShown);
+    // Two turns of the timer: nothing beneath the dimmer moves.
+    for (int i = 0; i < 22; ++i) {
+        wait(500);
+        EXPECT_FLOAT_EQ(button(*q, HintKind::Reveal).xScale, 1.0f) << i;
+        EXPECT_FLOAT_EQ(button(*q, HintKind::Bomb).xScale, 1.0f) << i;
+    }
+    tapOn(*q->imgG->imgs[0]->plate);
+    bool popped = false;
+    for (int i = 0; i < 60 && !popped; ++i) {
+        wait(100);
+        popped = button(*q, HintKind::Reveal).xScale != 1.0f;
+    }
+    EXPECT_TRUE(popped) << "the next turn of the timer pops them again";
+}
+
 } // namespace
 } // namespace orv::testing
