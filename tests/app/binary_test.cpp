@@ -303,6 +303,29 @@ TEST_F(BinaryTest, ADataDirectoryThatCannotBeMadeStopsTheStartNamingIt) {
     EXPECT_TRUE(fs::is_regular_file(dir / "file")) << "nothing was replaced";
 }
 
+TEST_F(BinaryTest, TheFilesAGameMakesAreTheUsersAloneAndAFolderOfTheirsKeepsItsMode) {
+    const fs::path data = dir / "shared";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const Result r = launch("--data-dir '" + data.string() + "' --headless --script -",
+                            "wait 700\ntap 160 145\nwait 1200\nquit\n", "umask 022; ");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the folder's mode is the player's business";
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << e.path();
+    }
+    EXPECT_GE(files, 3) << "the store, the settings and the rating count at least";
+}
+
 // Without any display the window cannot open: one line and exit 1, instead
 // of a game running where nobody sees it. Both when none is named and when
 // the one named does not answer.
