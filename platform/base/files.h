@@ -81,8 +81,9 @@ private:
                                                   std::uintmax_t cap = kResourceFileCap);
 
 // ---- Writing -----------------------------------------------------------
-// Where a write goes, by what the path is now (a symbolic link counts as
-// what it leads to).
+// Where a write goes, by what the path is now. A symbolic link counts as
+// what it leads to; one to a regular file (or to nothing) is itself
+// replaced, what it led to left alone.
 enum class WriteTarget {
     Replace, // a regular file or nothing yet: a temporary file renamed over it
     Into,    // a character device or a FIFO ("shot /dev/stdout"): written into as it is
