@@ -11,7 +11,7 @@ namespace orv {
 namespace {
 
 std::optional<nlohmann::json> readJsonObject(const std::string& name, std::string& problem) {
-    auto text = readFile(pathFor(name, Dir::Resources));
+    auto text = readFile(pathFor(name, Dir::Resources), kResourceFileCap);
     if (!text) {
         problem = "cannot read content file " + name;
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/services/services.h"
 #include "platform/system/launch.h"
 #include "storage/options.h"
@@ -18,6 +19,21 @@ std::string systemLanguageCode() {
     const auto code = systemLanguage(launchOptions().systemLanguage);
     if (code && !code->empty()) return *code;
     return "en";
+}
+
+// The longest text a catalogue entry keeps. The shipped texts are at most
+// about 120 bytes; a far longer one (a damaged or hostile file) would make
+// every screen showing it lay out and draw a line thousands of screens wide.
+constexpr std::size_t kMaxTextBytes = 1024;
+
+// `text` cut to at most kMaxTextBytes, at a character boundary.
+std::string withinTextCap(std::string text) {
+    if (text.size() <= kMaxTextBytes) return text;
+    std::size_t end = kMaxTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text;
 }
 
 } // namespace
@@ -53,15 +69,23 @@ std::optional<std::string> loadTextCatalogue(Lang& lang, PropertyBag& settings) 
     std::optional<std::string> problem;
     for (const std::string& code : languageList) {
         const std::string file = "lang/" + code + ".json";
-        const auto text = readFile(pathFor(file));
+        const auto text = readFile(pathFor(file), kResourceFileCap);
         nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!text || j.is_discarded() || !j.is_object()) {
             if (!problem) problem = "text catalogue " + file + " is missing or malformed";
             continue;
         }
         auto& catalogue = languages[code];
-        for (const auto& [key, value] : j.items())
-            if (value.is_string()) catalogue[key] = value.get<std::string>();
+        int cut = 0;
+        for (const auto& [key, value] : j.items()) {
+            if (!value.is_string()) continue;
+            const auto& entry = value.get_ref<const std::string&>();
+            if (entry.size() > kMaxTextBytes) ++cut;
+            catalogue[key] = withinTextCap(entry);
+        }
+        if (cut > 0)
+            logLine("lang: " + file + ": " + std::to_string(cut) + " texts longer than " +
+                    std::to_string(kMaxTextBytes) + " bytes were cut");
     }
     lang.language = defaultLanguage;
     lang.initiate(settings);

@@ -268,7 +268,7 @@ ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
         for (const auto& key : keysOf(content, category))
             for (int n = 1; n <= 4; ++n) {
                 const std::string file = photoFile(category, key, n);
-                if (auto bytes = readFile(pathFor(file)); bytes && !bytes->empty())
+                if (auto bytes = readFile(pathFor(file), kPictureFileCap); bytes && !bytes->empty())
                     byBytes[*bytes].push_back({key, key + "_" + std::to_string(n)});
             }
     for (const auto& [bytes, pictures] : byBytes) {

@@ -72,7 +72,7 @@ const WordList* GeneratorSources::listFor(const std::string& code) const {
 }
 
 GeneratorSources generatorSources(const Rules& rules, const WordContent& content) {
-    const auto text = readFile(pathFor(kMoreWordsFile, Dir::Resources));
+    const auto text = readFile(pathFor(kMoreWordsFile, Dir::Resources), kResourceFileCap);
     auto more = nlohmann::json::parse(text.value_or(""), nullptr, false);
     if (more.is_discarded() || !more.is_object()) more = nlohmann::json::object();
 

@@ -4,7 +4,10 @@
 #include "content/random_letters.h"
 #include "platform/base/files.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ostream>
 #include <system_error>
 
@@ -38,8 +41,18 @@ void unloadContentTools() {
 }
 
 void printToFile(const std::string& text) {
-    std::ofstream out(pathFor(debugFileName, Dir::Documents), std::ios::binary | std::ios::app);
-    out << text << '\n';
+    // Appended without waiting: a FIFO nobody reads in its place is skipped.
+    const int fd = ::open(pathFor(debugFileName, Dir::Documents).c_str(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+    if (fd < 0) return;
+    const std::string line = text + '\n';
+    for (std::size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 void StreamConsole::print(const std::string& text) {

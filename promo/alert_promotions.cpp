@@ -85,7 +85,7 @@ void AlertPromotions::repeatStep() {
         ++repeat_->counter;
         return;
     }
-    const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache));
+    const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache), kCacheFileCap);
     const std::optional<json> file = cached ? promo::decodeObject(*cached) : std::nullopt;
     if (!file) return;
     const auto id = promo::pairLookup(*file, "promopairs", kid, env_.lang.language);

@@ -138,7 +138,7 @@ void PromoPictures::repeatStep() {
         ++repeat_->counter;
         return;
     }
-    const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache));
+    const std::optional<std::string> cached = readFile(remote_.local(kRepeatCache), kCacheFileCap);
     const std::optional<json> file = cached ? promo::decodeObject(*cached) : std::nullopt;
     if (!file) return;
     const auto campaign = promo::pairLookup(*file, "campaignpairs", kid, env_.lang.language);

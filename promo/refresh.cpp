@@ -105,7 +105,7 @@ DateStep compareDateFile(const RemoteFile& file, const std::string& dateFileName
     const fs::path path = file.local(dateFileName);
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        const std::optional<std::string> held = readFile(path);
+        const std::optional<std::string> held = readFile(path, kCacheFileCap);
         if (held && date->is_string() && *held == date->get<std::string>()) {
             trackEvent("samedate", group);
             return DateStep::Repeat;
@@ -196,7 +196,7 @@ void CachedFeed::onAnswer(const std::string& text, const std::function<void()>& 
     std::error_code ec;
     bool save = true;
     if (fs::exists(cachePath, ec)) {
-        const std::optional<std::string> held = readFile(cachePath);
+        const std::optional<std::string> held = readFile(cachePath, kCacheFileCap);
         const std::optional<json> old = held ? decodeObject(*held) : std::nullopt;
         if (!old) {
             event("noOldbutNewFile");
@@ -229,7 +229,8 @@ void CachedFeed::onAnswer(const std::string& text, const std::function<void()>& 
 
 void CachedFeed::useCache(const std::function<void()>& use) {
     event("offlinefile");
-    const std::optional<std::string> held = readFile(remote_.local(cache_.cacheName));
+    const std::optional<std::string> held =
+        readFile(remote_.local(cache_.cacheName), kCacheFileCap);
     if (!held) return;
     std::optional<json> cached = decodeObject(*held);
     if (!cached || !fieldOf(*cached, "order")) {

@@ -19,7 +19,7 @@ namespace {
 
 // The count in "r.cfg": a whole number, or 0 for no file or anything else.
 int readCount(const std::filesystem::path& file) {
-    const auto text = readFile(file);
+    const auto text = readFile(file, kSettingsFileCap);
     if (!text) return 0;
     const auto first = text->find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return 0;

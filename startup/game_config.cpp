@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // Parses the whole file; the error names the file.
 std::optional<std::string> readJson(const std::filesystem::path& file, json& out) {
-    const std::optional<std::string> text = readFile(file);
+    const std::optional<std::string> text = readFile(file, kResourceFileCap);
     if (!text) return "cannot read " + file.string();
     out = json::parse(*text, nullptr, false);
     if (out.is_discarded() || !out.is_object()) return file.string() + " is not a JSON object";
@@ -48,6 +48,18 @@ int intField(const json& obj, const char* name) {
     if (!wholeIn(v, INT_MIN, INT_MAX)) throw Missing{std::string("\"") + name + "\" is out of range"};
     return v.get<int>();
 }
+// A whole number the game can live with: a rule far outside its range (a
+// bomb removing a billion letters) would stall or break play, so the file
+// is refused with the range it must keep to.
+int intFieldIn(const json& obj, const char* name, int lo, int hi) {
+    const json& v = field(obj, name);
+    if (!v.is_number_integer())
+        throw Missing{std::string("\"") + name + "\" must be a whole number"};
+    if (!wholeIn(v, lo, hi))
+        throw Missing{std::string("\"") + name + "\" must be " + std::to_string(lo) + " to " +
+                      std::to_string(hi)};
+    return v.get<int>();
+}
 double numberField(const json& obj, const char* name) {
     const json& v = field(obj, name);
     if (!v.is_number()) throw Missing{std::string("\"") + name + "\" must be a number"};
@@ -73,9 +85,21 @@ std::vector<std::string> textList(const json& obj, const char* name) {
     }
     return out;
 }
+// The ranges of the rules' numbers: far beyond what the game ships with
+// (start values of 3 and 4, costs of 1, amounts of 1 or 2), well within what
+// the counters and the screens take.
+constexpr int kMaxCoins = 1'000'000;
+constexpr int kMaxHintCount = 10'000; // hints a start or a payment gives
+constexpr int kMaxHintCost = 1'000;
+constexpr int kMaxKeyboardTiles = 40; // more than a screen holds
+constexpr int kMaxBonusSteps = 10'000;
+constexpr double kMinBarScale = 0.5, kMaxBarScale = 4.0;
+
 LevelBonus levelBonus(const json& v) {
     LevelBonus b{intField(v, "reveals"), intField(v, "bombs")};
     if (b.reveals < 0 || b.bombs < 0) throw Missing{"level bonuses cannot be negative"};
+    if (b.reveals > kMaxHintCount || b.bombs > kMaxHintCount)
+        throw Missing{"level bonuses must be 0 to " + std::to_string(kMaxHintCount)};
     return b;
 }
 
@@ -101,7 +125,7 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
                                          Rules& out) {
     return loadFields(file, [&](const json& j) {
         out.categories = textList(j, "categories");
-        out.standardCoins = intField(j, "standardCoins");
+        out.standardCoins = intFieldIn(j, "standardCoins", 0, kMaxCoins);
         out.hintTypes.clear();
         for (const std::string& name : textList(j, "hintTypes")) {
             const auto kind = hintKindNamed(name);
@@ -109,10 +133,12 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
             out.hintTypes.push_back(*kind);
         }
         const json& start = field(j, "hintStartValues");
-        out.hintStartValues = {intField(start, "reveal"), intField(start, "bomb")};
-        out.hintBombCost = intField(j, "hintBombCost");
-        out.hintRevealCost = intField(j, "hintRevealCost");
-        out.bombRemoveAmount = intField(j, "bombRemoveAmount");
+        out.hintStartValues = {intFieldIn(start, "reveal", 0, kMaxHintCount),
+                               intFieldIn(start, "bomb", 0, kMaxHintCount)};
+        out.hintBombCost = intFieldIn(j, "hintBombCost", 0, kMaxHintCost);
+        out.hintRevealCost = intFieldIn(j, "hintRevealCost", 0, kMaxHintCost);
+        // A bomb takes letters off the keyboard: never more than it holds.
+        out.bombRemoveAmount = intFieldIn(j, "bombRemoveAmount", 0, kMaxKeyboardTiles);
         out.shopItems.bonus = textList(field(field(j, "shopItems"), "bonus"), android ? "android" : "other");
 
         out.bonusActionsValues.clear();
@@ -122,7 +148,7 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
             // Anything but bombs pays reveals, as an unnamed hint does.
             out.bonusActionsValues[action] = {
                 hintKindNamed(textField(v, "hint")).value_or(HintKind::Reveal),
-                intField(v, "amount")};
+                intFieldIn(v, "amount", 0, kMaxHintCount)};
 
         out.bonusActionsColors.clear();
         const json& colors = field(j, "bonusActionsColors");
@@ -137,18 +163,17 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
             if (!out.bonusActionsValues.contains(action) || !out.bonusActionsColors.contains(action))
                 throw Missing{"bonus action \"" + action + "\" has no value or colour"};
 
-        out.levelBonusSteps = intField(j, "levelBonusSteps");
-        if (out.levelBonusSteps < 1) throw Missing{"\"levelBonusSteps\" must be at least 1"};
+        out.levelBonusSteps = intFieldIn(j, "levelBonusSteps", 1, kMaxBonusSteps);
         out.levelBonuses.clear();
         const json& bonuses = field(j, "levelBonuses");
         if (!bonuses.is_array()) throw Missing{"\"levelBonuses\" must be a list"};
         for (const json& b : bonuses) out.levelBonuses.push_back(levelBonus(b));
         out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
-        out.letterKeyboardAmount = intField(j, "letterKeyboardAmount");
         // No tiles (or more than a screen holds) and no word can be spelled.
-        if (out.letterKeyboardAmount < 1 || out.letterKeyboardAmount > 40)
-            throw Missing{"\"letterKeyboardAmount\" must be 1 to 40"};
+        out.letterKeyboardAmount = intFieldIn(j, "letterKeyboardAmount", 1, kMaxKeyboardTiles);
         out.regularIphoneScale = numberField(j, "regularIphoneScale");
+        if (!(out.regularIphoneScale >= kMinBarScale && out.regularIphoneScale <= kMaxBarScale))
+            throw Missing{"\"regularIphoneScale\" must be 0.5 to 4"};
     });
 }
 

@@ -35,7 +35,7 @@ void PropertyBag::load(const std::filesystem::path& file, StoreNotice* notice) {
     reset();
     file_ = file;
     notice_ = notice;
-    std::optional<std::string> content = readFile(file);
+    std::optional<std::string> content = readFile(file, kSettingsFileCap);
     if (!content) return; // no file yet: an empty bag, nothing written
 
     std::istringstream lines(*content);

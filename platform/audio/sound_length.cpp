@@ -1,10 +1,10 @@
 #include "platform/audio/sound_length.h"
 
+#include "platform/base/files.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace orv {
@@ -107,10 +107,9 @@ std::optional<double> mp3Length(const std::vector<unsigned char>& d) {
 } // namespace
 
 std::optional<double> soundLengthMs(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+    const std::optional<std::string> bytes = readFile(file, kResourceFileCap);
+    if (!bytes) return std::nullopt;
+    const std::vector<unsigned char> d(bytes->begin(), bytes->end());
     if (d.size() >= 12 && std::memcmp(d.data(), "RIFF", 4) == 0 &&
         std::memcmp(&d[8], "WAVE", 4) == 0)
         return wavLength(d);

@@ -1,6 +1,8 @@
 #include "platform/base/files.h"
 
 #include "platform/base/current.h"
+#include "platform/base/log.h"
+#include "platform/base/quote.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,9 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <regex>
-#include <sstream>
+#include <utility>
 
 namespace orv {
 namespace fs = std::filesystem;
@@ -46,6 +47,86 @@ void createPrivateDirectory(const fs::path& dir) {
     ::mkdir(dir.c_str(), 0700);
 }
 
+// The reason a file is not read, said once per refusal; a missing file is
+// nothing to say.
+void refuseRead(const fs::path& path, const std::string& why) {
+    logLine("files: " + quoteInput(path.string()) + " " + why + "; not read");
+}
+
+std::string tooLarge(std::uintmax_t cap) {
+    return "is larger than " + std::to_string(cap) + " bytes, the most a file of its kind may have";
+}
+
+// Writes all of `data`; false on any error (a full device, a closed reader).
+bool writeAll(int fd, const char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Opens a character device or a FIFO to be written into: nothing is made,
+// truncated or renamed. A FIFO nobody reads fails at once rather than
+// waiting for a reader.
+int openInto(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeInto(const fs::path& path, const std::string& data) {
+    const int fd = openInto(path);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data.data(), data.size());
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+// Copies a finished temporary file into a device or FIFO.
+bool copyInto(const fs::path& from, const fs::path& target) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) return false;
+    const int out = openInto(target);
+    bool ok = out >= 0;
+    char buf[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = writeAll(out, buf, static_cast<std::size_t>(n));
+    }
+    if (out >= 0) ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
+}
+
+void refuseWrite(const fs::path& path) {
+    logLine("files: " + quoteInput(path.string()) +
+            " is neither a regular file, a character device nor a FIFO; not written");
+}
+
+// Where the temporary file for a device or FIFO target is made: the run's
+// own temporary directory, never the device's (often /dev).
+fs::path scratchDirectory() {
+    if (const Directories* d = Current<Directories>::get(); d && !d->temporary.empty())
+        return d->temporary;
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : tmp;
+}
+
 bool processLives(long pid) {
     if (pid <= 0 || pid > INT32_MAX) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -56,13 +137,28 @@ std::string temporaryMarker(const std::string& kind) {
     return kind + "-" + std::to_string(::getpid()) + "-";
 }
 
+WriteTarget writeTargetOf(const fs::path& path) {
+    struct stat st {};
+    // Missing, a dangling link, or not even to be looked at: a new file,
+    // whose making then succeeds or fails as it may.
+    if (::stat(path.c_str(), &st) != 0) return WriteTarget::Replace;
+    if (S_ISREG(st.st_mode)) return WriteTarget::Replace;
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return WriteTarget::Into;
+    return WriteTarget::Refused;
+}
+
 TempFile createTempSibling(const fs::path& target, const std::string& kind) {
+    TempFile out;
+    const WriteTarget where = writeTargetOf(target);
+    if (where == WriteTarget::Refused) {
+        refuseWrite(target);
+        return out;
+    }
     // ".s.cfg.tmp-1234-Ab3xYz": the writer's process id, so a later start can
     // tell a file left by a killed run from one a running copy is writing.
-    std::string pattern = (target.parent_path() /
-                           ("." + target.filename().string() + temporaryMarker(kind) + "XXXXXX"))
-                              .string();
-    TempFile out;
+    const fs::path dir = where == WriteTarget::Into ? scratchDirectory() : target.parent_path();
+    std::string pattern =
+        (dir / ("." + target.filename().string() + temporaryMarker(kind) + "XXXXXX")).string();
     out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out.fd >= 0) out.path = pattern;
     return out;
@@ -113,16 +209,113 @@ fs::path pathFor(const std::string& name, Dir dir) {
     return dirs().resources / name;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+ReadableFile::ReadableFile(int fd, std::uintmax_t size, std::uintmax_t cap, fs::path path)
+    : fd_(fd), size_(size), cap_(cap), path_(std::move(path)) {}
+
+ReadableFile::ReadableFile(ReadableFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_(other.size_), cap_(other.cap_),
+      path_(std::move(other.path_)) {}
+
+ReadableFile& ReadableFile::operator=(ReadableFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = other.size_;
+        cap_ = other.cap_;
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+ReadableFile::~ReadableFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int ReadableFile::release() {
+    return std::exchange(fd_, -1);
+}
+
+std::optional<ReadableFile> ReadableFile::open(const fs::path& path, std::uintmax_t cap) {
+    // Looked at before it is opened (opening a device can do things of its
+    // own), and again once open, in case something else took its place.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    auto refused = [&](const struct stat& s) {
+        if (!S_ISREG(s.st_mode)) {
+            refuseRead(path, "is not a regular file");
+            return true;
+        }
+        if (static_cast<std::uintmax_t>(s.st_size) > cap) {
+            refuseRead(path, tooLarge(cap));
+            return true;
+        }
+        return false;
+    };
+    if (refused(st)) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || refused(st) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return ReadableFile(fd, static_cast<std::uintmax_t>(st.st_size), cap, path);
+}
+
+std::string ReadableFile::read(std::uintmax_t offset, std::size_t count) const {
+    std::string out(count, '\0');
+    std::size_t done = 0;
+    while (fd_ >= 0 && done < count) {
+        const ssize_t n =
+            ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    out.resize(done);
+    return out;
+}
+
+std::optional<std::string> ReadableFile::readAll() const {
+    if (fd_ < 0) return std::nullopt;
+    // Never more than the cap, whatever the size said: the file may grow
+    // while it is read (or be one of the kernel's, which say 0).
+    std::string out;
+    out.reserve(static_cast<std::size_t>(size_));
+    char buf[64 * 1024];
+    for (std::uintmax_t at = 0;;) {
+        const ssize_t n = ::pread(fd_, buf, sizeof buf, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return out;
+        at += static_cast<std::uintmax_t>(n);
+        if (at > cap_) {
+            refuseRead(path_, tooLarge(cap_));
+            return std::nullopt;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+std::optional<std::string> readFile(const fs::path& path, std::uintmax_t cap) {
+    const std::optional<ReadableFile> file = ReadableFile::open(path, cap);
+    if (!file) return std::nullopt;
+    return file->readAll();
 }
 
 bool replaceFileAtomic(const fs::path& from, const fs::path& target) {
+    switch (writeTargetOf(target)) {
+    case WriteTarget::Refused:
+        refuseWrite(target);
+        return false;
+    case WriteTarget::Into:
+        if (!copyInto(from, target)) return false;
+        ::unlink(from.c_str());
+        return true;
+    case WriteTarget::Replace:
+        break;
+    }
     // The content must be on the disk before the name points at it, or a
     // crash could leave the target empty.
     if (!fsyncPath(from, O_RDONLY | O_CLOEXEC)) return false;
@@ -130,20 +323,20 @@ bool replaceFileAtomic(const fs::path& from, const fs::path& target) {
 }
 
 bool writeFileAtomic(const fs::path& path, const std::string& data) {
+    switch (writeTargetOf(path)) {
+    case WriteTarget::Refused:
+        refuseWrite(path);
+        return false;
+    case WriteTarget::Into:
+        return writeInto(path, data);
+    case WriteTarget::Replace:
+        break;
+    }
     const TempFile temp = createTempSibling(path, ".tmp");
     const int fd = temp.fd;
     const fs::path& tmp = temp.path;
     if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    bool ok = writeAll(fd, data.data(), data.size());
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok || !renameDurably(tmp, path)) {

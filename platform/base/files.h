@@ -1,6 +1,7 @@
 #pragma once
 // Files and directories: the app's resources (read only), its private
 // documents directory, and a private temporary directory.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,21 +24,89 @@ void setDirectories(Directories dirs);
 // The full path of a file name in one of the directories.
 [[nodiscard]] std::filesystem::path pathFor(const std::string& name, Dir dir = Dir::Resources);
 
-// Whole file as bytes, or nothing when it cannot be read.
-[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
+// ---- Reading -----------------------------------------------------------
+// Every file the game reads goes through ReadableFile: it is opened without
+// waiting (a FIFO in a file's place never stalls the start), taken only when
+// it is a regular file and refused past the size its kind may have. A
+// refusal is logged with the reason and the caller sees a file that cannot
+// be read, as for a missing one. The caps are far above anything real.
+
+// The game's own texts, tables, fonts table and sounds (the largest shipped,
+// the picture table, is about 160 KB).
+inline constexpr std::uintmax_t kResourceFileCap = 16u << 20;
+// Pictures, shipped (at most about 110 KB) or downloaded (a download stops at 32 MiB).
+inline constexpr std::uintmax_t kPictureFileCap = 32u << 20;
+// The maker's remote files kept in the data folder, and their date files (a
+// response stops at 4 MiB).
+inline constexpr std::uintmax_t kCacheFileCap = 8u << 20;
+// The player's small files: s.cfg, r.cfg, window.json, the push id (a few
+// hundred bytes each).
+inline constexpr std::uintmax_t kSettingsFileCap = 256u << 10;
+// The system's font files (the largest collections are a few tens of MB).
+inline constexpr std::uintmax_t kFontFileCap = 256u << 20;
+
+// One file open for reading (close-on-exec), closed with the object.
+class ReadableFile {
+public:
+    // Nothing when the file is missing, unreadable, not a regular file (a
+    // FIFO, a device, a directory) or larger than `cap` bytes.
+    [[nodiscard]] static std::optional<ReadableFile> open(const std::filesystem::path& path,
+                                                          std::uintmax_t cap);
+    ReadableFile(ReadableFile&& other) noexcept;
+    ReadableFile& operator=(ReadableFile&& other) noexcept;
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    ~ReadableFile();
+
+    // Its size when it was opened.
+    [[nodiscard]] std::uintmax_t size() const { return size_; }
+    // Up to `count` bytes from `offset` (fewer at the end or on an error).
+    [[nodiscard]] std::string read(std::uintmax_t offset, std::size_t count) const;
+    // The whole file; nothing when reading fails or it grew past its cap.
+    [[nodiscard]] std::optional<std::string> readAll() const;
+    // The descriptor, from now on the caller's to close.
+    [[nodiscard]] int release();
+
+private:
+    ReadableFile(int fd, std::uintmax_t size, std::uintmax_t cap, std::filesystem::path path);
+    int fd_ = -1;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t cap_ = 0;
+    std::filesystem::path path_;
+};
+
+// Whole file as bytes, or nothing when it cannot be read (as ReadableFile).
+// The game's readers name the cap of their file's kind.
+[[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path,
+                                                  std::uintmax_t cap = kResourceFileCap);
+
+// ---- Writing -----------------------------------------------------------
+// Where a write goes, by what the path is now. A symbolic link counts as
+// what it leads to; one to a regular file (or to nothing) is itself
+// replaced, what it led to left alone.
+enum class WriteTarget {
+    Replace, // a regular file or nothing yet: a temporary file renamed over it
+    Into,    // a character device or a FIFO ("shot /dev/stdout"): written into as it is
+    Refused, // a directory, a socket, a block device: never written, never replaced
+};
+[[nodiscard]] WriteTarget writeTargetOf(const std::filesystem::path& path);
 
 // Replaces the file atomically: a temporary file in the same directory is
 // written, flushed, renamed over the target and the directory flushed, so a
-// crash leaves either the old or the new content. False (and the target
-// untouched) when anything fails.
+// crash leaves either the old or the new content. A character device or a
+// FIFO is written into instead (a FIFO without a reader, or a full device,
+// fails), and any other kind of file is refused. False (and a replaced
+// target untouched) when anything fails.
 [[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, const std::string& data);
 
 // A new, empty file beside `target`, named ".<target's name><tag>" and six
 // random characters, made by this call alone (never an existing file, even
 // one another writer just made) and open for writing, not inherited by
 // programs the game starts; readable by the user alone. `fd` is -1 (and
-// `path` empty) when it cannot be made. The caller closes it, and renames or
-// unlinks it.
+// `path` empty) when it cannot be made, or when the target is refused (see
+// WriteTarget). For a target that is written into (a device, a FIFO) it is
+// made in the run's temporary directory instead, never beside the device.
+// The caller closes it, and hands it to replaceFileAtomic or unlinks it.
 struct TempFile {
     int fd = -1;
     std::filesystem::path path;
@@ -49,7 +118,9 @@ struct TempFile {
 
 // Moves a finished temporary file (beside the target) over the target the
 // same way: flushed first, then renamed, then the directory flushed. Used
-// by downloads and saved pictures. False when the flush or rename fails.
+// by downloads and saved pictures. A target that is written into gets the
+// temporary file's bytes and the temporary file is removed; a refused one is
+// left alone. False when the flush, rename or write fails.
 [[nodiscard]] bool replaceFileAtomic(const std::filesystem::path& from,
                                      const std::filesystem::path& target);
 

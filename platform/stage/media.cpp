@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace orv {
@@ -54,12 +53,11 @@ class EstimateProbe final : public MediaProbe {
 public:
     std::optional<PixelSize> imageSize(const std::string& file) override {
         const std::filesystem::path p(file);
-        std::ifstream in(p.is_absolute() ? p : pathFor(file, Dir::Resources), std::ios::binary);
+        const auto in = ReadableFile::open(p.is_absolute() ? p : pathFor(file, Dir::Resources),
+                                           kPictureFileCap);
         if (!in) return std::nullopt;
-        std::vector<unsigned char> head(64 * 1024);
-        in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-        head.resize(size_t(in.gcount()));
-        return pictureSizeFromHeader(head);
+        const std::string bytes = in->read(0, 64 * 1024);
+        return pictureSizeFromHeader(std::vector<unsigned char>(bytes.begin(), bytes.end()));
     }
     TextSize measureText(const std::string& text, const std::string&, float size) override {
         return {float(utf8Length(text)) * size * 0.55f, size * 1.2f};

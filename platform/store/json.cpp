@@ -3,10 +3,21 @@
 #include "platform/analytics/analytics.h"
 #include "platform/base/trace.h"
 
-#include <fstream>
-
 namespace orv {
 namespace {
+
+// The game's own files, what it keeps (caches) and its scratch pictures.
+std::uintmax_t capFor(Dir dir) {
+    switch (dir) {
+    case Dir::Documents:
+        return kCacheFileCap;
+    case Dir::Temporary:
+        return kPictureFileCap;
+    case Dir::Resources:
+        break;
+    }
+    return kResourceFileCap;
+}
 
 void recordMissing(const std::string& file, const char* reason) {
     trace().record("missing", {{"file", file}, {"what", "json"}, {"reason", reason}});
@@ -15,7 +26,7 @@ void recordMissing(const std::string& file, const char* reason) {
 } // namespace
 
 std::optional<std::string> jsonFile(const std::string& name, Dir dir) {
-    auto text = readFile(pathFor(name, dir));
+    auto text = readFile(pathFor(name, dir), capFor(dir));
     if (!text) recordMissing(name, "unreadable");
     return text;
 }
@@ -25,7 +36,7 @@ std::optional<nlohmann::json> getJson(const std::string& source, bool isText) {
     if (isText) {
         text = source;
     } else {
-        text = readFile(pathFor(source, Dir::Resources));
+        text = readFile(pathFor(source, Dir::Resources), kResourceFileCap);
         if (!text) {
             recordMissing(source, "unreadable");
             return std::nullopt;
@@ -40,8 +51,7 @@ std::optional<nlohmann::json> getJson(const std::string& source, bool isText) {
 }
 
 bool checkIfFileExists(const std::string& name, Dir dir) {
-    const std::ifstream in(pathFor(name, dir), std::ios::binary);
-    const bool exists = bool(in);
+    const bool exists = ReadableFile::open(pathFor(name, dir), capFor(dir)).has_value();
     trackEvent(exists ? "FileExists" : "FileDoesNOTExist", "filehandling");
     return exists;
 }

@@ -18,8 +18,8 @@ namespace orv {
 // Decodes `source` itself (isText true) or the resource file it names.
 [[nodiscard]] std::optional<nlohmann::json> getJson(const std::string& source, bool isText = false);
 
-// True when the file can be opened; sends "filehandling_FileExists" or
-// "filehandling_FileDoesNOTExist".
+// True when the file can be read (a regular file within its kind's cap); sends
+// "filehandling_FileExists" or "filehandling_FileDoesNOTExist".
 bool checkIfFileExists(const std::string& name, Dir dir = Dir::Resources);
 
 } // namespace orv

@@ -6,18 +6,23 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -335,6 +340,29 @@ TEST_F(BinaryTest, ARelativeDataFolderIsMadeFromTheWorkingDirectory) {
     }
 }
 
+TEST_F(BinaryTest, TheFilesAGameMakesAreTheUsersAloneAndAFolderOfTheirsKeepsItsMode) {
+    const fs::path data = dir / "shared";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const Result r = launch("--data-dir '" + data.string() + "' --headless --script -",
+                            "wait 700\ntap 160 145\nwait 1200\nquit\n", "umask 022; ");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the folder's mode is the player's business";
+    EXPECT_EQ(fs::status(data).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                  fs::perms::others_read | fs::perms::others_exec);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data)) {
+        if (!e.is_regular_file()) continue;
+        ++files;
+        EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << e.path();
+    }
+    EXPECT_GE(files, 3) << "the store, the settings and the rating count at least";
+}
+
 // Without any display the window cannot open: one line and exit 1, instead
 // of a game running where nobody sees it. Both when none is named and when
 // the one named does not answer.
@@ -357,6 +385,68 @@ TEST_F(BinaryTest, UnwritableShotExitsNonZero) {
     const Result r = launch("--headless --script -", "shot /no/such/dir/shot.png\n");
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+TEST_F(BinaryTest, ShotAndDumpGoIntoAFifoOrADeviceAndReplaceNeither) {
+    // The FIFO's reader is open before the program starts (a FIFO nobody
+    // reads fails the command) and drains it while the program writes.
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    std::atomic<bool> finished{false};
+    std::thread drain([&] {
+        char buf[65536];
+        for (;;) {
+            pollfd p{reader, POLLIN, 0};
+            ::poll(&p, 1, 50);
+            const ssize_t n = ::read(reader, buf, sizeof buf);
+            if (n > 0)
+                received.append(buf, static_cast<size_t>(n));
+            else if (finished)
+                break;
+        }
+    });
+    const Result r = launch("--headless --script -", "wait 700\nshot " + pipe.string() + "\ndump " +
+                                                         pipe.string() + "\nquit\n");
+    finished = true;
+    drain.join();
+    ::close(reader);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(received.rfind("\x89PNG", 0), 0u) << "the shot came through the FIFO";
+    EXPECT_NE(received.find("\"type\""), std::string::npos) << "and the dump after it";
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+
+    // Nobody reading, a directory: the command fails and the path stays what it was.
+    const fs::path folder = dir / "folder";
+    fs::create_directories(folder);
+    for (const std::string& line : {"shot " + pipe.string(), "dump " + pipe.string(),
+                                    "shot " + folder.string(), "dump " + folder.string()}) {
+        const Result bad = launch("--headless --script -", "wait 100\n" + line + "\nquit\n");
+        EXPECT_EQ(bad.code, 1) << line;
+        EXPECT_NE(bad.err.find("cannot write the"), std::string::npos) << bad.err;
+    }
+    EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(folder).type(), fs::file_type::directory);
+
+    // The null and the full device, as nodes of the test's own.
+    const fs::path null = dir / "null", full = dir / "full";
+    if (::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "cannot make device nodes here";
+    const Result intoNull =
+        launch("--headless --script -",
+               "wait 100\nshot " + null.string() + "\ndump " + null.string() + "\nquit\n");
+    EXPECT_EQ(intoNull.code, 0) << intoNull.err;
+    const Result intoFull =
+        launch("--headless --script -", "wait 100\nshot " + full.string() + "\nquit\n");
+    EXPECT_EQ(intoFull.code, 1);
+    EXPECT_NE(intoFull.err.find("cannot write the shot"), std::string::npos) << intoFull.err;
+    for (const fs::path& dev : {null, full})
+        EXPECT_EQ(fs::symlink_status(dev).type(), fs::file_type::character);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
 }
 
 TEST_F(BinaryTest, HelpListsEveryOptionAndVersionPrintsOne) {

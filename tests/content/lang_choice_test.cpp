@@ -89,6 +89,22 @@ TEST_F(LangChoiceTest, GetGivesTheKeyForMissingTextsAndNoInputForNothing) {
     EXPECT_EQ(lang.getList(), (std::vector<std::string>{"en", "de", "fr", "nl", "no", "da", "sv"}));
 }
 
+TEST_F(LangChoiceTest, OverlongTextsAreCutWholeCharactersAtTheCap) {
+    // 100 KB unbroken once took half a minute to lay out and draw on every screen.
+    const std::string huge(100'000, 'W');
+    std::string accents = "a"; // then two bytes each: byte 1024 is half way through an "é"
+    for (int i = 0; i < 700; ++i)
+        accents += "é";
+    std::ofstream(root / "res" / "lang" / "en.json")
+        << R"({"title": "Orvinda", "huge": ")" << huge << R"(", "accents": ")" << accents
+        << R"(", "fits": ")" << std::string(1024, 'x') << R"("})";
+    start("en");
+    EXPECT_EQ(lang.get("huge"), std::string(1024, 'W'));
+    EXPECT_EQ(lang.get("accents"), accents.substr(0, 1023));
+    EXPECT_EQ(lang.get("fits"), std::string(1024, 'x'));
+    EXPECT_EQ(lang.get("title"), "Orvinda");
+}
+
 TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
     start("sv");
     const std::string before = fs::exists(pathFor("s.cfg", Dir::Documents)) ? *readFile(pathFor("s.cfg", Dir::Documents)) : "";

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -81,6 +83,25 @@ TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
         cases.push_back({keyboard, std::string("\"letterKeyboardAmount\": ") + value, "letterKeyboardAmount"});
     for (const char* value : {"[150, 50, 256]", "[-1, 50, 240]", "[4294967446, 50, 240]"})
         cases.push_back({colour, std::string("\"rate\": ") + value, "rate"});
+    // Numbers far past anything playable: a bomb removing a billion letters
+    // once stalled the game for half a minute.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"bombRemoveAmount\": 3", "\"bombRemoveAmount\": 1000000000"},
+             {"\"bombRemoveAmount\": 3", "\"bombRemoveAmount\": -1"},
+             {"\"hintBombCost\": 1", "\"hintBombCost\": 2000000000"},
+             {"\"hintRevealCost\": 1", "\"hintRevealCost\": -5"},
+             {"\"standardCoins\": 100", "\"standardCoins\": 2000000000"},
+             {"\"reveal\": 3", "\"reveal\": 1000000000"},
+             {"\"levelBonusSteps\": 10", "\"levelBonusSteps\": 0"},
+             {"\"regularIphoneScale\": 1.1833333333333333", "\"regularIphoneScale\": 1e300"},
+             {"\"regularIphoneScale\": 1.1833333333333333", "\"regularIphoneScale\": 0"}}) {
+        const std::string named = from.substr(1, from.find('"', 1) - 1);
+        cases.push_back({from, to, named});
+    }
+    cases.push_back({"\"rate\": {\"hint\": \"bombs\", \"amount\": 1}",
+                     "\"rate\": {\"hint\": \"bombs\", \"amount\": 1000000000}", "amount"});
+    cases.push_back({"{\"reveals\": 1, \"bombs\": 1}", "{\"reveals\": 1, \"bombs\": 1000000}",
+                     "level bonuses"});
     const auto file = std::filesystem::temp_directory_path() / "orv-rules-range.json";
     for (const Case& c : cases) {
         std::string changed = rules;

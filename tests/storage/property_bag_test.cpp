@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 namespace orv {
 namespace {
 
@@ -117,6 +119,38 @@ TEST_F(PropertyBagTest, FileThatCannotBeCreatedLeavesNothingBehindAndIsToldOnce)
     bag.setProperty("coins", "3");
     EXPECT_EQ(readFile(impossible), "coins=3\nlanguage=de\nsound=false\n");
     EXPECT_EQ(notice.told, 1);
+}
+
+TEST_F(PropertyBagTest, AFileFarPastItsCapIsTakenAsNoneAndReplacedByTheBag) {
+    // 200 MB of settings once slowed every start by many seconds.
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string line = "language=de\n";
+        for (std::uintmax_t n = 0; n * line.size() <= kSettingsFileCap; ++n)
+            out << line;
+    }
+    const auto size = fs::file_size(file);
+    ASSERT_GT(size, kSettingsFileCap);
+    bag.load(file);
+    EXPECT_FALSE(bag.has("language"));
+    EXPECT_EQ(fs::file_size(file), size) << "nothing written on load";
+    bag.setProperty("sound", false);
+    EXPECT_EQ(readCfg(), "sound=false\n");
+}
+
+TEST_F(PropertyBagTest, AFifoInTheFilesPlaceNeitherStallsTheStartNorIsReplaced) {
+    struct Counting final : StoreNotice {
+        int told = 0;
+        void progressNotKept() override { ++told; }
+    } notice;
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    bag.load(file, &notice); // a blocking open would wait here for a writer for ever
+    bag.setProperty("sound", false);
+    bag.setProperty("language", "de");
+    EXPECT_EQ(bag.getProperty("language"), PropertyValue("de")); // kept for the run
+    EXPECT_EQ(notice.told, 1)
+        << "nobody reads the FIFO: the settings are not kept, and that is told once";
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::fifo);
 }
 
 } // namespace

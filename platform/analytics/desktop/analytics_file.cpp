@@ -35,7 +35,10 @@ public:
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
         if (!ec && size + line.size() > rotateAt_) fs::rename(file, old, ec);
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        // Never waits (a FIFO nobody reads in the log's place is skipped), and
+        // readable by this user only, as the rest of the game's data.
+        const int fd = ::open(
+            file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) return;
         // One write per line: appends from a second game instance interleave
         // by whole lines.

@@ -1,6 +1,7 @@
 #include "platform/audio/sdl/sdl_audio.h"
 
 #include "platform/audio/sdl/mixer_library.h"
+#include "platform/base/files.h"
 #include "platform/base/sdl/sdl_handles.h"
 #include "platform/base/sdl/sdl_runtime.h"
 #include "platform/time/frame_queue.h"
@@ -75,12 +76,16 @@ public:
     SoundPtr load(const std::filesystem::path& path) override {
         const std::string key = path.string();
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+        // Read whole through the game's file reader; the mixer decodes it
+        // from memory into a chunk of its own.
+        const std::optional<std::string> bytes = readFile(path, kResourceFileCap);
+        if (!bytes) return nullptr;
         SoundPtr sound;
         if (ensureOpen()) {
             std::shared_ptr<Mix_Chunk> chunk(
-                mixerLibrary()->loadWavRw(SDL_RWFromFile(key.c_str(), "rb"), 1), ChunkDeleter{});
+                mixerLibrary()->loadWavRw(
+                    SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1),
+                ChunkDeleter{});
             if (!chunk) return nullptr; // present but undecodable
             sound = std::make_shared<SdlSound>(path.stem().string(), lengthMs(*chunk), chunk);
         } else {

@@ -11,7 +11,7 @@ namespace {
 // device across runs without the game reading any hardware id.
 std::string deviceIdFromDocuments() {
     const auto file = pathFor("device-id", Dir::Documents);
-    if (auto kept = readFile(file); kept && kept->size() == 32) return *kept;
+    if (auto kept = readFile(file, kSettingsFileCap); kept && kept->size() == 32) return *kept;
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     std::string id;

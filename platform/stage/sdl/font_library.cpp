@@ -7,8 +7,11 @@
 #include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace orv::sdl {
 
@@ -35,6 +38,25 @@ bool hasFamily(FcPattern* pattern, const std::string& family) {
     return false;
 }
 
+// The font file through the game's file reader (a regular file within the
+// cap); the font reads it as it needs, so the stream stays open with it.
+TTF_Font* openFont(const std::filesystem::path& file, int pixelSize, int index) {
+    std::optional<ReadableFile> in = ReadableFile::open(file, kFontFileCap);
+    if (!in) return nullptr;
+    const int fd = in->release();
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+    if (!rw) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return TTF_OpenFontIndexRW(rw, 1, pixelSize, index);
+}
+
 } // namespace
 
 void FontLibrary::load(const std::filesystem::path& table) {
@@ -43,7 +65,7 @@ void FontLibrary::load(const std::filesystem::path& table) {
     table_.clear();
     faces_.clear();
     fonts_.clear();
-    const auto text = readFile(table);
+    const auto text = readFile(table, kResourceFileCap);
     if (!text) {
         trace().record("missing", {{"file", table.string()}});
         return;
@@ -114,7 +136,7 @@ TTF_Font* FontLibrary::font(const std::string& gameName, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(f.file.string() + "#" + std::to_string(f.index), pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    FontPtr opened(TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index));
+    FontPtr opened(openFont(f.file, pixelSize, f.index));
     TTF_Font* raw = opened.get();
     fonts_[key] = std::move(opened); // a failed open is remembered too
     return raw;

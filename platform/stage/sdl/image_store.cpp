@@ -8,7 +8,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace orv::sdl {
@@ -20,32 +19,30 @@ std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
 }
 
-std::vector<unsigned char> fileHead(std::ifstream& in) {
-    std::vector<unsigned char> head(64 * 1024);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head;
+std::vector<unsigned char> fileHead(const ReadableFile& in) {
+    const std::string head = in.read(0, 64 * 1024);
+    return {head.begin(), head.end()};
 }
 
 // The size a PNG or JPEG header claims; nothing when the header says nothing.
 std::optional<PixelSize> headerSize(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    const auto in = ReadableFile::open(path, kPictureFileCap);
     if (!in) return std::nullopt;
-    return pictureSizeFromHeader(fileHead(in));
+    return pictureSizeFromHeader(fileHead(*in));
 }
 
 // The size in a PNG or JPEG header, when the file also ends the way a whole
 // file of its kind ends (a cut-off download is left to the decoder to refuse).
 std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
-    std::ifstream in(path, std::ios::binary);
+    const auto in = ReadableFile::open(path, kPictureFileCap);
     if (!in) return std::nullopt;
-    const std::vector<unsigned char> head = fileHead(in);
+    const std::vector<unsigned char> head = fileHead(*in);
     const std::optional<PixelSize> size = pictureSizeFromHeader(head);
     if (!size || bytes < 16) return std::nullopt;
     unsigned char tail[12] = {};
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(bytes - sizeof tail));
-    if (!in.read(reinterpret_cast<char*>(tail), sizeof tail)) return std::nullopt;
+    const std::string end = in->read(bytes - sizeof tail, sizeof tail);
+    if (end.size() != sizeof tail) return std::nullopt;
+    std::copy(end.begin(), end.end(), tail);
     static const unsigned char pngEnd[12] = {0,   0,   0,    0,    'I',  'E',
                                              'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     const bool png = head[0] == 0x89;
@@ -85,7 +82,14 @@ SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
     // The header's claim is checked before a byte of pixels is allocated.
     if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    // Read through the game's file reader (a regular file, within the cap);
+    // the name's extension still tells the decoder what to expect.
+    const std::optional<std::string> bytes = readFile(path, kPictureFileCap);
+    if (!bytes) return nullptr;
+    const std::string ext = path.extension().string();
+    SurfacePtr loaded(
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                         ext.empty() ? nullptr : ext.c_str() + 1));
     if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     return loaded;
 }

@@ -10,6 +10,10 @@
 #include "platform/store/desktop/sqlite_handles.h"
 #include "platform/store/kvstore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -110,6 +114,16 @@ enum class OpenMode { Write, Read, Immutable };
 class SqliteStore final : public KeyValueStore {
 public:
     SqliteStore(fs::path path, StoreNotice* notice) : path_(std::move(path)), notice_(notice) {
+        // A link or anything but a plain file in the store's place is not
+        // ours to write into (a link could lead to any other database), nor
+        // to move aside: the run plays on without keeping progress.
+        if (const std::string why = notOurFile(); !why.empty()) {
+            logLine("kvstore: " + why + "; keeping the boxes in memory, progress will not be kept");
+            fallback_ = makeMemoryStore();
+            degrade("inMemory");
+            return;
+        }
+        createPrivately();
         // A store another program holds, or a disk full for a moment, may be
         // fine a moment later; only a file SQLite calls corrupt is replaced.
         for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
@@ -260,6 +274,28 @@ private:
         return rc;
     }
 
+    // Why the store's file, or one of SQLite's files beside it, is not a
+    // file of ours; empty when they are plain files or not there yet.
+    [[nodiscard]] std::string notOurFile() const {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::path file = path_;
+            file += suffix;
+            struct stat st {};
+            if (::lstat(file.c_str(), &st) != 0) continue;
+            if (S_ISLNK(st.st_mode)) return file.string() + " is a symbolic link";
+            if (!S_ISREG(st.st_mode)) return file.string() + " is not a regular file";
+        }
+        return {};
+    }
+
+    // A new store is readable by this user only, as the game's other files;
+    // SQLite gives its journal files the mode of the database file.
+    void createPrivately() const {
+        const int fd =
+            ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+
     // Runs one statement; when it finds the file corrupt, the file is
     // replaced and the statement runs once more on the fresh one.
     bool run(const std::function<int()>& step, const char* what) {
@@ -336,7 +372,9 @@ private:
     OpenOutcome openClean(OpenMode mode, int busyMs = kStartBusyMs) {
         const bool readOnly = mode != OpenMode::Write;
         std::string name = path_.string();
-        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // Never through a link that took the file's place since the start.
+        int flags = SQLITE_OPEN_NOFOLLOW |
+                    (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (mode == OpenMode::Immutable) {
             std::error_code ec;
             fs::path wal = path_;

@@ -57,7 +57,7 @@ std::string formatWindowState(const WindowState& s) {
 }
 
 std::optional<WindowState> loadWindowState(const std::filesystem::path& file) {
-    const auto text = readFile(file);
+    const auto text = readFile(file, kSettingsFileCap);
     if (!text) return std::nullopt;
     return parseWindowState(*text);
 }

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,22 @@ TEST(SqliteStore, WritesOutliveTheStoreAndHostileNamesStayData) {
     expectFilled(store->open("snd"));
     EXPECT_EQ(store->open("x'); DROP TABLE kv; --").get("k"), "v");
     EXPECT_TRUE(asideFiles(dir.path).empty());
+}
+
+TEST(SqliteStore, ANewStoreAndItsLogAreTheUsersAlone) {
+    TempDir dir;
+    const fs::path file = dir.path / "orvinda.db";
+    const mode_t umaskWas = ::umask(022);
+    auto store = makeSqliteStore(file.string());
+    store->open("snd").set("level", "1");
+    ::umask(umaskWas);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path f = file.string() + suffix;
+        ASSERT_TRUE(fs::exists(f)) << f;
+        EXPECT_EQ(fs::status(f).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << f;
+    }
 }
 
 struct BadFile {
@@ -334,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::function<void()>([] {});
                 },
                 [] {}, true},
-        Trouble{"DiskFullAtStart", [](const fs::path&, const fs::path&) { return std::function<void()>([] {}); },
+        Trouble{"DiskFullAtStart",
+                [](const fs::path&, const fs::path&) { return std::function<void()>([] {}); },
                 fullDisk, true},
         Trouble{"LockedByAnotherProgram",
                 [](const fs::path&, const fs::path& f) {
@@ -357,6 +375,25 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::function<void()>([f] {
                         fs::remove(f);
                         fs::rename(f.string() + ".kept", f);
+                    });
+                },
+                [] {}, false},
+        Trouble{"LinkToAnotherDatabase",
+                [](const fs::path& d, const fs::path& f) {
+                    // Another program's database, writable by the player, in
+                    // the store's place by a symbolic link.
+                    const fs::path other = d / "other.db", kept = f.string() + ".kept";
+                    fs::rename(f, kept);
+                    fs::copy_file(kept, other);
+                    fs::permissions(other, fs::perms::all);
+                    const std::string before = readFile(other).value_or("");
+                    fs::create_symlink(other, f);
+                    return std::function<void()>([=] {
+                        EXPECT_EQ(readFile(other), before) << "the link's target is left alone";
+                        EXPECT_TRUE(fs::is_symlink(f)) << "the link is left in place";
+                        fs::remove(f);
+                        fs::rename(kept, f);
+                        fs::remove(other);
                     });
                 },
                 [] {}, false}),
