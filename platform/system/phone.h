@@ -1,8 +1,9 @@
 #pragma once
 // The phone around the app: application events ("applicationSuspend",
-// "applicationResume", "applicationRestore", ...) and its chrome: the status bar, the idle timer
-// and the icon's badge, kept for whoever reads them back; the status bar and
-// the badge are recorded in the trace ("statusBar", "badge").
+// "applicationResume", "applicationRestore", ...) and its chrome: the status
+// bar, the idle timer and the icon's badge, kept for whoever reads them back;
+// the status bar and the badge are recorded in the trace ("statusBar",
+// "badge").
 #include "platform/base/listeners.h"
 
 #include <string>
@@ -22,9 +23,9 @@ protected:
 inline constexpr const char* kAppSuspend = "applicationSuspend";
 inline constexpr const char* kAppResume = "applicationResume";
 // The desktop window back from a short minimise: the player only put the
-// game aside. It is a return for everything that pauses and resumes, but no
-// new start: the rating prompt does not count it and the promotions are not
-// checked again.
+// game aside. It ends the absence as a return does (the push flag), but it is
+// no new start: the rating prompt does not count it and the promotions are
+// not checked again.
 inline constexpr const char* kAppRestore = "applicationRestore";
 
 // A minimise shorter than this is a glance away; a longer one is a return.
