@@ -2,6 +2,8 @@
 
 #include "platform/ads/adverts.h"
 #include "platform/analytics/desktop/analytics_file.h"
+#include "platform/base/desktop/spawn.h"
+#include "platform/base/files.h"
 #include "platform/net/http.h"
 #include "platform/net/url.h"
 #include "platform/push/push.h"
@@ -13,6 +15,8 @@ namespace orv {
 
 void useDesktopServices(const DesktopServiceOptions& options) {
     shutdownServices();
+    // What the browser and mail helpers print is kept with the game's data.
+    setHelperLog(directories().documents / "orvinda.log");
     auto s = std::make_unique<Services>();
     s->http = makeNetworkHttpService();
     s->links = makeDesktopUrlOpener(options.urlProgram);

@@ -2,7 +2,8 @@
 // The window's services, wired here: the network through libcurl, links and
 // mail through the desktop's programs, the in-app Twitter panel, the Graph
 // API, push with a kept device id, no adverts, analytics to a file, the
-// locale's language.
+// locale's language. The helpers' output goes to "orvinda.log" in the
+// documents directory.
 #include "platform/social/facebook.h"
 
 #include <string>

@@ -63,6 +63,9 @@ void RemoteFile::fetch(std::function<void(std::optional<std::string>)> done) {
     const std::string name = env_.settings.android ? rules_.androidName : rules_.iosName;
     HttpRequest req;
     req.url = base_ + name;
+    // A server that takes the connection and says nothing must not keep the
+    // more-apps button and the carousel from their cached files for long.
+    req.answerWithinMs = kRemoteFileAnswerMs;
     std::weak_ptr<int> alive = life_;
     const std::size_t limit = env_.http.limits().maxResponseBytes;
     env_.http.request(std::move(req),

@@ -27,6 +27,11 @@ struct RemoteFileRules {
     std::optional<std::string> getFailed; // event of a failed GET, where there is one
 };
 
+// A remote file's server must start answering within this (real time,
+// connecting included); otherwise the request failed and the features go on
+// with what they have cached.
+inline constexpr long kRemoteFileAnswerMs = 5000;
+
 // One feature's remote file: gap check, GET and its local files.
 class RemoteFile {
 public:

@@ -1,7 +1,8 @@
 #pragma once
 // The handler of the platform's application events (suspend, resume, any
 // other): the promotion checks and the rating counter on every return, the
-// push suspension flag, and the icon badge cleared after every event.
+// push suspension flag (also across a window's brief minimise, which is no
+// return), and the icon badge cleared after every event.
 #include "platform/time/timer.h"
 
 #include <string>

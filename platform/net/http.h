@@ -34,6 +34,11 @@ struct HttpRequest {
     std::vector<HttpHeader> headers;
     std::string body;           // POST body, sent as it stands
     std::vector<FormPart> form; // when not empty: a multipart body instead of `body`
+    // When above 0: the server must start answering within this many
+    // milliseconds of real time, connecting included, or the request fails
+    // (a server that takes the connection and then says nothing). Once it
+    // answers, the limits below apply as to every transfer.
+    long answerWithinMs = 0;
 };
 
 struct HttpResult {

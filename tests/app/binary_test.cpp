@@ -1,13 +1,18 @@
 // The built program, run the way scripts and tools run it: headless, with a
 // script, on a fresh data directory.
+#include "tests/platform/loopback_server.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -489,6 +495,71 @@ TEST_F(BinaryTest, ALaunchFromAPushMessageActsAtOnce) {
     EXPECT_GE(first("analytics", "event", "push_launchArgs"), 0);
     EXPECT_GT(first("sound", "name", "ka_ching"), 2990);
     EXPECT_LT(first("analytics", "event", "push_showAlert"), 0) << "no alert for a launch";
+}
+
+// A content server that takes the connection and never says a word: the
+// more-apps button and the carousel come from their cached files within a
+// few seconds. While a transfer is pending the script's frames keep pace
+// with real time, so the virtual clock shows the same few seconds.
+TEST_F(BinaryTest, ADeadQuietContentServerLeavesTheCachedMoreAppsInPlaceSoon) {
+    {
+        orv::testing::LoopbackServer samples;
+        samples.routes().set_mount_point("/",
+                                         (fs::path(ORVINDA_SOURCE_DIR) / "samples/promo").string());
+        samples.start();
+        const Result first = launch("--headless --epoch 1800000000 --content-base '" +
+                                        samples.url("/") + "' --script -",
+                                    "wait 3000\nquit\n");
+        ASSERT_EQ(first.code, 0) << first.err;
+    }
+    ASSERT_TRUE(fs::exists(dir / "data" / "m.cfg") && fs::exists(dir / "data" / "mc.cfg"));
+
+    // Listening, and never reading or answering.
+    const int quiet = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(quiet, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(quiet, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(quiet, 16), 0);
+    ASSERT_EQ(::getsockname(quiet, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+
+    const fs::path trace = dir / "trace.jsonl";
+    const auto started = std::chrono::steady_clock::now();
+    const Result r = launch("--headless --epoch 1800001000 --trace '" + trace.string() +
+                                "' --content-base '" + base + "' --script -",
+                            "wait 8000\ndump\nquit\n");
+    const auto took = std::chrono::steady_clock::now() - started;
+    ::close(quiet);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_LT(took, std::chrono::seconds(15)) << "never the 20 s of a stalled transfer";
+
+    std::ifstream f(trace);
+    std::map<std::string, double> at;
+    for (std::string line; std::getline(f, line);) {
+        const auto l = nlohmann::json::parse(line);
+        if (l["kind"] == "analytics") at.emplace(l.value("event", ""), l["t"].get<double>());
+    }
+    for (const char* cached : {"moreappsdebug_offlinefile", "morecarouseldebug_offlinefile"}) {
+        ASSERT_TRUE(at.count(cached)) << cached;
+        EXPECT_GE(at[cached], 4500) << cached << ": the server had its few seconds";
+        EXPECT_LT(at[cached], 7000) << cached;
+    }
+    const auto tree = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> named =
+        [&](const nlohmann::json& n, const std::string& name) -> const nlohmann::json* {
+        if (n.value("name", "") == name) return &n;
+        if (const auto kids = n.find("children"); kids != n.end())
+            for (const auto& k : *kids)
+                if (const auto* hit = named(k, name)) return hit;
+        return nullptr;
+    };
+    const auto* button = named(tree, "moreBtn");
+    ASSERT_TRUE(button);
+    EXPECT_DOUBLE_EQ((*button)["alpha"].get<double>(), 1.0) << "the more-apps button is shown";
+    EXPECT_TRUE(named(tree, "moreCarousel")) << "the carousel is built";
 }
 
 } // namespace

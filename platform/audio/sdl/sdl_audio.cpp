@@ -1,5 +1,6 @@
 #include "platform/audio/sdl/sdl_audio.h"
 
+#include "platform/audio/sdl/alsa_messages.h"
 #include "platform/audio/sdl/mixer_library.h"
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_handles.h"
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -115,9 +117,18 @@ private:
         if (open_ || openFailed_) return open_;
         openFailed_ = true;
         const MixerLibrary* mix = mixerLibrary();
-        if (!mix || !ensureSubsystem(SDL_INIT_AUDIO)) return false;
-        mix->init(MIX_INIT_MP3);
-        if (mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+        if (!mix) return false;
+        routeAlsaMessagesToLog();
+        bool opened = ensureSubsystem(SDL_INIT_AUDIO);
+        if (opened) {
+            mix->init(MIX_INIT_MP3);
+            opened = mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+        }
+        if (!opened) {
+            // Said once, in place of what the sound system would have said.
+            if (audible_) std::fputs("orvinda: no sound device: playing silently\n", stderr);
+            return false;
+        }
         mix->allocateChannels(kAudioChannels);
         mix->channelFinished(&onChannelFinished);
         mix->querySpec(&freq_, &format_, &channels_);

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 
@@ -40,7 +42,17 @@ struct Transfer {
     curl::Fd fd;
     HttpCallback done;
     char errbuf[CURL_ERROR_SIZE] = {};
+    // Requests that must be answered soon: when, and whether the first byte came.
+    long answerWithinMs = 0;
+    std::chrono::steady_clock::time_point answerBy{};
+    bool answered = false;
 };
+
+// The first header line is the server answering.
+size_t onHeader(char*, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->answered = true;
+    return size * count;
+}
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -50,6 +62,7 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         return 0; // ends the transfer with a write error
     }
     t->received += n;
+    t->answered = true;
     if (!t->isDownload) {
         t->response.append(data, n);
         return n;
@@ -103,6 +116,7 @@ public:
         std::vector<std::pair<HttpCallback, HttpResult>> ended;
         ended.swap(failed_);
         if (!transfers_.empty()) {
+            endUnanswered(ended);
             int running = 0;
             lib_->multiPerform(multi_.get(), &running);
             int left = 0;
@@ -138,6 +152,11 @@ protected:
         auto t = std::make_unique<Transfer>();
         t->done = std::move(done);
         t->limit = limits_.maxResponseBytes;
+        if (req.answerWithinMs > 0) {
+            t->answerWithinMs = req.answerWithinMs;
+            t->answerBy =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(req.answerWithinMs);
+        }
         if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
         if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
@@ -213,7 +232,9 @@ private:
         set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        set(CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        set(CURLOPT_CONNECTTIMEOUT_MS, t.answerWithinMs > 0
+                                           ? std::min(limits_.connectTimeoutMs, t.answerWithinMs)
+                                           : limits_.connectTimeoutMs);
         set(CURLOPT_TIMEOUT_MS, t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
@@ -225,6 +246,8 @@ private:
         set(CURLOPT_USERAGENT, "Orvinda/1.0");
         set(CURLOPT_WRITEFUNCTION, onData);
         set(CURLOPT_WRITEDATA, static_cast<void*>(&t));
+        set(CURLOPT_HEADERFUNCTION, onHeader);
+        set(CURLOPT_HEADERDATA, static_cast<void*>(&t));
         set(CURLOPT_ERRORBUFFER, static_cast<char*>(t.errbuf));
         set(CURLOPT_PRIVATE, static_cast<void*>(&t));
         if (loopbackOnly_) {
@@ -264,6 +287,26 @@ private:
             return fail(*t, "transfer could not be started");
         }
         transfers_.emplace(e, std::move(t));
+    }
+
+    // Requests whose server took the connection and has not answered in
+    // time end as failures, so the caller can go on without them.
+    void endUnanswered(std::vector<std::pair<HttpCallback, HttpResult>>& ended) {
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = transfers_.begin(); it != transfers_.end();) {
+            Transfer& t = *it->second;
+            if (t.answerWithinMs <= 0 || t.answered || now < t.answerBy) {
+                ++it;
+                continue;
+            }
+            lib_->multiRemoveHandle(multi_.get(), it->first);
+            HttpResult r;
+            r.isError = true;
+            r.errorMessage = "no answer within " + std::to_string(t.answerWithinMs) + " ms";
+            logLine("http: " + r.errorMessage);
+            ended.emplace_back(std::move(t.done), std::move(r));
+            it = transfers_.erase(it);
+        }
     }
 
     // A failure found before any transfer started: reported from the next

@@ -43,14 +43,19 @@ std::optional<WindowState> parseWindowState(const std::string& text) {
     const auto x = field(j, "x", -kLimit, kLimit), y = field(j, "y", -kLimit, kLimit);
     const auto w = field(j, "width", 1, kLimit), h = field(j, "height", 1, kLimit);
     if (!x || !y || !w || !h) return std::nullopt;
-    return WindowState{*x, *y, *w, *h, flag(j, "maximized"), flag(j, "fullscreen")};
+    return WindowState{*x,
+                       *y,
+                       std::max(*w, kMinWindowWidth),
+                       std::max(*h, kMinWindowHeight),
+                       flag(j, "maximized"),
+                       flag(j, "fullscreen")};
 }
 
 std::string formatWindowState(const WindowState& s) {
     const nlohmann::json j = {{"x", s.x},
                               {"y", s.y},
-                              {"width", s.w},
-                              {"height", s.h},
+                              {"width", std::max(s.w, kMinWindowWidth)},
+                              {"height", std::max(s.h, kMinWindowHeight)},
                               {"maximized", s.maximized},
                               {"fullscreen", s.fullscreen}};
     return j.dump(2) + "\n";
@@ -78,14 +83,15 @@ WindowState placeOnScreens(WindowState s, const std::vector<ScreenArea>& screens
             best = &a;
         }
     const ScreenArea& a = best ? *best : screens.front();
-    s.w = std::clamp(s.w, 1, std::max(1, a.w));
-    s.h = std::clamp(s.h, 1, std::max(1, a.h));
+    // Never below the minimum, even on a screen smaller than it.
+    s.w = std::max(kMinWindowWidth, std::min(s.w, a.w));
+    s.h = std::max(kMinWindowHeight, std::min(s.h, a.h));
     if (!best) {
         s.x = a.x + (a.w - s.w) / 2;
         s.y = a.y + (a.h - s.h) / 2;
     }
-    s.x = std::clamp(s.x, a.x, a.x + a.w - s.w);
-    s.y = std::clamp(s.y, a.y, a.y + a.h - s.h);
+    s.x = std::max(a.x, std::min(s.x, a.x + a.w - s.w));
+    s.y = std::max(a.y, std::min(s.y, a.y + a.h - s.h));
     return s;
 }
 

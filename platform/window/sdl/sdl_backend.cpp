@@ -195,7 +195,7 @@ public:
             noteRedrawNeeds(e);
         }
         // Closing is leaving the game for good: it saves as on leaving it for a while.
-        if (quitting_) suspend();
+        if (quitting_) suspend(Leaving::System);
         return !quitting_;
     }
 
@@ -388,19 +388,30 @@ private:
         return fingers_[finger] = nextFinger_++;
     }
 
-    void suspend() {
-        if (suspended_ || frames_ == 0) return; // not on screen yet
+    // How the game was left: by minimising (or hiding) its window, or by the
+    // system sending it to the background (or closing it).
+    enum class Leaving { Window, System };
+
+    void suspend(Leaving how) {
+        if (suspended_ || frames_ == 0) {
+            // A window minimised and then sent away by the system is away for real.
+            if (suspended_ && how == Leaving::System) absence_.systemSuspended();
+            return; // not on screen yet, or already away
+        }
         suspended_ = true;
         if (mouseDown_) {
             mouseDown_ = false;
             injectTouch(TouchPhase::Cancelled, lastMouse_.x, lastMouse_.y, 0);
         }
-        dispatchSystemEvent("applicationSuspend");
+        absence_.left(how == Leaving::Window, engine_.clock.now());
+        dispatchSystemEvent(kAppSuspend);
     }
     void resume() {
         if (!suspended_) return;
         suspended_ = false;
-        dispatchSystemEvent("applicationResume");
+        // A glance away (a short minimise) is no return for the rating count
+        // and the promotions; a long one or a real suspend is.
+        dispatchSystemEvent(absence_.returnEvent(engine_.clock.now()));
     }
 
     // The mouse is a finger on the stage; a press that starts in the bars is
@@ -480,7 +491,7 @@ private:
         switch (w.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            suspend();
+            suspend(Leaving::Window);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -517,7 +528,7 @@ private:
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
-            suspend();
+            suspend(Leaving::System);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             resume();
@@ -540,6 +551,7 @@ private:
     BackdropColor backdrop_;
     Letterbox box_;
     std::uint64_t frames_ = 0;
+    Absence absence_;
     bool mouseDown_ = false, suspended_ = false, screenSaverOff_ = true, quitting_ = false;
     Point lastMouse_;
     std::map<SDL_FingerID, int> fingers_;

@@ -65,8 +65,8 @@ WindowState firstFrame(const WindowFrameOptions& o, const std::vector<ScreenArea
         scale = std::min(
             {1.0, 0.92 * screens[0].w / o.deviceWidth, 0.92 * screens[0].h / o.deviceHeight});
     WindowState s;
-    s.w = std::max(1, static_cast<int>(o.deviceWidth * scale));
-    s.h = std::max(1, static_cast<int>(o.deviceHeight * scale));
+    s.w = std::max(kMinWindowWidth, static_cast<int>(o.deviceWidth * scale));
+    s.h = std::max(kMinWindowHeight, static_cast<int>(o.deviceHeight * scale));
     if (!screens.empty()) {
         s.x = screens[0].x + (screens[0].w - s.w) / 2;
         s.y = screens[0].y + (screens[0].h - s.h) / 2;
@@ -106,7 +106,7 @@ std::unique_ptr<WindowFrame> WindowFrame::open(const WindowFrameOptions& o, std:
         return nullptr;
     }
     // A window never smaller than a thumbnail of the game.
-    SDL_SetWindowMinimumSize(window.get(), 160, 160);
+    SDL_SetWindowMinimumSize(window.get(), kMinWindowWidth, kMinWindowHeight);
     setIcon(window.get(), o.icon);
     std::unique_ptr<WindowFrame> frame(new WindowFrame(std::move(window), o.stateFile));
     frame->normal_ = s;
@@ -136,8 +136,13 @@ void WindowFrame::toggleFullscreen() {
 void WindowFrame::followNormalFrame() {
     const Uint32 flags = SDL_GetWindowFlags(window_.get());
     if (flags & (kFullscreen | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-    SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
-    SDL_GetWindowSize(window_.get(), &normal_.w, &normal_.h);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_.get(), &x, &y); // the client area's corner
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    // Without a window manager (or where it tells nothing) there is no frame.
+    FrameBorders b;
+    if (SDL_GetWindowBordersSize(window_.get(), &b.top, &b.left, nullptr, nullptr) != 0) b = {};
+    normal_ = frameOfClient(x, y, w, h, b);
 }
 
 void WindowFrame::handle(const SDL_WindowEvent& event) {

@@ -1,6 +1,7 @@
 // Link opening and the desktop composers: what reaches the helper programs
 // (as separate arguments, never through a shell), what is refused, and the
 // in-app Twitter panel.
+#include "platform/base/desktop/spawn.h"
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
@@ -32,7 +33,9 @@ public:
         dir_ = ::mkdtemp(tmpl);
         fs::create_directory(dir_ / "argv");
         program_ = dir_ / "fake-helper";
-        std::string script = "#!/bin/sh\necho noise\nprintf '%s\\0' \"$@\" > \"$ORV_ARGV_DIR/$$.tmp\" && mv \"$ORV_ARGV_DIR/$$.tmp\" \"$ORV_ARGV_DIR/$$\"\n";
+        std::string script =
+            "#!/bin/sh\necho noise\necho complaint >&2\nprintf '%s\\0' \"$@\" > "
+            "\"$ORV_ARGV_DIR/$$.tmp\" && mv \"$ORV_ARGV_DIR/$$.tmp\" \"$ORV_ARGV_DIR/$$\"\n";
         EXPECT_TRUE(writeFileAtomic(program_, script));
         fs::permissions(program_, fs::perms::owner_all);
         ::setenv("ORV_ARGV_DIR", (dir_ / "argv").c_str(), 1);
@@ -124,6 +127,39 @@ TEST(Links, TheDesktopHandsTheLinkOnAsOneArgumentWithoutAShell) {
     EXPECT_EQ(lines[4]["opened"], false);
 
     EXPECT_FALSE(makeDesktopUrlOpener("/no/such/xdg-open")->open("https://example.test"));
+}
+
+// What a helper prints, on either stream, lands in the game's log, never
+// in the player's terminal; the log starts afresh once it has grown large.
+TEST(Links, WhatTheHelperPrintsGoesToTheGamesLog) {
+    FakeProgram fake;
+    const fs::path log = fake.dir() / "orvinda.log";
+    auto opener = makeDesktopUrlOpener(fake.path());
+    const auto logged = [&](const std::string& what) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string text = readFile(log).value_or("");
+            if (text.find(what) != std::string::npos) return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return readFile(log).value_or("");
+    };
+    setHelperLog(log, 1u << 20);
+    ASSERT_TRUE(opener->open("https://x.test/one"));
+    (void)fake.nextArgv();
+    std::string text = logged("complaint");
+    EXPECT_NE(text.find("noise\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("complaint\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("fake-helper\n"), std::string::npos) << "each run is named: " << text;
+    EXPECT_EQ(text.find("x.test"), std::string::npos) << "the link itself is not logged";
+
+    setHelperLog(log, 10); // smaller than what is there
+    ASSERT_TRUE(opener->open("https://x.test/two"));
+    (void)fake.nextArgv();
+    text = logged("complaint");
+    EXPECT_EQ(text.find("noise\ncomplaint\n"), text.rfind("noise\ncomplaint\n"))
+        << "started afresh: " << text;
+    setHelperLog({});
 }
 
 TEST(Composers, MailGoesToTheMailProgramFieldByField) {

@@ -6,6 +6,7 @@
 #include "tests/platform/recorders.h"
 
 #include <cstring>
+#include <functional>
 
 namespace orv::testing {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
     EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
 }
 
-TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {
+TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringBringsItBack) {
     testing::SystemEventLog events;
     bool cancelled = false;
     auto plate = newRect(nullptr, 160, 284, 320, 568);
@@ -184,8 +185,55 @@ TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringResumes) {
     windowEvent(SDL_WINDOWEVENT_RESTORED);
     windowEvent(SDL_WINDOWEVENT_SHOWN);
     EXPECT_TRUE(backend->pumpEvents());
-    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend", "applicationResume"}));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend", "applicationRestore"}))
+        << "a moment's minimise is put aside and back, no return";
     EXPECT_TRUE(cancelled) << "a finger held down while leaving is cancelled";
+}
+
+// Minimising for less than half an hour is a glance away; longer, or sent
+// to the background by the system, is a return. Timed on the engine's
+// (here virtual) clock.
+TEST_F(WindowTest, OnlyALongMinimiseOrARealSuspendIsAReturn) {
+    constexpr double kMinute = 60'000;
+    auto systemEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> leave, back;
+        double awayMs;
+        const char* told;
+    };
+    const auto minimise = [&] { windowEvent(SDL_WINDOWEVENT_MINIMIZED); };
+    const auto restore = [&] { windowEvent(SDL_WINDOWEVENT_RESTORED); };
+    const Case cases[] = {
+        {"minimised a moment", minimise, restore, 500, "applicationRestore"},
+        {"minimised just under 30 minutes", minimise, restore, 30 * kMinute - 1,
+         "applicationRestore"},
+        {"minimised 30 minutes", minimise, restore, 30 * kMinute, "applicationResume"},
+        {"hidden and shown an hour later", [&] { windowEvent(SDL_WINDOWEVENT_HIDDEN); },
+         [&] { windowEvent(SDL_WINDOWEVENT_SHOWN); }, 60 * kMinute, "applicationResume"},
+        {"suspended by the system a moment", [&] { systemEvent(SDL_APP_DIDENTERBACKGROUND); },
+         [&] { systemEvent(SDL_APP_DIDENTERFOREGROUND); }, 500, "applicationResume"},
+        {"minimised, then suspended by the system",
+         [&] {
+             minimise();
+             systemEvent(SDL_APP_DIDENTERBACKGROUND);
+         },
+         restore, 500, "applicationResume"},
+    };
+    for (const Case& c : cases) {
+        testing::SystemEventLog events;
+        c.leave();
+        EXPECT_TRUE(backend->pumpEvents());
+        engine.advanceFrame(c.awayMs);
+        c.back();
+        EXPECT_TRUE(backend->pumpEvents());
+        EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend", c.told}))
+            << c.what;
+    }
 }
 
 } // namespace

@@ -100,6 +100,36 @@ TEST(WindowState, TheFrameRoundTripsAndDamageMeansStartingAfresh) {
     }
 }
 
+TEST(WindowState, ASizeBelowTheMinimumComesBackAtItAndIsNeverSavedSmaller) {
+    ScratchDir dir;
+    const auto file = dir.path() / "window.json";
+    std::ofstream(file) << R"({"x":10,"y":20,"width":1,"height":1})";
+    EXPECT_EQ(loadWindowState(file), (WindowState{10, 20, kMinWindowWidth, kMinWindowHeight}));
+    ASSERT_TRUE(saveWindowState(file, {10, 20, 1, 90}));
+    EXPECT_EQ(loadWindowState(file), (WindowState{10, 20, kMinWindowWidth, kMinWindowHeight}));
+    EXPECT_NE(readFile(file)->find("\"width\": 160"), std::string::npos) << *readFile(file);
+    // On a screen smaller than the minimum it is still the minimum, at the screen's corner.
+    EXPECT_EQ(placeOnScreens({50, 50, 1, 1}, {{0, 0, 120, 100}}),
+              (WindowState{0, 0, kMinWindowWidth, kMinWindowHeight}));
+}
+
+// A window manager puts a window asked for at (x, y) with its frame's corner
+// there, and reports the client area inside the frame. Saving the client's
+// corner and asking for it as the frame's moved the window down by the title
+// bar at every start; the frame's corner goes back exactly.
+TEST(WindowState, ThePlaceIsKeptAsTheFramesCornerSoItComesBackExactly) {
+    for (const FrameBorders b : {FrameBorders{20, 1}, FrameBorders{37, 4}, FrameBorders{0, 0}}) {
+        WindowState saved{300, 200, 530, 942};
+        for (int run = 1; run <= 3; ++run) {
+            // The window manager places the frame where the game asked.
+            const int clientX = saved.x + b.left, clientY = saved.y + b.top;
+            const WindowState again = frameOfClient(clientX, clientY, saved.w, saved.h, b);
+            EXPECT_EQ(again, saved) << "borders " << b.top << "," << b.left << " run " << run;
+            saved = again;
+        }
+    }
+}
+
 TEST(WindowState, ARememberedFrameIsBroughtBackIntoSight) {
     const std::vector<ScreenArea> screens = {{0, 0, 1280, 800}, {1280, 0, 1920, 1080}};
     struct Case {

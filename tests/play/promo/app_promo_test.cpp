@@ -156,6 +156,15 @@ TEST_F(AppPromoTest, TheSampleFilesFillTheMenuAndShowAPictureAndAnAlertOnTheSeco
     EXPECT_FALSE(find("promoPicture"));
     const long moreAppsChecks =
         events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking");
+    // A window put aside for a moment and brought back checks nothing.
+    const auto fetches = trace().linesOfKind("http").size();
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationRestore");
+    wait(700);
+    EXPECT_EQ(trace().linesOfKind("http").size(), fetches);
+    EXPECT_FALSE(find("promoPicture"));
+    EXPECT_EQ(events("moreappsdebug_notrechecking") + events("moreappsdebug_rechecking"),
+              moreAppsChecks);
     dispatchSystemEvent("applicationSuspend");
     dispatchSystemEvent("applicationResume");
     HttpService& http = *services().http;

@@ -177,5 +177,31 @@ TEST_F(AppRatingTest, ThePromptComesOnTheSeventhStartAndTheSeventhReturn) {
     }
 }
 
+// A window put aside for a moment is no new start: six quick minimises do
+// not count for the prompt (nor check the promotions, see the promotion
+// tests), while the push flag still follows the absence.
+TEST_F(AppRatingTest, AWindowPutAsideForAMomentIsNoNewStart) {
+    const auto file = pathFor("r.cfg", Dir::Documents);
+    startGameAt(1);
+    wait(500);
+    ASSERT_EQ(readFile(file), "1");
+    trace().clear();
+    for (int glance = 1; glance <= 6; ++glance) {
+        dispatchSystemEvent("applicationSuspend");
+        EXPECT_TRUE(gameOptions().pushItWasSuspended);
+        dispatchSystemEvent("applicationRestore");
+        wait(2100);
+        EXPECT_FALSE(gameOptions().pushItWasSuspended) << "cleared after a restore too";
+    }
+    EXPECT_EQ(readFile(file), "1");
+    EXPECT_FALSE(find("ratePrompt"));
+    EXPECT_EQ(trace().linesOfKind("badge").size(), 12u) << "the badge is cleared all the same";
+
+    dispatchSystemEvent("applicationSuspend");
+    dispatchSystemEvent("applicationResume");
+    wait(150);
+    EXPECT_EQ(readFile(file), "2") << "a real return counts";
+}
+
 } // namespace
 } // namespace orv::testing
