@@ -53,10 +53,8 @@ const char* toString(TouchPhase phase) {
     return "cancelled";
 }
 
-namespace {
-
-Bounds boxOfCorners(const Affine& m, float w, float h) {
-    const Point p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({0, h}), m.apply({w, h})};
+Bounds boxUnder(const Affine& m, float x0, float y0, float x1, float y1) {
+    const Point p[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})};
     Bounds b{p[0].x, p[0].y, p[0].x, p[0].y};
     for (const auto& q : p) {
         b.xMin = std::min(b.xMin, q.x);
@@ -66,6 +64,8 @@ Bounds boxOfCorners(const Affine& m, float w, float h) {
     }
     return b;
 }
+
+namespace {
 
 void unite(std::optional<Bounds>& acc, const Bounds& b) {
     if (!acc) {
@@ -80,7 +80,7 @@ void unite(std::optional<Bounds>& acc, const Bounds& b) {
 
 // Box of `obj` in the frame that `toFrame` maps its local frame into.
 std::optional<Bounds> boxIn(const DisplayObject& obj, const Affine& toFrame) {
-    if (obj.type() != ObjectType::Group) return boxOfCorners(toFrame, obj.width(), obj.height());
+    if (obj.type() != ObjectType::Group) return boxUnder(toFrame, 0, 0, obj.width(), obj.height());
     const auto& g = static_cast<const Group&>(obj);
     std::optional<Bounds> acc;
     for (const auto& child : g.children()) {
@@ -92,7 +92,7 @@ std::optional<Bounds> boxIn(const DisplayObject& obj, const Affine& toFrame) {
         Affine at = toFrame;
         at.tx = toFrame.a * c.xMin + toFrame.c * c.yMin + toFrame.tx;
         at.ty = toFrame.b * c.xMin + toFrame.d * c.yMin + toFrame.ty;
-        const Bounds cb = boxOfCorners(at, c.width(), c.height());
+        const Bounds cb = boxUnder(at, 0, 0, c.width(), c.height());
         acc->xMin = std::max(acc->xMin, cb.xMin);
         acc->yMin = std::max(acc->yMin, cb.yMin);
         acc->xMax = std::min(acc->xMax, cb.xMax);

@@ -52,6 +52,9 @@ struct Affine {
     [[nodiscard]] std::optional<Affine> inverse() const;
 };
 
+// The upright stage box round the corners (x0, y0)-(x1, y1) under `m`.
+[[nodiscard]] Bounds boxUnder(const Affine& m, float x0, float y0, float x1, float y1);
+
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 [[nodiscard]] const char* toString(TouchPhase phase); // "began", "moved", ...
 

@@ -101,19 +101,6 @@ void addObject(Hasher& h, const DisplayObject& obj) {
         if (c) addObject(h, *c);
 }
 
-// The stage box of the points (0,0)-(w,h) under `m`.
-Bounds boxOf(const Affine& m, float x0, float y0, float x1, float y1) {
-    const Point p[4] = {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})};
-    Bounds b{p[0].x, p[0].y, p[0].x, p[0].y};
-    for (const Point& q : p) {
-        b.xMin = std::min(b.xMin, q.x);
-        b.yMin = std::min(b.yMin, q.y);
-        b.xMax = std::max(b.xMax, q.x);
-        b.yMax = std::max(b.yMax, q.y);
-    }
-    return b;
-}
-
 Bounds intersect(const Bounds& a, const Bounds& b) {
     return {std::max(a.xMin, b.xMin), std::max(a.yMin, b.yMin), std::min(a.xMax, b.xMax),
             std::min(a.yMax, b.yMax)};
@@ -144,7 +131,7 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
     if (obj.type() == ObjectType::Group) {
         const auto& g = static_cast<const Group&>(obj);
         Bounds inner = clip;
-        if (g.clip) inner = intersect(clip, boxOf(m, g.clip->xMin, g.clip->yMin, g.clip->xMax, g.clip->yMax));
+        if (g.clip) inner = intersect(clip, boxUnder(m, g.clip->xMin, g.clip->yMin, g.clip->xMax, g.clip->yMax));
         if (empty(inner)) return;
         for (const auto& c : g.children())
             if (c) collect(out, *c, m, alpha, inner, false);
@@ -154,7 +141,7 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
     // on every side covers what rounding to pixels touches.
     float pad = 1;
     if (obj.type() == ObjectType::Rect) pad += static_cast<const Rect&>(obj).strokeWidth / 2;
-    Bounds box = boxOf(m, 0, 0, obj.width(), obj.height());
+    Bounds box = boxUnder(m, 0, 0, obj.width(), obj.height());
     const float grow = pad * std::max(1.0f, std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
     box = intersect(clip, {box.xMin - grow, box.yMin - grow, box.xMax + grow, box.yMax + grow});
     if (empty(box)) return;
