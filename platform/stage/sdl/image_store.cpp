@@ -20,18 +20,36 @@ std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
 }
 
-std::vector<unsigned char> fileHead(std::ifstream& in) {
-    std::vector<unsigned char> head(64 * 1024);
+std::vector<unsigned char> fileHead(std::ifstream& in, std::size_t bytes = 64 * 1024) {
+    std::vector<unsigned char> head(bytes);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return head;
 }
 
-// The size a PNG or JPEG header claims; nothing when the header says nothing.
-std::optional<PixelSize> headerSize(const fs::path& path) {
+bool isPngHead(const std::vector<unsigned char>& head) {
+    return head.size() >= 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' &&
+           head[3] == 'G';
+}
+
+// What the decoder is allowed to see: a PNG or a JPEG whose header gives its
+// size. A JPEG may carry more than 64 KB of metadata before its frame header.
+struct Header {
+    PixelSize size;
+    bool png = false;
+};
+std::optional<Header> pictureHeader(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return pictureSizeFromHeader(fileHead(in));
+    std::vector<unsigned char> head = fileHead(in);
+    std::optional<PixelSize> size = pictureSizeFromHeader(head);
+    if (!size && head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8 && in) {
+        std::vector<unsigned char> more = fileHead(in, 4 * 1024 * 1024);
+        head.insert(head.end(), more.begin(), more.end());
+        size = pictureSizeFromHeader(head);
+    }
+    if (!size) return std::nullopt;
+    return Header{*size, isPngHead(head)};
 }
 
 // The size in a PNG or JPEG header, when the file also ends the way a whole
@@ -83,9 +101,16 @@ std::string ImageStore::keyOf(const std::string& file) {
 
 SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
-    // The header's claim is checked before a byte of pixels is allocated.
-    if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
-    SurfacePtr loaded(IMG_Load(path.c_str()));
+    // Only PNG and JPEG are decoded, and only when their header's size is
+    // within the budget, checked before a byte of pixels is allocated. Other
+    // formats the image library knows (GIF, BMP, TGA ...) would be decoded
+    // whatever size they claim, and are refused like damaged files.
+    const std::optional<Header> header = pictureHeader(path);
+    if (!header || !withinPixelBudget(header->size)) return nullptr;
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    SurfacePtr loaded(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
+    SDL_RWclose(file);
     if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     return loaded;
 }
