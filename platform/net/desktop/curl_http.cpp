@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -45,6 +46,7 @@ struct Transfer {
     // Loopback-only transfers follow their redirects here, one hop at a time.
     bool post = false;
     long redirects = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::string refused; // why a hop was not taken
 };
 
@@ -269,7 +271,17 @@ private:
             t.refused = "cannot write the download";
             return false;
         }
-        bool ok = option(e, CURLOPT_URL, next.c_str());
+        // The hops share the transfer's one deadline.
+        const long deadline = t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - t.started)
+                               .count();
+        if (spent >= deadline) {
+            t.refused = "timed out after " + std::to_string(deadline) + " ms";
+            return false;
+        }
+        bool ok = option(e, CURLOPT_URL, next.c_str()) &&
+                  option(e, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline - spent));
         if (t.post && status != 307 && status != 308) {
             ok = ok && option(e, CURLOPT_HTTPGET, 1L);
             t.post = false;
