@@ -530,10 +530,24 @@ void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h
     useTexture(texture, opaque);
     const int n = upright(m) ? 1 : quadPieces(texture, p);
     if (n == 1) {
-        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        SDL_FPoint at[4] = {p[0], p[1], p[2], p[3]};
+        SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        if (upright(m) && !(usable(p[0]) && usable(p[2]))) {
+            // A box reaching far off the target (a long backdrop) is cut to
+            // the target's edges, its picture with it, so SDL gets numbers it
+            // can work with.
+            const float limX = static_cast<float>(width_) + 1,
+                        limY = static_cast<float>(height_) + 1;
+            const float x0 = p[0].x, y0 = p[0].y, dx = p[2].x - x0, dy = p[2].y - y0;
+            for (int i = 0; i < 4; ++i) {
+                at[i] = {std::clamp(p[i].x, -1.0f, limX), std::clamp(p[i].y, -1.0f, limY)};
+                uv[i] = {dx != 0 ? (at[i].x - x0) / dx : uv[i].x,
+                         dy != 0 ? (at[i].y - y0) / dy : uv[i].y};
+            }
+        }
         const int base = static_cast<int>(vertices_.size());
         for (int i = 0; i < 4; ++i)
-            vertices_.push_back({p[i], color, uv[i]});
+            vertices_.push_back({at[i], color, uv[i]});
         for (int i : {0, 1, 2, 0, 2, 3})
             indices_.push_back(base + i);
         return;

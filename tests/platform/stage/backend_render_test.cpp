@@ -430,6 +430,25 @@ TEST_F(TabletRenderTest, AnEnlargedTiltedPhotoIsDrawnWhole) {
     }
 }
 
+// Upright boxes reaching far past any screen (a long backdrop, a picture
+// stretched ten thousand times) are still drawn where they show.
+TEST_F(TabletRenderTest, AnUprightBoxFarLargerThanTheScreenIsDrawn) {
+    auto backdrop = newRect(nullptr, 160, 5000, 320, 10000);
+    backdrop->setFillColor({0, 1, 0, 1});
+    draw();
+    EXPECT_TRUE(near(at(160, 284), green));
+    EXPECT_TRUE(near(at(2, 2), green));
+    backdrop->removeSelf();
+    auto photo = newImage(nullptr, picture("photo.png", 255, 0, 0, 600), 112, 112);
+    ASSERT_TRUE(photo);
+    photo->x = 160;
+    photo->y = 284;
+    photo->xScale = photo->yScale = 10000;
+    draw();
+    EXPECT_TRUE(near(at(160, 284), red));
+    EXPECT_TRUE(near(at(2, 2), red));
+}
+
 // Transforms no picture can be drawn with (no size, no number, beyond any
 // screen) draw nothing of it, and everything else as usual.
 TEST_F(TabletRenderTest, DegenerateAndHugeGeometryIsNeverHandedToSdl) {
