@@ -1,5 +1,7 @@
 #include "promo/remote_json.h"
 
+#include "platform/store/json.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -90,9 +92,7 @@ const json* promotionEntry(const json& file, const std::string& id) {
 }
 
 std::optional<json> decodeObject(const std::string& text) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return j;
+    return decodeJsonObject(text);
 }
 
 } // namespace orv::promo

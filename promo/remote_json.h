@@ -44,7 +44,8 @@ using nlohmann::json;
 // The entry promotions[id], when it is an object.
 [[nodiscard]] const json* promotionEntry(const json& file, const std::string& id);
 
-// Decodes remote text; nothing for anything but a JSON object.
+// Decodes remote text; nothing for anything but a JSON object, or one nested
+// deeper than kMaxJsonDepth.
 [[nodiscard]] std::optional<json> decodeObject(const std::string& text);
 
 } // namespace orv::promo

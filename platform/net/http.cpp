@@ -2,6 +2,7 @@
 
 #include "platform/base/trace.h"
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -38,6 +39,23 @@ bool isLoopbackAddress(const void* address, unsigned long length) {
         return std::memcmp(b, loop, 16) == 0 || (std::memcmp(b, mapped, 12) == 0 && b[12] == 127);
     }
     return false;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    std::string lower = host;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "localhost") return true;
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    if (inet_pton(AF_INET, host.c_str(), &in.sin_addr) == 1)
+        return isLoopbackAddress(&in, sizeof in);
+    if (host.size() < 3 || host.front() != '[' || host.back() != ']') return false;
+    sockaddr_in6 in6{};
+    in6.sin6_family = AF_INET6;
+    const std::string inner = host.substr(1, host.size() - 2);
+    return inet_pton(AF_INET6, inner.c_str(), &in6.sin6_addr) == 1 &&
+           isLoopbackAddress(&in6, sizeof in6);
 }
 
 int HttpService::request(HttpRequest req, HttpCallback done) {

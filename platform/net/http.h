@@ -113,6 +113,12 @@ std::unique_ptr<HttpService> makeLoopbackHttpService();
 // True for an IPv4 address in 127.0.0.0/8, ::1 and ::ffff:127.x.x.x.
 [[nodiscard]] bool isLoopbackAddress(const void* sockaddr, unsigned long length);
 
+// True for a URL host that names this machine without asking a resolver:
+// "localhost" (any case; libcurl answers it itself) or a literal loopback
+// address, "127.x.x.x" or in brackets "[::1]", "[::ffff:127.x.x.x]". Any
+// other name is false, even one that would resolve to loopback.
+[[nodiscard]] bool isLoopbackHost(const std::string& host);
+
 // True for an http:// or https:// address (any case in the scheme).
 [[nodiscard]] bool isHttpUrl(const std::string& url);
 

@@ -1,6 +1,7 @@
 #include "platform/push/push.h"
 
 #include "platform/base/trace.h"
+#include "platform/store/json.h"
 #include "platform/system/launch.h"
 
 namespace orv {
@@ -28,9 +29,7 @@ PushMessage parsePushMessage(const nlohmann::json& raw) {
 }
 
 std::optional<nlohmann::json> pushMessageJson(const std::string& text) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return j;
+    return decodeJsonObject(text);
 }
 
 PushChannel::PushChannel(std::optional<std::string> deviceToken, std::string deviceId)

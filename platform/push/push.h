@@ -43,7 +43,8 @@ protected:
 
 [[nodiscard]] PushMessage parsePushMessage(const nlohmann::json& raw);
 // A message as typed (`notify`, `--notification`): a JSON object, or nothing
-// when the text is malformed or not an object.
+// when the text is malformed, not an object or nested deeper than
+// kMaxJsonDepth (platform/store/json.h).
 [[nodiscard]] std::optional<nlohmann::json> pushMessageJson(const std::string& text);
 
 class PushChannel final : NotificationListener {

@@ -42,11 +42,35 @@ std::optional<nlohmann::json> getJson(const std::string& source, bool isText) {
             return std::nullopt;
         }
     }
-    auto value = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        recordMissing(isText ? std::string() : source, "malformed");
-        return std::nullopt;
-    }
+    auto value = decodeJson(*text);
+    if (!value) recordMissing(isText ? std::string() : source, "malformed");
+    return value;
+}
+
+std::optional<nlohmann::json> decodeJson(std::string_view text) {
+    using nlohmann::json;
+    // The parser itself keeps its nesting on the heap; what must not happen is
+    // a tree deeper than the limit. A container that would open past it is
+    // dropped as it starts, so nothing below it is kept, and the whole text is
+    // then refused.
+    bool tooDeep = false;
+    const json::parser_callback_t limit = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start ||
+             event == json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth) {
+            tooDeep = true;
+            return false;
+        }
+        return true;
+    };
+    json value = json::parse(text, limit, /*allow_exceptions=*/false);
+    if (tooDeep || value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::optional<nlohmann::json> decodeJsonObject(std::string_view text) {
+    auto value = decodeJson(text);
+    if (!value || !value->is_object()) return std::nullopt;
     return value;
 }
 

@@ -84,6 +84,11 @@ TEST(CommandLine, BadPushValuesAreRefusedWithTheirOption) {
         {{"--notification", "{bad"}, "--notification takes a JSON object"},
         {{"--notification", "[1,2]"}, "--notification takes a JSON object"},
         {{"--notification="}, "--notification takes a JSON object"},
+        {{"--notification",
+          R"({"custom": )" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+         "--notification takes a JSON object"},
+        {{"--notification", R"({"custom": )" + std::string(64, '[') + std::string(64, ']') + "}"},
+         "--notification takes a JSON object"}, // 65 levels
         {{"--push-base", "ftp://push.test"}, "--push-base takes an http or https address"},
         {{"--push-base", "push.test"}, "--push-base takes an http or https address"},
     };
@@ -93,6 +98,11 @@ TEST(CommandLine, BadPushValuesAreRefusedWithTheirOption) {
         EXPECT_FALSE(cl.options.notification);
         EXPECT_FALSE(cl.options.pushBase);
     }
+    const std::string deepest =
+        R"({"custom": )" + std::string(63, '[') + std::string(63, ']') + "}";
+    const CommandLine cl = parse({"--notification", deepest});
+    EXPECT_EQ(cl.error, "");
+    EXPECT_EQ(cl.options.notification, deepest);
 }
 
 // Values as a user types them: a locale for the language, only web addresses

@@ -112,6 +112,34 @@ TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
     EXPECT_FALSE(alertOpen());
 }
 
+// A message nested past 64 levels is refused as a malformed one is, before
+// anything receives it; 64 levels arrive.
+TEST_F(DriverTest, ADeeplyNestedMessageIsRefusedAsMalformed) {
+    struct : NotificationListener {
+        void notificationArrived(const nlohmann::json&) override { ++count; }
+        int count = 0;
+    } notifications;
+    setNotificationListener(&notifications);
+    // {"custom": {"k": ... {"k": 1}}}, `depth` objects in all.
+    auto message = [](int depth) {
+        std::string text = R"({"alert": "Hi", "custom": )";
+        for (int i = 2; i < depth; ++i)
+            text += R"({"k": )";
+        text += "{}";
+        text.append(size_t(depth - 2), '}');
+        return text + "}";
+    };
+    const struct { int depth, code, delivered; } cases[] = {{64, 0, 1}, {65, 2, 1}, {60000, 2, 1}};
+    for (const auto& c : cases) {
+        err.str("");
+        EXPECT_EQ(run("notify " + message(c.depth) + "\n"), c.code) << c.depth;
+        EXPECT_EQ(notifications.count, c.delivered) << c.depth;
+        if (c.code != 0) {
+            EXPECT_NE(err.str().find("notify JSON"), std::string::npos) << err.str();
+        }
+    }
+}
+
 TEST_F(DriverTest, QuitStopsTheScriptThere) {
     int hits = 0;
     auto button = newRect(nullptr, 100, 100, 80, 40);

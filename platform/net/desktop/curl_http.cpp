@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace orv {
 
@@ -46,6 +48,11 @@ struct Transfer {
     long answerWithinMs = 0;
     std::chrono::steady_clock::time_point answerBy{};
     bool answered = false;
+    // Loopback-only transfers follow their redirects here, one hop at a time.
+    bool post = false;
+    long redirects = 0;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::string refused; // why a hop was not taken
 };
 
 // The first header line is the server answering.
@@ -101,6 +108,24 @@ curl_socket_t openLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
     return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
+// The host libcurl would connect to for `url`, read with its own URL parser;
+// nothing when it cannot parse the address.
+std::optional<std::string> hostOf(const curl::CurlLibrary& lib, const std::string& url) {
+    CURLU* parsed = lib.url();
+    if (!parsed) return std::nullopt;
+    std::optional<std::string> host;
+    char* part = nullptr;
+    if (lib.urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        lib.urlGet(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part)
+        host = part;
+    if (part) lib.free(part);
+    lib.urlCleanup(parsed);
+    return host;
+}
+
+constexpr const char* kLoopbackOnly =
+    "only this machine is reached here (localhost, 127.x.x.x, [::1])";
+
 class CurlHttp final : public HttpService {
 public:
     explicit CurlHttp(bool loopbackOnly) : noProxy_(noProxyList()), loopbackOnly_(loopbackOnly) {}
@@ -127,6 +152,7 @@ public:
                 lib_->multiRemoveHandle(multi_.get(), easy);
                 auto it = transfers_.find(easy);
                 if (it == transfers_.end()) continue;
+                if (loopbackOnly_ && code == CURLE_OK && followed(*it->second)) continue;
                 std::unique_ptr<Transfer> t = std::move(it->second);
                 transfers_.erase(it);
                 HttpResult r = finish(*t, code);
@@ -160,7 +186,9 @@ protected:
         if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
         if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
+        if (!allowedHost(req.url)) return fail(*t, kLoopbackOnly);
         if (!setup(*t, req.url)) return fail(*t, "transfer could not be set up");
+        t->post = req.method == "POST";
         CURL* e = t->easy.get();
         for (const auto& h : req.headers) {
             if (h.name.find_first_of(":\r\n") != std::string::npos ||
@@ -197,6 +225,7 @@ protected:
         if (target.empty()) return fail(*t, "not a plain file name");
         if (!isHttpUrl(url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
+        if (!allowedHost(url)) return fail(*t, kLoopbackOnly);
         TempFile temp = createTempSibling(target, ".part");
         if (temp.fd < 0) return fail(*t, "cannot write beside " + target.string());
         t->fd = curl::Fd(temp.fd);
@@ -219,6 +248,69 @@ private:
         return multi_ != nullptr;
     }
 
+    // A loopback-only transfer names only hosts that need no resolver: the
+    // check comes before libcurl is handed the address, so no name it would
+    // look up (the first address's or a redirect's) ever reaches the system's
+    // resolver.
+    bool allowedHost(const std::string& url) const {
+        if (!loopbackOnly_) return true;
+        const auto host = hostOf(*lib_, url);
+        return host && isLoopbackHost(*host);
+    }
+
+    // A loopback-only transfer that ended on a redirect: the next hop is
+    // started on the same handle when its host is allowed, as libcurl itself
+    // would follow it (301, 302 and 303 turn a POST into a GET). False when
+    // the transfer ends here; a refused hop is reported by finish().
+    bool followed(Transfer& t) {
+        long status = 0;
+        char* location = nullptr;
+        CURL* e = t.easy.get();
+        lib_->easyGetinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        if (lib_->easyGetinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            return false;
+        if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+            return false;
+        const std::string next = location;
+        if (t.redirects >= limits_.maxRedirects) {
+            t.refused = "Maximum (" + std::to_string(limits_.maxRedirects) + ") redirects followed";
+            return false;
+        }
+        if (!isHttpUrl(next) || !allowedHost(next)) {
+            t.refused = std::string("redirect refused: ") + kLoopbackOnly;
+            return false;
+        }
+        ++t.redirects;
+        // What the redirect's own body brought is not the answer.
+        t.response.clear();
+        t.received = 0;
+        if (t.isDownload &&
+            (::ftruncate(t.fd.get(), 0) != 0 || ::lseek(t.fd.get(), 0, SEEK_SET) != 0)) {
+            t.refused = "cannot write the download";
+            return false;
+        }
+        // The hops share the transfer's one deadline.
+        const long deadline = t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs;
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - t.started)
+                               .count();
+        if (spent >= deadline) {
+            t.refused = "timed out after " + std::to_string(deadline) + " ms";
+            return false;
+        }
+        bool ok = option(e, CURLOPT_URL, next.c_str()) &&
+                  option(e, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline - spent));
+        if (t.post && status != 307 && status != 308) {
+            ok = ok && option(e, CURLOPT_HTTPGET, 1L);
+            t.post = false;
+        }
+        if (!ok || lib_->multiAddHandle(multi_.get(), e) != CURLM_OK) {
+            t.refused = "transfer could not be set up";
+            return false;
+        }
+        return true;
+    }
+
     // Every option is checked: a library that ignored one (an older libcurl
     // without the protocol list) must not run the transfer without it.
     bool setup(Transfer& t, const std::string& url) {
@@ -230,7 +322,7 @@ private:
         set(CURLOPT_URL, url.c_str());
         set(CURLOPT_PROTOCOLS_STR, "http,https");
         set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_FOLLOWLOCATION, loopbackOnly_ ? 0L : 1L);
         set(CURLOPT_MAXREDIRS, limits_.maxRedirects);
         set(CURLOPT_CONNECTTIMEOUT_MS, t.answerWithinMs > 0
                                            ? std::min(limits_.connectTimeoutMs, t.answerWithinMs)
@@ -327,7 +419,10 @@ private:
         long status = 0;
         lib_->easyGetinfo(t.easy.get(), CURLINFO_RESPONSE_CODE, &status);
         r.status = status;
-        if (code != CURLE_OK) {
+        if (!t.refused.empty()) {
+            r.isError = true;
+            r.errorMessage = t.refused;
+        } else if (code != CURLE_OK) {
             r.isError = true;
             if (t.overLimit || code == CURLE_FILESIZE_EXCEEDED)
                 r.errorMessage = "response larger than " + std::to_string(t.limit) + " bytes";

@@ -34,7 +34,10 @@ const CurlLibrary* open() {
         bind(lib, "curl_mime_init", c.mimeInit) && bind(lib, "curl_mime_free", c.mimeFree) &&
         bind(lib, "curl_mime_addpart", c.mimeAddpart) && bind(lib, "curl_mime_name", c.mimeName) &&
         bind(lib, "curl_mime_data", c.mimeData) &&
-        bind(lib, "curl_mime_filedata", c.mimeFiledata) && bind(lib, "curl_mime_type", c.mimeType);
+        bind(lib, "curl_mime_filedata", c.mimeFiledata) &&
+        bind(lib, "curl_mime_type", c.mimeType) && bind(lib, "curl_url", c.url) &&
+        bind(lib, "curl_url_cleanup", c.urlCleanup) && bind(lib, "curl_url_set", c.urlSet) &&
+        bind(lib, "curl_url_get", c.urlGet) && bind(lib, "curl_free", c.free);
     if (!ok || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         dlclose(lib);
         return nullptr;

@@ -28,6 +28,11 @@ struct CurlLibrary {
     CURLcode (*mimeData)(curl_mimepart*, const char*, size_t);
     CURLcode (*mimeFiledata)(curl_mimepart*, const char*);
     CURLcode (*mimeType)(curl_mimepart*, const char*);
+    CURLU* (*url)();
+    void (*urlCleanup)(CURLU*);
+    CURLUcode (*urlSet)(CURLU*, CURLUPart, const char*, unsigned int);
+    CURLUcode (*urlGet)(const CURLU*, CURLUPart, char**, unsigned int);
+    void (*free)(void*);
 };
 
 // Opened and globally initialised once; null when libcurl is not installed

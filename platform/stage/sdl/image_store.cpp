@@ -19,16 +19,34 @@ std::size_t surfaceBytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h) : 0;
 }
 
-std::vector<unsigned char> fileHead(const ReadableFile& in) {
-    const std::string head = in.read(0, 64 * 1024);
+std::vector<unsigned char> fileHead(const ReadableFile& in, std::uintmax_t offset = 0,
+                                    std::size_t bytes = 64 * 1024) {
+    const std::string head = in.read(offset, bytes);
     return {head.begin(), head.end()};
 }
 
-// The size a PNG or JPEG header claims; nothing when the header says nothing.
-std::optional<PixelSize> headerSize(const fs::path& path) {
-    const auto in = ReadableFile::open(path, kPictureFileCap);
-    if (!in) return std::nullopt;
-    return pictureSizeFromHeader(fileHead(*in));
+bool isPngHead(const std::vector<unsigned char>& head) {
+    return head.size() >= 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' &&
+           head[3] == 'G';
+}
+
+// What the decoder is allowed to see: a PNG or a JPEG whose header gives its
+// size. A JPEG may carry more than 64 KB of metadata before its frame header.
+struct Header {
+    PixelSize size;
+    bool png = false;
+};
+std::optional<Header> pictureHeader(const ReadableFile& in) {
+    std::vector<unsigned char> head = fileHead(in);
+    std::optional<PixelSize> size = pictureSizeFromHeader(head);
+    if (!size && head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8 &&
+        in.size() > head.size()) {
+        std::vector<unsigned char> more = fileHead(in, head.size(), 4 * 1024 * 1024);
+        head.insert(head.end(), more.begin(), more.end());
+        size = pictureSizeFromHeader(head);
+    }
+    if (!size) return std::nullopt;
+    return Header{*size, isPngHead(head)};
 }
 
 // The size in a PNG or JPEG header, when the file also ends the way a whole
@@ -80,16 +98,21 @@ std::string ImageStore::keyOf(const std::string& file) {
 
 SurfacePtr ImageStore::load(const fs::path& path) {
     if (!ensureMediaLibraries()) return nullptr;
-    // The header's claim is checked before a byte of pixels is allocated.
-    if (auto claimed = headerSize(path); claimed && !withinPixelBudget(*claimed)) return nullptr;
-    // Read through the game's file reader (a regular file, within the cap);
-    // the name's extension still tells the decoder what to expect.
-    const std::optional<std::string> bytes = readFile(path, kPictureFileCap);
+    // Only PNG and JPEG are decoded, and only when their header's size is
+    // within the budget, checked before a byte of pixels is allocated. Other
+    // formats the image library knows (GIF, BMP, TGA ...) would be decoded
+    // whatever size they claim, and are refused like damaged files. The file
+    // is read through the game's reader (a regular file, within the cap).
+    const auto in = ReadableFile::open(path, kPictureFileCap);
+    if (!in) return nullptr;
+    const std::optional<Header> header = pictureHeader(*in);
+    if (!header || !withinPixelBudget(header->size)) return nullptr;
+    const std::optional<std::string> bytes = in->readAll();
     if (!bytes) return nullptr;
-    const std::string ext = path.extension().string();
-    SurfacePtr loaded(
-        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
-                         ext.empty() ? nullptr : ext.c_str() + 1));
+    SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!file) return nullptr;
+    SurfacePtr loaded(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
+    SDL_RWclose(file);
     if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     return loaded;
 }

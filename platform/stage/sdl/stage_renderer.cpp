@@ -1,5 +1,6 @@
 #include "platform/stage/sdl/stage_renderer.h"
 
+#include "platform/base/log.h"
 #include "platform/stage/redraw_gate.h"
 #include "platform/stage/sdl/image_store.h"
 #include "platform/stage/sdl/rect_shape.h"
@@ -43,6 +44,42 @@ float linearScale(const Affine& m) {
 
 bool upright(const Affine& m) {
     return m.b == 0 && m.c == 0;
+}
+
+// SDL's software renderer fills a tilted textured triangle with 32-bit
+// integer sums: twice its area in half pixels times the texture's side must
+// stay below 2^31, or the texture is read far outside its pixels (a photo
+// enlarged to 1115 pixels on a tablet, tilted as it turns, crashed there).
+// Half of that range is kept as a margin.
+constexpr double kMaxTriangleWork = 1073741824.0; // 2^30
+// Corners further off the target than this overflow the same sums.
+constexpr float kMaxPixelCoordinate = 8192;
+
+bool usable(SDL_FPoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kMaxPixelCoordinate &&
+           std::fabs(p.y) <= kMaxPixelCoordinate;
+}
+
+// Twice the triangle's area in pixels, as the software filler reckons it
+// (in half pixels: four times as much).
+double triangleWork(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int textureSide) {
+    const double cross =
+        (double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x);
+    return 4.0 * std::fabs(cross) * textureSide;
+}
+
+// Two corners share each x and each y: half of an upright box, which SDL's
+// software renderer copies as a rectangle instead of filling a triangle.
+bool halfOfUprightBox(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+    const int distinctX = 1 + (b.x != a.x) + (c.x != a.x && c.x != b.x);
+    const int distinctY = 1 + (b.y != a.y) + (c.y != a.y && c.y != b.y);
+    return distinctX <= 2 && distinctY <= 2;
+}
+
+int textureSide(SDL_Texture* texture) {
+    int w = 0, h = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+    return std::max(w, h);
 }
 
 } // namespace
@@ -539,6 +576,9 @@ void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v
 }
 
 bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
+    // A corner that is no number (a transform of zero size inverted) shows nothing.
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return true;
     const Extent e = extentOf(pts, n);
     if (clip_) {
         // Cut away by a clip, or outside the part being drawn again.
@@ -557,8 +597,48 @@ void StageRenderer::useTexture(SDL_Texture* texture, bool opaque) {
     }
 }
 
+int StageRenderer::quadPieces(SDL_Texture* texture, const SDL_FPoint* p) const {
+    if (!software_ || !texture) return 1;
+    const double work = triangleWork(p[0], p[1], p[3], textureSide(texture));
+    if (work < kMaxTriangleWork) return 1;
+    // Each piece a side shares the work by its square.
+    const double pieces = std::ceil(std::sqrt(work / kMaxTriangleWork));
+    return static_cast<int>(std::min(pieces, 64.0));
+}
+
+void StageRenderer::dropUnsafeTriangles() {
+    const int side = software_ ? textureSide(batchTexture_) : 0;
+    const int count = static_cast<int>(vertices_.size());
+    size_t kept = 0;
+    for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const int ia = indices_[i], ib = indices_[i + 1], ic = indices_[i + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= count || ib >= count || ic >= count) continue;
+        const SDL_FPoint a = vertices_[size_t(ia)].position, b = vertices_[size_t(ib)].position,
+                         c = vertices_[size_t(ic)].position;
+        if (!usable(a) || !usable(b) || !usable(c)) continue;
+        if (side > 0 && !halfOfUprightBox(a, b, c) &&
+            triangleWork(a, b, c, side) >= 1.5 * kMaxTriangleWork)
+            continue;
+        indices_[kept++] = ia;
+        indices_[kept++] = ib;
+        indices_[kept++] = ic;
+    }
+    if (kept == indices_.size()) return;
+    if (!toldDropped_) {
+        toldDropped_ = true;
+        logLine("render: " + std::to_string((indices_.size() - kept + 2) / 3) +
+                " triangles SDL cannot draw safely were left out");
+    }
+    indices_.resize(kept);
+}
+
 void StageRenderer::flush() {
     if (indices_.empty()) return;
+    dropUnsafeTriangles();
+    if (indices_.empty()) {
+        vertices_.clear();
+        return;
+    }
     const SDL_BlendMode blend = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (batchTexture_)
         SDL_SetTextureBlendMode(batchTexture_, blend);
@@ -577,12 +657,50 @@ void StageRenderer::quad(SDL_Texture* texture, const Affine& m, float w, float h
                              toPixels(m, {0, h})};
     if (offScreen(p, 4)) return;
     useTexture(texture, opaque);
-    const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int n = upright(m) ? 1 : quadPieces(texture, p);
+    if (n == 1) {
+        SDL_FPoint at[4] = {p[0], p[1], p[2], p[3]};
+        SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        if (upright(m) && !(usable(p[0]) && usable(p[2]))) {
+            // A box reaching far off the target (a long backdrop) is cut to
+            // the target's edges, its picture with it, so SDL gets numbers it
+            // can work with.
+            const float limX = static_cast<float>(width_) + 1,
+                        limY = static_cast<float>(height_) + 1;
+            const float x0 = p[0].x, y0 = p[0].y, dx = p[2].x - x0, dy = p[2].y - y0;
+            for (int i = 0; i < 4; ++i) {
+                at[i] = {std::clamp(p[i].x, -1.0f, limX), std::clamp(p[i].y, -1.0f, limY)};
+                uv[i] = {dx != 0 ? (at[i].x - x0) / dx : uv[i].x,
+                         dy != 0 ? (at[i].y - y0) / dy : uv[i].y};
+            }
+        }
+        const int base = static_cast<int>(vertices_.size());
+        for (int i = 0; i < 4; ++i)
+            vertices_.push_back({at[i], color, uv[i]});
+        for (int i : {0, 1, 2, 0, 2, 3})
+            indices_.push_back(base + i);
+        return;
+    }
+    // A grid of n x n pieces over the same picture; the transform is affine,
+    // so each corner and its texture point lie on the whole quad's lines.
+    const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;
+    const float fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;
     const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < 4; ++i)
-        vertices_.push_back({p[i], color, uv[i]});
-    for (int i : {0, 1, 2, 0, 2, 3})
-        indices_.push_back(base + i);
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 0; i <= n; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(n);
+            const float v = static_cast<float>(j) / static_cast<float>(n);
+            vertices_.push_back(
+                {{p[0].x + u * ex + v * fx, p[0].y + u * ey + v * fy}, color, {u, v}});
+        }
+    }
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < n; ++i) {
+            const int k = base + j * (n + 1) + i;
+            for (int q : {k, k + 1, k + n + 2, k, k + n + 2, k + n + 1})
+                indices_.push_back(q);
+        }
+    }
 }
 
 void StageRenderer::polygonFan(const Affine& m, const std::vector<Point>& outline,

@@ -65,7 +65,9 @@ private:
     void drawText(const Text& text, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
     // A textured (or plain, with a null texture) quad over the object's local
-    // box (0,0)-(w,h); `opaque` ones are copied without blending.
+    // box (0,0)-(w,h); `opaque` ones are copied without blending. A tilted
+    // textured quad goes to the software renderer in pieces small enough for
+    // its triangle filler (see kMaxTriangleWork).
     void quad(SDL_Texture* texture, const Affine& m, float w, float h, SDL_Color color,
               bool opaque = false);
     // The software renderer blends a large plain rectangle (a screen dimmer)
@@ -77,6 +79,12 @@ private:
     [[nodiscard]] SDL_FPoint toPixels(const Affine& m, Point p) const;
     [[nodiscard]] bool offScreen(const SDL_FPoint* pts, size_t n) const;
     void useTexture(SDL_Texture* texture, bool opaque);
+    // Into how many pieces a side a tilted quad with these corners is cut.
+    [[nodiscard]] int quadPieces(SDL_Texture* texture, const SDL_FPoint* p) const;
+    // Takes out of the batch every triangle SDL cannot draw safely: a
+    // corner not a finite number or too far off the target, an index out of
+    // range, a tilted textured triangle too large for the software filler.
+    void dropUnsafeTriangles();
     void flush();
 
     SDL_Renderer* renderer_;
@@ -121,6 +129,7 @@ private:
     bool batchOpaque_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    bool toldDropped_ = false;
 };
 
 } // namespace orv::sdl

@@ -1,6 +1,7 @@
 #include "platform/window/desktop/window_state.h"
 
 #include "platform/base/files.h"
+#include "platform/store/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -38,8 +39,9 @@ long overlap(const WindowState& s, const ScreenArea& a) {
 } // namespace
 
 std::optional<WindowState> parseWindowState(const std::string& text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const auto decoded = decodeJsonObject(text);
+    if (!decoded) return std::nullopt;
+    const nlohmann::json& j = *decoded;
     const auto x = field(j, "x", -kLimit, kLimit), y = field(j, "y", -kLimit, kLimit);
     const auto w = field(j, "width", 1, kLimit), h = field(j, "height", 1, kLimit);
     if (!x || !y || !w || !h) return std::nullopt;

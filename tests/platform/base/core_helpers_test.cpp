@@ -143,6 +143,53 @@ TEST_F(JsonTest, DecodesFilesAndTextsAndGivesNothingOnAnyFailure) {
     EXPECT_EQ(missing[1]["file"], "absent.json");
 }
 
+// Brackets nested `depth` deep around `inner`: "[[1]]", or objects
+// {"k":{"k":1}}.
+std::string nested(int depth, bool objects, const std::string& inner = "1") {
+    std::string text;
+    text.reserve(size_t(depth) * 6 + inner.size());
+    for (int i = 0; i < depth; ++i)
+        text += objects ? "{\"k\":" : "[";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += objects ? '}' : ']';
+    return text;
+}
+
+// Text from outside is refused past 64 levels while it is parsed: the deep
+// cases would overflow the stack when the tree is copied, printed or freed.
+TEST_F(JsonTest, NestingDeeperThanTheLimitIsRefusedLikeMalformedText) {
+    struct Case {
+        std::string name, text;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"64 arrays", nested(kMaxJsonDepth, false), true},
+        {"65 arrays", nested(kMaxJsonDepth + 1, false), false},
+        {"64 objects", nested(kMaxJsonDepth, true), true},
+        {"65 objects", nested(kMaxJsonDepth + 1, true), false},
+        {"an empty container on level 65", nested(kMaxJsonDepth, false, "[]"), false},
+        {"150000 arrays", nested(150000, false), false},
+        {"150000 open arrays, never closed", std::string(150000, '['), false},
+        {"60000 objects under a good key",
+         R"({"alert": "Hi", "custom": )" + nested(60000, true) + "}", false},
+        {"deep in the second of two members", R"({"a": 1, "b": )" + nested(80, false) + "}", false},
+        {"one long string", "[\"" + std::string(200000, 'x') + "\"]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = decodeJson(c.text);
+        EXPECT_EQ(value.has_value(), c.decodes);
+        EXPECT_EQ(getJson(c.text, true).has_value(), c.decodes);
+        if (value) {
+            EXPECT_EQ(value->dump(), nlohmann::json::parse(c.text).dump());
+        }
+    }
+    EXPECT_TRUE(decodeJsonObject(nested(kMaxJsonDepth, true)));
+    EXPECT_FALSE(decodeJsonObject(nested(kMaxJsonDepth + 1, true)));
+    EXPECT_FALSE(decodeJsonObject(nested(3, false)));
+}
+
 TEST_F(JsonTest, FileExistenceCheckSendsItsEvent) {
     EXPECT_TRUE(checkIfFileExists("good.json"));
     EXPECT_FALSE(checkIfFileExists("good.json", Dir::Documents));

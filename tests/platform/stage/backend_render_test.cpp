@@ -8,6 +8,8 @@
 
 #include <SDL_image.h>
 
+#include <limits>
+
 namespace orv::testing {
 namespace {
 
@@ -394,6 +396,96 @@ TEST_F(RenderTest, TexturesGoWithTheirObjectsAndStayWithinTwoScreensWorth) {
     shown->isVisible = true;
     draw();
     EXPECT_EQ(canvas->stats().imageTexturesMade, made + 1) << "the oldest went";
+}
+
+} // namespace
+} // namespace orv::testing
+
+namespace orv::testing {
+namespace {
+
+class TabletRenderTest : public RenderTest {
+    [[nodiscard]] std::string device() const override { return "android-tablet"; }
+};
+
+// A photo enlarged on a tablet while it turns: 1100 pixels a side, a few
+// degrees off upright, from a 600-pixel texture. SDL's software renderer
+// fills such a triangle with sums that overflow and read far outside the
+// texture (the shot crashed); it is drawn in pieces, and drawn whole.
+TEST_F(TabletRenderTest, AnEnlargedTiltedPhotoIsDrawnWhole) {
+    for (float turn : {-0.38f, 3.0f, 45.0f, -89.0f}) {
+        SCOPED_TRACE(turn);
+        auto photo = newImage(nullptr, picture("photo.png", 255, 0, 0, 600), 112, 112);
+        ASSERT_TRUE(photo);
+        photo->x = 160;
+        photo->y = 284;
+        photo->xScale = photo->yScale = 2;
+        photo->rotation = turn;
+        draw();
+        EXPECT_TRUE(near(at(160, 284), red));
+        EXPECT_TRUE(near(at(160 - 70, 284 - 70), red));
+        EXPECT_TRUE(near(at(160 + 70, 284 + 70), red));
+        EXPECT_TRUE(near(at(4, 4), black)) << "nothing outside it";
+        photo->removeSelf();
+    }
+}
+
+// Upright boxes reaching far past any screen (a long backdrop, a picture
+// stretched ten thousand times) are still drawn where they show.
+TEST_F(TabletRenderTest, AnUprightBoxFarLargerThanTheScreenIsDrawn) {
+    auto backdrop = newRect(nullptr, 160, 5000, 320, 10000);
+    backdrop->setFillColor({0, 1, 0, 1});
+    draw();
+    EXPECT_TRUE(near(at(160, 284), green));
+    EXPECT_TRUE(near(at(2, 2), green));
+    backdrop->removeSelf();
+    auto photo = newImage(nullptr, picture("photo.png", 255, 0, 0, 600), 112, 112);
+    ASSERT_TRUE(photo);
+    photo->x = 160;
+    photo->y = 284;
+    photo->xScale = photo->yScale = 10000;
+    draw();
+    EXPECT_TRUE(near(at(160, 284), red));
+    EXPECT_TRUE(near(at(2, 2), red));
+}
+
+// Transforms no picture can be drawn with (no size, no number, beyond any
+// screen) draw nothing of it, and everything else as usual.
+TEST_F(TabletRenderTest, DegenerateAndHugeGeometryIsNeverHandedToSdl) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float x, y, scale, rotation;
+    };
+    const Case cases[] = {
+        {"scale 0", 160, 284, 0, 10},        {"NaN place", nan, 284, 1, 0},
+        {"NaN scale", 160, 284, nan, 0},     {"NaN turn", 160, 284, 1, nan},
+        {"infinite place", inf, -inf, 1, 5}, {"infinite scale", 160, 284, inf, 0},
+        {"huge scale", 160, 284, 1e6f, 0},   {"huge tilted scale", 160, 284, 1e6f, 30},
+        {"huge place", 1e30f, 1e30f, 1, 3},  {"far and tilted", 20000, 284, 40, 7},
+    };
+    auto marker = newRect(nullptr, 300, 540, 20, 20);
+    marker->setFillColor({0, 1, 0, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto photo = newImage(nullptr, picture("photo.png", 255, 0, 0, 600), 112, 112);
+        ASSERT_TRUE(photo);
+        auto rect = newRect(nullptr, 0, 0, 50, 50);
+        rect->setFillColor({1, 1, 1, 1});
+        for (DisplayObject* o :
+             {static_cast<DisplayObject*>(photo.get()), static_cast<DisplayObject*>(rect.get())}) {
+            o->x = c.x;
+            o->y = c.y;
+            o->xScale = o->yScale = c.scale;
+            o->rotation = c.rotation;
+        }
+        marker->toFront();
+        draw();
+        EXPECT_TRUE(near(at(300, 540), green)) << "the rest is drawn";
+        photo->removeSelf();
+        rect->removeSelf();
+    }
 }
 
 } // namespace

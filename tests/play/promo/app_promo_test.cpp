@@ -4,6 +4,8 @@
 #include "tests/play/game_fixture.h"
 #include "tests/platform/loopback_server.h"
 
+#include <fstream>
+
 namespace orv::testing {
 namespace {
 
@@ -127,6 +129,47 @@ TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas)
         serveWith(c.handler);
         run(1'800'000'000);
         expectMenuAsWithoutPromotions();
+    }
+}
+
+// Files nested far past 64 levels, served or already stored, are files that
+// do not decode: the menu stays as it is without promotions and the game
+// starts (before, copying or printing such a tree overflowed the stack).
+TEST_F(AppPromoTest, DeeplyNestedFilesAndCachesAreRefusedAsMalformed) {
+    const std::string deep = std::string(150000, '[') + std::string(150000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 60000; ++i)
+        deepObjects += R"({"a":)";
+    deepObjects += "1" + std::string(60000, '}');
+    const std::string underDate =
+        R"({"date": )" + deep + R"(, "order": ["a1"], "apps": {}, "promotions": {}})";
+    for (const std::string* body :
+         {&deep, static_cast<const std::string*>(&deepObjects), &underDate}) {
+        SCOPED_TRACE(body->substr(0, 12));
+        std::filesystem::remove_all(root / "docs");
+        std::filesystem::create_directories(root / "docs");
+        serveWith([body](const httplib::Request&, httplib::Response& res) {
+            res.set_content(*body, "text/plain");
+        });
+        run(1'800'000'000);
+        EXPECT_GE(events("moreappsdebug_jsonparserror") + events("morecarouseldebug_jsonparserror"),
+                  1);
+        expectMenuAsWithoutPromotions();
+
+        // The same text in every stored copy, read when the server fails.
+        for (const char* name : {"m.cfg", "mc.cfg", "pc.cfg", "pac.cfg"}) {
+            std::ofstream out(root / "docs" / name, std::ios::binary);
+            out << *body;
+        }
+        serveWith([](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        run(1'800'000'100);
+        auto button = moreButton();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->button->alpha, 0);
+        ASSERT_TRUE(carousel());
+        EXPECT_FALSE(carousel()->carousel);
+        EXPECT_FALSE(find("promoPicture"));
+        EXPECT_FALSE(alertOpen());
     }
 }
 
