@@ -97,6 +97,7 @@ void HintRow::sharePic(const std::string& service) {
     std::weak_ptr<HintRow> weak = std::static_pointer_cast<HintRow>(shared_from_this());
     showAlert(lang.get("fbhint_headline"), lang.get("fbhint_text"),
               {lang.get("fbhint_cancel"), lang.get("fbhint_ok")},
+              AlertRoles{ConfirmButton{2}, DismissButton{1}},
               [weak, store = &features->db](const AlertEvent& ev) {
                   if (ev.action != "clicked" || ev.index != 2) return;
                   store->unlock(kFbConfirmedFlag);

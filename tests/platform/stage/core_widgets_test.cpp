@@ -135,7 +135,8 @@ TEST_F(WidgetTest, AlertReportsTheTappedButtonAndSwallowsOtherTouches) {
     under->setTouchListener(countBegan);
     std::vector<AlertEvent> got;
     showAlert("Title", "A message long enough to need a second line on the panel, surely.",
-              {"Yes", "No"}, [&](const AlertEvent& e) { got.push_back(e); });
+              {"Yes", "No"}, AlertRoles{ConfirmButton{1}, DismissButton{2}},
+              [&](const AlertEvent& e) { got.push_back(e); });
     EXPECT_TRUE(alertOpen());
     const auto shown = trace().linesOfKind("alert");
     ASSERT_EQ(shown.size(), 1u);
@@ -164,7 +165,8 @@ TEST_F(WidgetTest, AlertReportsTheTappedButtonAndSwallowsOtherTouches) {
 TEST_F(WidgetTest, AlertCancelledOrPressedByCodeCallsBackOnce) {
     std::vector<AlertEvent> got;
     auto record = [&](const AlertEvent& e) { got.push_back(e); };
-    const auto h = showAlert("T", "", {"One", "Two", "Three"}, record);
+    const auto h = showAlert("T", "", {"One", "Two", "Three"},
+                             AlertRoles{ConfirmButton{3}, DismissButton{1}}, record);
     EXPECT_LT(alertButton(1).y, alertButton(2).y); // three buttons stack
     cancelAlert(h);
     cancelAlert(h); // already closed: nothing more
@@ -172,14 +174,15 @@ TEST_F(WidgetTest, AlertCancelledOrPressedByCodeCallsBackOnce) {
     EXPECT_EQ(got[0].action, "cancelled");
     EXPECT_EQ(trace().linesOfKind("alertClosed").at(0)["index"], 0);
 
-    showAlert("T", "M", {"A", "B"}, record);
+    showAlert("T", "M", {"A", "B"}, AlertRoles{ConfirmButton{2}, DismissButton{1}}, record);
     EXPECT_FALSE(pressAlertButton(3));
     EXPECT_TRUE(pressAlertButton(1));
     EXPECT_EQ(got.at(1).action, "clicked");
     EXPECT_EQ(got.at(1).index, 1);
 
     // A callback may open the next alert.
-    showAlert("first", "", {"OK"}, [&](const AlertEvent&) { showAlert("second", "", {"OK"}); });
+    showAlert("first", "", {"OK"}, AlertRoles::single(),
+              [&](const AlertEvent&) { showAlert("second", "", {"OK"}, AlertRoles::single()); });
     EXPECT_TRUE(cancelOpenAlert());
     EXPECT_TRUE(alertOpen());
     EXPECT_EQ(trace().linesOfKind("alert").back()["title"], "second");
