@@ -70,15 +70,22 @@ std::shared_ptr<ShareButton> HintRow::createHintShaerBtn(const std::string& serv
     return b;
 }
 
+// Only the ways of asking that can work on this machine are offered.
 void HintRow::createShareButtons() {
-    fbBtn = createHintShaerBtn("facebook");
-    fbBtn->name = "fbBtn";
-    fbBtn->x = kButtonW / 2;
-    insert(fbBtn);
-    emailBtn = createHintShaerBtn("email");
-    emailBtn->name = "emailBtn";
-    emailBtn->x = sw - kButtonW / 2;
-    insert(emailBtn);
+    if (!features) return;
+    const Sharing& sharing = features->social.sharing;
+    if (sharing.canPostToFacebook()) {
+        fbBtn = createHintShaerBtn("facebook");
+        fbBtn->name = "fbBtn";
+        fbBtn->x = kButtonW / 2;
+        insert(fbBtn);
+    }
+    if (sharing.canSendEmail()) {
+        emailBtn = createHintShaerBtn("email");
+        emailBtn->name = "emailBtn";
+        emailBtn->x = sw - kButtonW / 2;
+        insert(emailBtn);
+    }
 }
 
 void HintRow::sharePic(const std::string& service) {
