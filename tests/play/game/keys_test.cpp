@@ -193,8 +193,9 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
     struct Case {
         const char* question;
         std::function<void()> open; // on a question screen of a running game
-        const char* onReturn;       // the label pressed; null: nothing happens
+        const char* onReturn;       // the label pressed
         const char* onEscape;
+        std::function<bool()> confirmed; // what the confirming button did, seen
     };
     const std::string content = "http://content.test/";
     const auto pressedLabel = [] {
@@ -216,13 +217,20 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
              wait(300);
              tapOn(*find("restartButton", *gameLayers().sg->info));
          },
-         "Start over", "Cancel"},
-        {"Facebook explanation", [this] { tapOn(*question()->hg->fbBtn); }, "Post it", "Cancel"},
+         "Start over", "Cancel", [] { return true; }},
+        {"Facebook explanation",
+         [this] {
+             // No screen to capture here: the picture stands ready, as a capture leaves it.
+             ASSERT_TRUE(writeFileAtomic(pathFor("OrvindaHelp.jpg", Dir::Cache), "jpeg"));
+             tapOn(*question()->hg->fbBtn);
+         },
+         "Post it", "Cancel", [] { return recorders().facebook->logins.size() == 1; }},
         {"push message",
          [] {
-             ASSERT_TRUE(deliverNotification({{"alert", "Hello"}}));
+             ASSERT_TRUE(deliverNotification(
+                 {{"alert", "Hello"}, {"custom", {{"url", "https://maker.example/news"}}}}));
          },
-         "OK", "Cancel"},
+         "OK", "Cancel", [] { return events("push_pushaction_alert") == 1; }},
         {"alert promotion",
          [this] {
              // The first answered check only notes the file; the next one, 11 s on, shows it.
@@ -233,7 +241,7 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
              dispatchSystemEvent("applicationResume");
              wait(500);
          },
-         "Rate now", "Later"},
+         "Rate now", "Later", [] { return events("rate_rateOpened_alertpromo") == 1; }},
     };
     for (const char* key : {"Return", "Escape"}) {
         for (const Case& c : cases) {
@@ -252,7 +260,10 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
             ASSERT_TRUE(alertOpen());
             dispatchKey(key);
             EXPECT_FALSE(alertOpen());
-            EXPECT_EQ(pressedLabel(), std::string(key) == "Return" ? c.onReturn : c.onEscape);
+            const bool confirming = std::string(key) == "Return";
+            EXPECT_EQ(pressedLabel(), confirming ? c.onReturn : c.onEscape);
+            wait(100);
+            EXPECT_EQ(c.confirmed(), confirming || std::string(c.question) == "restart");
             stop();
             std::filesystem::remove_all(root / "docs");
             std::filesystem::create_directories(root / "docs");
