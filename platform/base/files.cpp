@@ -99,7 +99,13 @@ int removeStaleTemporaries(const fs::path& dir) {
 void setDirectories(Directories dirs) {
     if (!dirs.documents.empty()) createPrivateDirectory(dirs.documents);
     if (!dirs.temporary.empty()) createPrivateDirectory(dirs.temporary);
-    if (!dirs.cache.empty()) createPrivateDirectory(dirs.cache);
+    if (!dirs.cache.empty()) {
+        createPrivateDirectory(dirs.cache);
+        // A cache that cannot be made (a read-only home): the run's own
+        // temporary directory serves, so a share still has its picture.
+        std::error_code ec;
+        if (!fs::is_directory(dirs.cache, ec)) dirs.cache.clear();
+    }
     orv::dirs() = std::move(dirs);
 }
 

@@ -14,7 +14,7 @@ struct Directories {
     std::filesystem::path resources;
     std::filesystem::path documents;
     std::filesystem::path temporary;
-    std::filesystem::path cache{}; // empty: the temporary directory stands in
+    std::filesystem::path cache{}; // empty, or not to be made: the temporary directory stands in
 };
 
 // Set once by the app at start (from --resources / --data-dir / defaults);

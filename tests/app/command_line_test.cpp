@@ -171,9 +171,14 @@ TEST(Directories, TheWindowKeepsHandedOnFilesInTheCacheForADay) {
     setDirectories(d);
     EXPECT_TRUE(std::filesystem::is_directory(d.cache));
     EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), d.cache / "OrvindaHelp.jpg");
-    d.cache.clear();
-    setDirectories(d);
-    EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), t.path() / "run" / "OrvindaHelp.jpg");
+    for (const std::filesystem::path cache :
+         {std::filesystem::path(), t.path() / "docs" / "s.cfg" / "x"}) {
+        std::ofstream(t.path() / "docs" / "s.cfg") << "{}"; // a file where the folder would go
+        d.cache = cache;
+        setDirectories(d);
+        EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), t.path() / "run" / "OrvindaHelp.jpg")
+            << cache;
+    }
     setDirectories(before);
 
     const auto cache = t.path() / "cache" / "orvinda";
