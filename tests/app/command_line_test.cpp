@@ -171,8 +171,7 @@ TEST(Directories, TheWindowKeepsHandedOnFilesInTheCacheForADay) {
     setDirectories(d);
     EXPECT_TRUE(std::filesystem::is_directory(d.cache));
     EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), d.cache / "OrvindaHelp.jpg");
-    for (const std::filesystem::path cache :
-         {std::filesystem::path(), t.path() / "docs" / "s.cfg" / "x"}) {
+    for (const auto& cache : {std::filesystem::path(), t.path() / "docs" / "s.cfg" / "x"}) {
         std::ofstream(t.path() / "docs" / "s.cfg") << "{}"; // a file where the folder would go
         d.cache = cache;
         setDirectories(d);
