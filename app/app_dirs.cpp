@@ -107,6 +107,10 @@ Directories chooseDirectories(const LaunchOptions& options, const fs::path& temp
         absoluteFromHere(options.dataDir ? fs::path(*options.dataDir)
                                          : xdgDir("XDG_DATA_HOME", ".local/share") / "orvinda");
     d.temporary = temporary;
+    // What the window hands to the desktop's programs (the help picture a
+    // mail program attaches) outlives the run; a headless run only records
+    // the hand-off, so it keeps everything in its own temporary directory.
+    if (!options.headless) d.cache = helpCacheDirectory();
     return d;
 }
 
@@ -118,6 +122,10 @@ fs::path defaultResources(const fs::path& executableDir) {
     std::error_code ec;
     if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
     return beside;
+}
+
+fs::path helpCacheDirectory() {
+    return xdgDir("XDG_CACHE_HOME", ".cache") / "orvinda";
 }
 
 fs::path windowStateFile() {

@@ -32,11 +32,17 @@ int removeStaleRunDirectories();
 // Resources: --resources, else $ORVINDA_RESOURCES, else resources/ beside
 // the executable (or ../share/orvinda when installed). Documents:
 // --data-dir, else $XDG_DATA_HOME/orvinda, else ~/.local/share/orvinda,
-// made absolute from the working directory.
+// made absolute from the working directory. Cache: helpCacheDirectory() for
+// the window; none (the temporary directory) headless.
 [[nodiscard]] Directories chooseDirectories(const LaunchOptions& options,
                                             const std::filesystem::path& temporary);
 // resources/ beside the executable, else ../share/orvinda from it when only that exists.
 [[nodiscard]] std::filesystem::path defaultResources(const std::filesystem::path& executableDir);
+
+// Files handed to the desktop's programs, kept a day:
+// $XDG_CACHE_HOME/orvinda, else ~/.cache/orvinda.
+[[nodiscard]] std::filesystem::path helpCacheDirectory();
+inline constexpr long kCacheKeepSeconds = 24 * 60 * 60;
 
 // Where the window's size and place are remembered:
 // $XDG_STATE_HOME/orvinda/window.json, else ~/.local/state/orvinda/window.json.

@@ -187,6 +187,7 @@ int runApp(const std::vector<std::string>& args) {
     // written files of the game's own naming.
     (void)removeStaleRunDirectories();
     (void)removeStaleTemporaries(directories().documents);
+    (void)removeFilesOlderThan(directories().cache, kCacheKeepSeconds);
     setDeviceProfile(chooseDevice(o));
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);

@@ -74,15 +74,22 @@ std::shared_ptr<ShareButton> HintRow::createHintShaerBtn(const std::string& serv
     return b;
 }
 
+// Only the ways of asking that can work on this machine are offered.
 void HintRow::createShareButtons() {
-    fbBtn = createHintShaerBtn("facebook");
-    fbBtn->name = "fbBtn";
-    fbBtn->x = kButtonW / 2;
-    insert(fbBtn);
-    emailBtn = createHintShaerBtn("email");
-    emailBtn->name = "emailBtn";
-    emailBtn->x = sw - kButtonW / 2;
-    insert(emailBtn);
+    if (!features) return;
+    const Sharing& sharing = features->social.sharing;
+    if (sharing.canPostToFacebook()) {
+        fbBtn = createHintShaerBtn("facebook");
+        fbBtn->name = "fbBtn";
+        fbBtn->x = kButtonW / 2;
+        insert(fbBtn);
+    }
+    if (sharing.canSendEmail()) {
+        emailBtn = createHintShaerBtn("email");
+        emailBtn->name = "emailBtn";
+        emailBtn->x = sw - kButtonW / 2;
+        insert(emailBtn);
+    }
 }
 
 void HintRow::sharePic(const std::string& service) {
@@ -101,6 +108,7 @@ void HintRow::sharePic(const std::string& service) {
     std::weak_ptr<HintRow> weak = std::static_pointer_cast<HintRow>(shared_from_this());
     showAlert(lang.get("fbhint_headline"), lang.get("fbhint_text"),
               {lang.get("fbhint_cancel"), lang.get("fbhint_ok")},
+              AlertRoles{ConfirmButton{2}, DismissButton{1}},
               [weak, store = &features->db](const AlertEvent& ev) {
                   if (ev.action != "clicked" || ev.index != 2) return;
                   store->unlock(kFbConfirmedFlag);

@@ -5,6 +5,7 @@
 #include "game/top_bar.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/scroll_view.h"
+#include "social/sharing.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/layers.h"
@@ -109,6 +110,23 @@ BuyMenuTexts buyMenuTexts(BuyMenuReason reason) {
         break;
     }
     return {"shopmenuheadline_general", "shopmenutext_general"};
+}
+
+BonusServicesHere bonusServicesHere(const Sharing& sharing) {
+    return {sharing.canPostToFacebook(), sharing.canPostToTwitter(), sharing.canPostSMS()};
+}
+
+std::vector<std::string> offeredBonusActions(const std::vector<std::string>& configured,
+                                             const BonusServicesHere& here) {
+    std::vector<std::string> out;
+    for (const auto& action : configured) {
+        const bool works = action == "facebook"  ? here.facebook
+                           : action == "twitter" ? here.twitter
+                           : action == "sms"     ? here.sms
+                                                 : true; // a link: the grant comes at the tap
+        if (works) out.push_back(action);
+    }
+    return out;
 }
 
 BonusActionValue bonusActionValue(const Rules& rules, const std::string& action) {
@@ -242,7 +260,9 @@ void HintShop::showBuyMenu(BuyMenuReason reason) {
     const Bounds sb = sub->childBounds();
     const float centreLine = sb.height() * sub->yScale / 2;
     int i = 0;
-    for (const auto& action : rules_.shopItems.bonus) {
+    // The rows close up over any that this machine cannot offer.
+    for (const auto& action :
+         offeredBonusActions(rules_.shopItems.bonus, bonusServicesHere(social_.sharing))) {
         auto row = createBonusButton(action, *this);
         row->scrollView = menu->scrollView;
         row->x = cx;

@@ -32,6 +32,18 @@ struct BuyMenuTexts {
 // and how many (10 when not configured).
 [[nodiscard]] BonusActionValue bonusActionValue(const Rules& rules, const std::string& action);
 
+// What this machine has for the actions that need more than a link.
+struct BonusServicesHere {
+    bool facebook = true; // a Facebook login that can work
+    bool twitter = true;  // a tweet composer
+    bool sms = true;      // a text-message composer
+};
+[[nodiscard]] BonusServicesHere bonusServicesHere(const Sharing& sharing);
+// The configured actions whose rows can pay here, in their order: a row
+// whose service this machine lacks is not offered at all.
+[[nodiscard]] std::vector<std::string>
+offeredBonusActions(const std::vector<std::string>& configured, const BonusServicesHere& here);
+
 // One action's row, tinted with the action's colour.
 struct BonusRow : Group {
     std::string action;

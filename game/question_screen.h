@@ -180,10 +180,11 @@ struct ShareButton : Group {
 
 struct HintRow : Group {
     std::map<HintKind, std::shared_ptr<HintButton>> hintButtons;
-    std::shared_ptr<ShareButton> fbBtn;    // not on Android
-    std::shared_ptr<ShareButton> emailBtn; // not on Android
+    // Not on Android, nor where the machine cannot post or mail.
+    std::shared_ptr<ShareButton> fbBtn;
+    std::shared_ptr<ShareButton> emailBtn;
     std::string shareFileName = "OrvindaHelp.jpg";
-    Dir shareDir = Dir::Temporary;
+    Dir shareDir = Dir::Cache; // the mail program may attach it after the game has gone
     std::shared_ptr<Group> sg; // the help picture overlay, while it exists
     std::weak_ptr<QuestionGroup> owner;
     const ScreenFeatures* features = nullptr; // opens the hint menu, shares the picture

@@ -73,13 +73,13 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
             e, *self, *press, 4,
             [menu, settings, store, &lang = *texts] {
                 playButtonSound(*settings);
-                showAlert(
-                    lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
-                    {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
-                    [menu, store](const AlertEvent& ev) {
-                        if (ev.action == "clicked" && ev.index == 1) restartConfirmed(*store, menu);
-                    },
-                    AlertKeys{1, 2});
+                showAlert(lang.get("restart_warning_headline"), lang.get("restart_warning_text"),
+                          {lang.get("restart_warning_ok"), lang.get("restart_warning_cancel")},
+                          AlertRoles{ConfirmButton{1}, DismissButton{2}},
+                          [menu, store](const AlertEvent& ev) {
+                              if (ev.action == "clicked" && ev.index == 1)
+                                  restartConfirmed(*store, menu);
+                          });
             },
             true);
     });

@@ -110,10 +110,11 @@ void AlertPromotions::showAlertFor(const json& entry) {
     trackEvent("show", "alertpromo");
     if (link == kAdvertLink && env_.adverts.showPopup()) return;
     std::weak_ptr<int> alive = remote_.life();
-    showAlert(title, message, {dismiss, action}, [this, alive, link](const AlertEvent& e) {
-        if (alive.expired() || e.action != "clicked") return;
-        onButton(e.index, link);
-    });
+    showAlert(title, message, {dismiss, action}, AlertRoles{ConfirmButton{2}, DismissButton{1}},
+              [this, alive, link](const AlertEvent& e) {
+                  if (alive.expired() || e.action != "clicked") return;
+                  onButton(e.index, link);
+              });
 }
 
 void AlertPromotions::onButton(int index, const std::string& link) {

@@ -85,6 +85,7 @@ void PushNotifications::triggerPush(const PushMessage& message) {
     std::weak_ptr<bool> alive = alive_;
     alerts_.ask(
         lang_.get("title"), message.alert, {lang_.get("cancel_btn"), lang_.get("ok_btn")},
+        AlertRoles{ConfirmButton{2}, DismissButton{1}},
         [this, alive, actions](const AlertEvent& e) {
             if (alive.expired()) return;
             if (e.action == "clicked" && e.index == 2)

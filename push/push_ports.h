@@ -24,7 +24,8 @@ class PushAlerts {
 public:
     virtual ~PushAlerts() = default;
     virtual void ask(const std::string& title, const std::string& message,
-                     const std::vector<std::string>& buttons, AlertCallback done) = 0;
+                     const std::vector<std::string>& buttons, AlertRoles roles,
+                     AlertCallback done) = 0;
 };
 
 // The engine's one-shot timers.
@@ -41,8 +42,9 @@ public:
 class SystemAlerts final : public PushAlerts {
 public:
     void ask(const std::string& title, const std::string& message,
-             const std::vector<std::string>& buttons, AlertCallback done) override {
-        (void)showAlert(title, message, buttons, std::move(done));
+             const std::vector<std::string>& buttons, AlertRoles roles,
+             AlertCallback done) override {
+        (void)showAlert(title, message, buttons, roles, std::move(done));
     }
 };
 

@@ -51,9 +51,37 @@ void ToastStatus::showStatus(const std::string& text) {
 
 Sharing::Sharing(Services& services, const Rules& rules, const Lang& texts, StatusDisplay& status)
     : services_(services), options_(rules), lang_(texts), status_(status),
-      alive_(std::make_shared<bool>(true)) {}
+      alive_(std::make_shared<bool>(true)) {
+    if (services_.links) services_.links->addHandOffListener(*this);
+    if (services_.composers) services_.composers->addHandOffListener(*this);
+}
 
-Sharing::~Sharing() = default;
+Sharing::~Sharing() {
+    if (services_.links) services_.links->removeHandOffListener(*this);
+    if (services_.composers) services_.composers->removeHandOffListener(*this);
+}
+
+void Sharing::handOffFailed(HandOff to) {
+    const bool mail = to == HandOff::Mail;
+    bool& told = told_[mail ? 1 : 0];
+    if (told) return;
+    told = true;
+    trackEvent(mail ? "nomailprogram" : "nobrowser", "share");
+    status_.showStatus(lang_.get(mail ? "nomailprogramfound" : "nobrowserfound"));
+}
+
+bool Sharing::canSendEmail() const {
+    return services_.composers && services_.composers->canWorkHere(Composer::Mail);
+}
+bool Sharing::canPostToFacebook() const {
+    return services_.facebook && services_.facebook->canWorkHere();
+}
+bool Sharing::canPostToTwitter() const {
+    return services_.composers && services_.composers->canWorkHere(Composer::Twitter);
+}
+bool Sharing::canPostSMS() const {
+    return services_.composers && services_.composers->canWorkHere(Composer::Sms);
+}
 
 std::string Sharing::replaceMessage(std::optional<std::string> text) const {
     const std::string source = text ? *text : lang_.get("tellafriendmessage");

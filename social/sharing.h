@@ -4,6 +4,7 @@
 // Twitter composer or the SMS composer, with a short status for the player.
 // Completion callbacks are where the callers grant what a share earns.
 #include "platform/base/files.h"
+#include "platform/net/url.h"
 
 #include <array>
 #include <functional>
@@ -48,11 +49,11 @@ struct ShareIconSettings {
     std::string context = "general";        // the analytics context
 };
 
-class Sharing {
+class Sharing final : private HandOffListener {
 public:
     // All four are read when a share happens and must outlive this object.
     Sharing(Services& services, const Rules& options, const Lang& lang, StatusDisplay& status);
-    ~Sharing();
+    ~Sharing() override;
     Sharing(const Sharing&) = delete;
     Sharing& operator=(const Sharing&) = delete;
 
@@ -77,11 +78,21 @@ public:
     // True as soon as the composer opens; `done` runs unless the player cancels.
     bool postSMS(std::optional<std::string> text = {}, std::function<void()> done = {});
 
+    // Whether each share can work on this machine at all: what cannot is
+    // not offered.
+    [[nodiscard]] bool canSendEmail() const;
+    [[nodiscard]] bool canPostToFacebook() const;
+    [[nodiscard]] bool canPostToTwitter() const;
+    [[nodiscard]] bool canPostSMS() const;
+
     // A share icon: on release it mails or posts what its fields say.
     std::shared_ptr<ShareIcon> createShareImage(const ShareIconSettings& settings = {});
 
 private:
     [[nodiscard]] std::string defaultShareText() const;
+    // A link, the tweet page or a mail that the desktop's helper could not
+    // show: said once a run for the browser and once for the mail program.
+    void handOffFailed(HandOff to) override;
     // A composer's listener: the error status when the player cancels, else `done`.
     std::function<void(const ComposerEvent&)> unlessCancelled(std::string errorKey,
                                                               std::function<void()> done);
@@ -92,6 +103,7 @@ private:
     // Listeners that outlive this object (a Facebook answer after shutdown)
     // check it is still alive.
     std::shared_ptr<bool> alive_;
+    bool told_[2] = {false, false}; // the browser, the mail program
 };
 
 } // namespace orv

@@ -195,6 +195,13 @@ int removeStaleTemporaries(const fs::path& dir) {
 void setDirectories(Directories dirs) {
     if (!dirs.documents.empty()) createPrivateDirectory(dirs.documents);
     if (!dirs.temporary.empty()) createPrivateDirectory(dirs.temporary);
+    if (!dirs.cache.empty()) {
+        createPrivateDirectory(dirs.cache);
+        // A cache that cannot be made (a read-only home): the run's own
+        // temporary directory serves, so a share still has its picture.
+        std::error_code ec;
+        if (!fs::is_directory(dirs.cache, ec)) dirs.cache.clear();
+    }
     orv::dirs() = std::move(dirs);
 }
 
@@ -204,9 +211,26 @@ fs::path pathFor(const std::string& name, Dir dir) {
     switch (dir) {
     case Dir::Documents: return dirs().documents / name;
     case Dir::Temporary: return dirs().temporary / name;
+    case Dir::Cache:
+        return (dirs().cache.empty() ? dirs().temporary : dirs().cache) / name;
     case Dir::Resources: break;
     }
     return dirs().resources / name;
+}
+
+int removeFilesOlderThan(const fs::path& dir, long maxAgeSeconds) {
+    if (dir.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+        const auto written = it->last_write_time(e2);
+        if (e2 || now - written <= std::chrono::seconds(maxAgeSeconds)) continue;
+        if (fs::remove(it->path(), e2) && !e2) ++removed;
+    }
+    return removed;
 }
 
 ReadableFile::ReadableFile(int fd, std::uintmax_t size, std::uintmax_t cap, fs::path path)

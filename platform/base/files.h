@@ -1,6 +1,7 @@
 #pragma once
 // Files and directories: the app's resources (read only), its private
-// documents directory, and a private temporary directory.
+// documents directory, a private temporary directory, and a cache for files
+// handed to other programs that must outlive the run.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -8,16 +9,18 @@
 
 namespace orv {
 
-enum class Dir { Resources, Documents, Temporary };
+enum class Dir { Resources, Documents, Temporary, Cache };
 
 struct Directories {
     std::filesystem::path resources;
     std::filesystem::path documents;
     std::filesystem::path temporary;
+    std::filesystem::path cache{}; // empty, or not to be made: the temporary directory stands in
 };
 
 // Set once by the app at start (from --resources / --data-dir / defaults);
-// documents and temporary are created when missing, readable by this user only.
+// documents, temporary and cache are created when missing, readable by this
+// user only.
 void setDirectories(Directories dirs);
 [[nodiscard]] const Directories& directories();
 
@@ -130,6 +133,10 @@ struct TempFile {
 // Removes the temporary files that runs killed half way left in `dir` (of
 // the game's own naming only); the number removed.
 int removeStaleTemporaries(const std::filesystem::path& dir);
+
+// Removes the plain files directly in `dir` last written more than
+// `maxAgeSeconds` ago; the number removed.
+int removeFilesOlderThan(const std::filesystem::path& dir, long maxAgeSeconds);
 
 // True for names that may become a file name when they come from outside
 // (an id in a remote file): [A-Za-z0-9_-]{1,64}.

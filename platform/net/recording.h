@@ -54,16 +54,27 @@ private:
 
 // Links: recorded; opened when `canOpen` says so (by default the desktop's
 // rule: http, https, mailto).
+// A link handed on that `fails` picks is then, from a later frame, told as
+// not shown (a mail link for want of a mail program, others of a browser).
 class RecordingUrlOpener final : public UrlOpener {
 public:
     std::function<bool(const std::string&)> canOpen = isOpenableLink;
+    std::function<bool(const std::string&)> fails;
     std::vector<std::string> opened; // every link asked for, opened or not
 
 protected:
     bool doOpen(const std::string& url) override {
         opened.push_back(url);
-        return canOpen ? canOpen(url) : false;
+        const bool ok = canOpen ? canOpen(url) : false;
+        if (ok && fails && fails(url)) {
+            const HandOff to = url.rfind("mailto:", 0) == 0 ? HandOff::Mail : HandOff::Browser;
+            later_.post([this, to] { reportHandOffFailure(to); });
+        }
+        return ok;
     }
+
+private:
+    FrameQueue later_;
 };
 
 } // namespace orv

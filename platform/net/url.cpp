@@ -7,6 +7,11 @@
 
 namespace orv {
 
+void HandOffFailures::reportHandOffFailure(HandOff to) {
+    trace().record("handOffFailed", {{"to", to == HandOff::Mail ? "mail" : "browser"}});
+    listeners_.forEach([to](HandOffListener& l) { l.handOffFailed(to); });
+}
+
 namespace {
 std::string lowerDecoded(const std::string& s) {
     std::string out;

@@ -1,11 +1,42 @@
 #pragma once
 // Opening a link with the system's handler (browser, mail program).
+#include "platform/base/listeners.h"
+
 #include <memory>
 #include <string>
 
 namespace orv {
 
-class UrlOpener {
+// What a link or a composer is handed on to, when that program finds it has
+// nothing to show it with.
+enum class HandOff { Browser, Mail };
+
+// Hears, after the fact and from a later frame, that what a service handed
+// on could not be shown after all (the helper program found no web browser
+// or no mail program).
+class HandOffListener {
+public:
+    virtual ~HandOffListener() = default;
+    virtual void handOffFailed(HandOff to) = 0;
+};
+
+class HandOffFailures {
+public:
+    virtual ~HandOffFailures() = default;
+    // The listener removes itself before it goes.
+    void addHandOffListener(HandOffListener& listener) { listeners_.add(listener); }
+    void removeHandOffListener(HandOffListener& listener) { listeners_.remove(listener); }
+
+protected:
+    // Writes the trace line {"kind": "handOffFailed", "to": "browser"|"mail"}
+    // and tells the listeners.
+    void reportHandOffFailure(HandOff to);
+
+private:
+    ListenerList<HandOffListener> listeners_;
+};
+
+class UrlOpener : public HandOffFailures {
 public:
     virtual ~UrlOpener() = default;
     // True when the link could be handed on. Writes the trace line
@@ -23,7 +54,9 @@ protected:
 [[nodiscard]] bool isOpenableLink(const std::string& url);
 
 // Starts `program` (found on PATH) with the link as its one argument,
-// without a shell.
+// without a shell. When the program ends in failure, the link could not be
+// shown: a mail link tells of a missing mail program, others of a missing
+// browser.
 std::unique_ptr<UrlOpener> makeDesktopUrlOpener(std::string program = "xdg-open");
 
 // Percent-encodes text for a query parameter (RFC 3986 unreserved kept).

@@ -5,6 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
 namespace orv {
 
 namespace {
@@ -50,6 +54,184 @@ bool Composers::showRatingPopup(const std::string& storeId) {
     const bool opened = doRatingPopup(storeId);
     traceOpen("rating", {{"storeId", storeId}}, opened);
     return opened;
+}
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// The entities a share text can hold; an unknown one stays as written.
+std::string decodeEntities(const std::string& text) {
+    static const std::pair<const char*, const char*> named[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t semi = text[i] == '&' ? text.find(';', i) : std::string::npos;
+        if (semi == std::string::npos || semi - i > 10) {
+            out += text[i];
+            continue;
+        }
+        const std::string name = text.substr(i + 1, semi - i - 1);
+        bool done = false;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string digits = name.substr(hex ? 2 : 1);
+            const bool ok =
+                !digits.empty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+                    return hex ? std::isxdigit(static_cast<unsigned char>(c))
+                               : std::isdigit(static_cast<unsigned char>(c));
+                });
+            if (ok) {
+                appendUtf8(out, std::uint32_t(std::stoul(digits, nullptr, hex ? 16 : 10)));
+                done = true;
+            }
+        } else {
+            for (const auto& [n, v] : named)
+                if (name == n) {
+                    out += v;
+                    done = true;
+                }
+        }
+        if (done)
+            i = semi;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The value of `attr` in a tag's text ("a href=\"x\""), decoded.
+std::string attribute(const std::string& tag, const std::string& attr) {
+    const std::string low = lower(tag);
+    for (size_t at = low.find(attr); at != std::string::npos; at = low.find(attr, at + 1)) {
+        const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(low[at - 1]));
+        size_t eq = at + attr.size();
+        while (eq < low.size() && std::isspace(static_cast<unsigned char>(low[eq])))
+            ++eq;
+        if (!starts || eq >= low.size() || low[eq] != '=') continue;
+        size_t v = eq + 1;
+        while (v < tag.size() && std::isspace(static_cast<unsigned char>(tag[v])))
+            ++v;
+        if (v >= tag.size()) return {};
+        if (tag[v] == '"' || tag[v] == '\'') {
+            const size_t close = tag.find(tag[v], v + 1);
+            return decodeEntities(
+                tag.substr(v + 1, close == std::string::npos ? std::string::npos : close - v - 1));
+        }
+        size_t end = v;
+        while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])))
+            ++end;
+        return decodeEntities(tag.substr(v, end - v));
+    }
+    return {};
+}
+
+} // namespace
+
+std::string htmlToPlainText(const std::string& html) {
+    // Lines are built with one space between words, then trimmed; '\n' in
+    // `out` only where a break belongs.
+    std::string out;
+    const auto space = [&] {
+        if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
+    };
+    const auto newline = [&] {
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out += '\n';
+    };
+    std::string pendingText; // text between tags, decoded when it ends
+    const auto flushText = [&] {
+        for (char c : decodeEntities(pendingText)) {
+            if (std::isspace(static_cast<unsigned char>(c)))
+                space();
+            else
+                out += c;
+        }
+        pendingText.clear();
+    };
+    bool inAnchor = false;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] != '<') {
+            if (!inAnchor) pendingText += html[i];
+            continue;
+        }
+        const size_t close = html.find('>', i);
+        if (close == std::string::npos) {
+            pendingText += html.substr(i);
+            break;
+        }
+        flushText();
+        const std::string tag = html.substr(i + 1, close - i - 1);
+        std::string name;
+        for (char c : tag) {
+            if (std::isspace(static_cast<unsigned char>(c)) || c == '>') break;
+            if (c == '/' && !name.empty()) break;
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (name == "a") {
+            // The address on a line of its own, whatever the visible text.
+            std::string href = attribute(tag, "href");
+            if (lower(href).rfind("mailto:", 0) == 0) href = href.substr(7);
+            if (!out.empty() && out.back() != '\n') newline();
+            out += href;
+            newline();
+            inAnchor = !href.empty();
+        } else if (name == "/a") {
+            inAnchor = false;
+        } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div") {
+            newline();
+        }
+        i = close;
+    }
+    flushText();
+    // Each line trimmed, at most one empty line in a row, none at the ends.
+    std::string result, line;
+    int emptyRun = 0;
+    const auto endLine = [&] {
+        const size_t a = line.find_first_not_of(' ');
+        const size_t b = line.find_last_not_of(' ');
+        line = a == std::string::npos ? std::string() : line.substr(a, b - a + 1);
+        if (line.empty()) {
+            ++emptyRun;
+        } else {
+            if (!result.empty()) result += emptyRun > 0 ? "\n\n" : "\n";
+            result += line;
+            emptyRun = 0;
+        }
+        line.clear();
+    };
+    for (char c : out) {
+        if (c == '\n')
+            endLine();
+        else
+            line += c;
+    }
+    endLine();
+    return result;
 }
 
 std::string tweetIntentUrl(const TweetMessage& tweet) {

@@ -4,6 +4,8 @@
 // closes, the listener hears "sent" or "cancelled" (from a later frame).
 // Every call writes a trace line of kind "composer" with the service and
 // its fields, and every close one with the service and the action.
+#include "platform/net/url.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace orv {
-
-class UrlOpener;
 
 struct MailMessage {
     std::vector<std::string> to; // may hold one empty address: none chosen yet
@@ -38,15 +38,21 @@ struct ComposerEvent {
 };
 using ComposerListener = std::function<void(const ComposerEvent&)>;
 
-class Composers {
+enum class Composer { Mail, Twitter, Sms };
+
+// A mail program that takes over after the hand-off tells through
+// onHandOffFailure() when it found nothing to write the mail with.
+class Composers : public HandOffFailures {
 public:
-    virtual ~Composers() = default;
     bool showMail(const MailMessage& mail, ComposerListener listener = {});
     bool showTwitter(const TweetMessage& tweet, ComposerListener listener = {});
     bool showSms(const SmsMessage& sms, ComposerListener listener = {});
     // The store's rating pop-up for the app with this store id; false when
     // the platform has none (the caller then opens the review page).
     bool showRatingPopup(const std::string& storeId);
+    // Whether that composer exists on this machine at all, so the game
+    // offers only what can work here.
+    [[nodiscard]] virtual bool canWorkHere(Composer which) const = 0;
 
 protected:
     // Implementations call this when a composer closes.
@@ -58,11 +64,21 @@ protected:
     virtual bool doRatingPopup(const std::string& storeId) = 0;
 };
 
-// The desktop: mail through `mailProgram` (xdg-email); Twitter through an
-// in-app compose panel whose Send opens the web tweet intent with `links`
-// (which must outlive the composers); no SMS and no store, so those report
-// that they cannot open.
-std::unique_ptr<Composers> makeDesktopComposers(UrlOpener& links, std::string mailProgram = "xdg-email");
+// The desktop: mail through `mailProgram` (xdg-email), with an HTML body
+// as plain text; Twitter through an in-app compose panel whose Send opens
+// the web tweet intent with `links` (which must outlive the composers); no
+// SMS and no store, so those report that they cannot open. Mail can work
+// here when `mailHandlerQuery` (run once, in the background, from the
+// start) names a program for mail links.
+std::unique_ptr<Composers>
+makeDesktopComposers(UrlOpener& links, std::string mailProgram = "xdg-email",
+                     std::vector<std::string> mailHandlerQuery = {"xdg-mime", "query", "default",
+                                                                  "x-scheme-handler/mailto"});
+
+// A mail's HTML body as plain text: a link becomes its address on a line of
+// its own, <br> and paragraphs become line breaks, other tags go, entities
+// are decoded and runs of white space become one space.
+[[nodiscard]] std::string htmlToPlainText(const std::string& html);
 
 // The web tweet intent for a tweet: the text and the first link.
 [[nodiscard]] std::string tweetIntentUrl(const TweetMessage& tweet);

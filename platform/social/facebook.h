@@ -34,6 +34,9 @@ public:
     void request(const std::string& path, const std::string& method,
                  const std::map<std::string, std::string>& params,
                  const std::filesystem::path& picture = {});
+    // Whether a login can work on this machine at all (the desktop: only
+    // with a user access token), so the game offers Facebook only where it can.
+    [[nodiscard]] virtual bool canWorkHere() const = 0;
 
 protected:
     virtual void doLogin(const std::string& appId, const std::vector<std::string>& permissions) = 0;
@@ -53,7 +56,7 @@ struct FacebookSettings {
 };
 
 // The Graph API over `http` with the user's token from the environment;
-// without a token every login reports an error.
+// without a token every login reports an error, and it cannot work here.
 std::unique_ptr<Facebook> makeGraphFacebook(HttpService& http, FacebookSettings settings = {});
 
 // Graph paths are plain: letters, digits, "_" and "/" (no "..", no query).

@@ -27,7 +27,21 @@ bool RecordingComposers::finish(const std::string& service, const std::string& a
 
 bool RecordingComposers::doMail(const MailMessage& m, ComposerListener l) {
     mails.push_back(m);
-    return open(mail, "mail", std::move(l));
+    const bool opened = open(mail, "mail", std::move(l));
+    if (opened && mail.programFails) later_.post([this] { reportHandOffFailure(HandOff::Mail); });
+    return opened;
+}
+
+bool RecordingComposers::canWorkHere(Composer which) const {
+    switch (which) {
+    case Composer::Mail:
+        return mail.present;
+    case Composer::Twitter:
+        return twitter.present;
+    case Composer::Sms:
+        break;
+    }
+    return sms.present;
 }
 
 bool RecordingComposers::doTwitter(const TweetMessage& t, ComposerListener l) {

@@ -13,7 +13,9 @@
 namespace orv {
 
 struct ComposerScript {
+    bool present = true;                         // false: the machine has none (not offered)
     bool available = true;                       // false: "cannot open"
+    bool programFails = false;                   // opens, then tells that the program found none
     std::optional<std::string> outcome = "sent"; // "sent", "cancelled", or none: stays open
 };
 
@@ -31,6 +33,8 @@ public:
     // an action, for outcomes left open by the script. False if none is open.
     bool finish(const std::string& service, const std::string& action);
 
+    bool canWorkHere(Composer which) const override;
+
 protected:
     bool doMail(const MailMessage& m, ComposerListener l) override;
     bool doTwitter(const TweetMessage& t, ComposerListener l) override;
@@ -45,6 +49,7 @@ private:
 
 class RecordingFacebook final : public Facebook {
 public:
+    bool present = true; // false: a machine where no login can work
     bool loginFails = false;
     bool requestFails = false;
     std::string response = R"({"id":"1234567890"})";
@@ -60,6 +65,8 @@ public:
     };
     std::vector<Login> logins;
     std::vector<Request> requests;
+
+    bool canWorkHere() const override { return present; }
 
 protected:
     void doLogin(const std::string& appId, const std::vector<std::string>& permissions) override;

@@ -2,7 +2,9 @@
 
 #include "platform/base/callbacks.h"
 #include "platform/base/current.h"
+#include "platform/base/log.h"
 #include "platform/base/trace.h"
+#include "platform/base/utf8.h"
 #include "platform/stage/display.h"
 #include "platform/stage/media.h"
 #include "platform/stage/touch.h"
@@ -23,6 +25,14 @@ constexpr float kMessageSize = 13;
 constexpr float kButtonSize = 17;
 constexpr float kButtonHeight = 44;
 constexpr float kLineGap = 3;
+constexpr float kTextWidth = kPanelWidth - 2 * kPad;
+// Texts from outside (a promotion file, a push message) can be of any
+// length; beyond these they are cut, and then to the lines that leave the
+// buttons on the screen.
+constexpr std::size_t kTitleChars = 120;
+constexpr std::size_t kMessageChars = 1000;
+constexpr int kTitleLines = 3;
+constexpr float kScreenMargin = 20;
 const char* const kTitleFont = "Helvetica-Bold";
 const char* const kBodyFont = "Helvetica";
 const Color kButtonBlue = Color::rgb255(0, 122, 255);
@@ -73,8 +83,36 @@ void close(std::uint64_t id, AlertEvent event) {
     if (callback) runGuarded("alert", [&] { callback(event); });
 }
 
+// A word wider than the line, in pieces that each fit it (at least one
+// character a piece).
+std::vector<std::string> splitWide(const std::string& word, const std::string& font, float size,
+                                   float width) {
+    std::vector<std::string> pieces;
+    std::vector<std::string> chars = utf8Chars(word);
+    std::size_t from = 0;
+    while (from < chars.size()) {
+        std::size_t lo = 1, hi = chars.size() - from; // the most characters that fit
+        const auto prefix = [&](std::size_t n) {
+            std::string p;
+            for (std::size_t i = from; i < from + n; ++i)
+                p += chars[i];
+            return p;
+        };
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi + 1) / 2;
+            if (mediaProbe().measureText(prefix(mid), font, size).w <= width)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        pieces.push_back(prefix(lo));
+        from += lo;
+    }
+    return pieces;
+}
+
 // Breaks text into lines that fit `width` at word boundaries; explicit
-// newlines are kept. A word wider than the line gets a line of its own.
+// newlines are kept. A word wider than the line is broken between characters.
 std::vector<std::string> wrap(const std::string& text, const std::string& font, float size,
                               float width) {
     std::vector<std::string> lines;
@@ -85,11 +123,17 @@ std::vector<std::string> wrap(const std::string& text, const std::string& font, 
         std::string word, line;
         while (words >> word) {
             const std::string tryLine = line.empty() ? word : line + " " + word;
-            if (!line.empty() && mediaProbe().measureText(tryLine, font, size).w > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
+            if (mediaProbe().measureText(tryLine, font, size).w <= width) {
                 line = tryLine;
+                continue;
+            }
+            if (!line.empty()) lines.push_back(line);
+            line = word;
+            if (mediaProbe().measureText(word, font, size).w > width) {
+                auto pieces = splitWide(word, font, size, width);
+                line = pieces.back();
+                pieces.pop_back();
+                lines.insert(lines.end(), pieces.begin(), pieces.end());
             }
         }
         lines.push_back(line);
@@ -97,10 +141,35 @@ std::vector<std::string> wrap(const std::string& text, const std::string& font, 
     return lines;
 }
 
-float addLines(Group* panel, const std::string& text, const std::string& font, float size,
-               float top, const char* name) {
+// At most `maxChars` characters, the last of them an ellipsis when cut.
+std::string cutToChars(const std::string& text, std::size_t maxChars) {
+    if (utf8Length(text) <= maxChars) return text;
+    return utf8Sub(text, 1, long(maxChars) - 1) + "\u2026";
+}
+
+float linePitch(const std::string& font, float size) {
+    return std::max(mediaProbe().measureText("Ag", font, size).h, size) + kLineGap;
+}
+
+// The wrapped lines of `text`, at most `maxLines` of them; when cut, the
+// last one ends in an ellipsis and still fits the line.
+std::vector<std::string> fittedLines(const std::string& text, const std::string& font, float size,
+                                     int maxLines) {
+    std::vector<std::string> lines = wrap(text, font, size, kTextWidth);
+    if (maxLines < 1) maxLines = 1;
+    if (int(lines.size()) <= maxLines) return lines;
+    lines.resize(std::size_t(maxLines));
+    std::string& last = lines.back();
+    while (!last.empty() && mediaProbe().measureText(last + "\u2026", font, size).w > kTextWidth)
+        last = utf8Sub(last, 1, -2);
+    last += "\u2026";
+    return lines;
+}
+
+float addLines(Group* panel, const std::vector<std::string>& lines, const std::string& font,
+               float size, float top, const char* name) {
     float y = top;
-    for (const auto& line : wrap(text, font, size, kPanelWidth - 2 * kPad)) {
+    for (const auto& line : lines) {
         auto t = newText(panel, line, kPanelWidth / 2, y, font, size);
         t->anchorY = 0;
         t->name = name;
@@ -160,14 +229,26 @@ void separator(Group* panel, float left, float top, float w, float h) {
     line->name = "alertSeparator";
 }
 
+// Both roles on buttons the alert has; a question (two buttons or more)
+// keeps them on different ones.
+bool rolesFit(AlertRoles roles, int buttons) {
+    const auto has = [buttons](int i) { return i >= 1 && i <= buttons; };
+    return has(roles.confirm) && has(roles.dismiss) &&
+           (buttons == 1 || roles.confirm != roles.dismiss);
+}
+
 } // namespace
 
 AlertHandle showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttonsIn, AlertCallback callback,
-                      AlertKeys keys) {
+                      const std::vector<std::string>& buttonsIn, AlertRoles roles,
+                      AlertCallback callback) {
     prune();
     const std::vector<std::string> buttons =
         buttonsIn.empty() ? std::vector<std::string>{"OK"} : buttonsIn;
+    if (!rolesFit(roles, int(buttons.size()))) {
+        logLine("alert \"" + utf8Sub(title, 1, 40) + "\" not shown: its buttons' roles do not fit");
+        return {};
+    }
     trace().record("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
     const std::uint64_t id = alerts().nextId++;
 
@@ -190,19 +271,36 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     plate->cornerRadius = 13;
     plate->setTouchListener([](const TouchEvent&) { return true; });
 
-    float y = kPad + 4;
-    if (!title.empty()) y = addLines(panel.get(), title, kTitleFont, kTitleSize, y, "alertTitle");
-    if (!message.empty()) {
-        y += 2;
-        y = addLines(panel.get(), message, kBodyFont, kMessageSize, y, "alertMessage");
-    }
-    y += kPad - kLineGap;
-
     // Two short labels sit side by side; otherwise the buttons stack.
     const float half = kPanelWidth / 2;
     bool row = buttons.size() == 2;
     for (const auto& b : buttons)
         row = row && mediaProbe().measureText(b, kBodyFont, kButtonSize).w <= half - 2 * 8;
+    const float buttonsHeight = kButtonHeight * float(row ? 1 : buttons.size());
+
+    // The texts get what the screen leaves above the buttons.
+    float room =
+        screenHeight - 2 * kScreenMargin - buttonsHeight - (kPad + 4) - 2 - (kPad - kLineGap);
+    std::vector<std::string> titleLines, messageLines;
+    if (!title.empty()) {
+        const float pitch = linePitch(kTitleFont, kTitleSize);
+        const int fit = std::min(kTitleLines, int(room / pitch));
+        titleLines = fittedLines(cutToChars(title, kTitleChars), kTitleFont, kTitleSize, fit);
+        room -= pitch * float(titleLines.size());
+    }
+    if (!message.empty())
+        messageLines = fittedLines(cutToChars(message, kMessageChars), kBodyFont, kMessageSize,
+                                   int(room / linePitch(kBodyFont, kMessageSize)));
+
+    float y = kPad + 4;
+    if (!titleLines.empty())
+        y = addLines(panel.get(), titleLines, kTitleFont, kTitleSize, y, "alertTitle");
+    if (!messageLines.empty()) {
+        y += 2;
+        y = addLines(panel.get(), messageLines, kBodyFont, kMessageSize, y, "alertMessage");
+    }
+    y += kPad - kLineGap;
+
     if (row) {
         separator(panel.get(), 0, y, kPanelWidth, 0.5f);
         makeButton(panel.get(), buttons[0], 0, y, half, 1, id);
@@ -221,7 +319,7 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     panel->x = (screenWidth - kPanelWidth) / 2;
     panel->y = (screenHeight - y) / 2;
 
-    alerts().open.push_back({id, alert, std::move(callback), int(buttons.size()), keys});
+    alerts().open.push_back({id, alert, std::move(callback), int(buttons.size()), roles});
     if (!alerts().raiseHook) alerts().raiseHook = addFrameHook(keepOnTop);
     return {id};
 }
@@ -252,18 +350,13 @@ bool cancelOpenAlert() {
 bool pressAlertDefault() {
     prune();
     if (alerts().open.empty()) return false;
-    const OpenAlert& a = alerts().open.back();
-    // A confirm beyond the buttons there are falls back to the first.
-    const int index = a.keys.confirm >= 1 && a.keys.confirm <= a.buttons ? a.keys.confirm : 1;
-    return pressAlertButton(index);
+    return pressAlertButton(alerts().open.back().roles.confirm);
 }
 
 bool pressAlertCancel() {
     prune();
     if (alerts().open.empty()) return false;
-    const OpenAlert& a = alerts().open.back();
-    if (a.keys.cancel >= 1 && a.keys.cancel <= a.buttons) return pressAlertButton(a.keys.cancel);
-    return cancelOpenAlert();
+    return pressAlertButton(alerts().open.back().roles.dismiss);
 }
 
 } // namespace orv

@@ -21,19 +21,35 @@ struct AlertHandle {
     [[nodiscard]] explicit operator bool() const { return id != 0; }
 };
 
-// Which buttons the keyboard reaches: Return presses `confirm`, Escape
-// presses `cancel`, or closes the alert as cancelled (as a phone's back key
-// does) when it is 0. Both 1-based.
-struct AlertKeys {
-    int confirm = 1;
-    int cancel = 0;
+// Which button is the question's confirming one (Return presses it) and
+// which its dismissing one (Escape presses it), both 1-based. Every alert
+// states both, by role: there is no default, so a new question cannot leave
+// Return on its Cancel button. A lone button is both.
+struct ConfirmButton {
+    int index;
+};
+struct DismissButton {
+    int index;
+};
+struct AlertRoles {
+    constexpr AlertRoles(ConfirmButton c, DismissButton d) : confirm(c.index), dismiss(d.index) {}
+    // The one button of a notice ("OK").
+    [[nodiscard]] static constexpr AlertRoles single() {
+        return {ConfirmButton{1}, DismissButton{1}};
+    }
+    int confirm;
+    int dismiss;
 };
 
 // Opens an alert (no buttons gives one "OK"). The callback runs once, after
-// the alert is gone, so it may open the next one.
+// the alert is gone, so it may open the next one. Roles that name a button
+// the alert does not have, or one button for both roles of a question with
+// more than one, are refused: nothing opens and the handle is empty.
+// Title and message are cut (with an ellipsis) where they would push the
+// buttons off the screen.
 AlertHandle showAlert(const std::string& title, const std::string& message,
-                      const std::vector<std::string>& buttons, AlertCallback callback = {},
-                      AlertKeys keys = {});
+                      const std::vector<std::string>& buttons, AlertRoles roles,
+                      AlertCallback callback = {});
 // Closes it as "cancelled" (nothing when it is already closed).
 void cancelAlert(AlertHandle handle);
 
@@ -41,7 +57,8 @@ void cancelAlert(AlertHandle handle);
 [[nodiscard]] bool alertOpen();
 bool pressAlertButton(int index); // false when no alert or no such button
 bool cancelOpenAlert();           // false when no alert is open
-// Return and Escape on the topmost open alert; false when none is open.
+// Return (its confirming button) and Escape (its dismissing one) on the
+// topmost open alert; false when none is open.
 bool pressAlertDefault();
 bool pressAlertCancel();
 
@@ -55,7 +72,7 @@ struct AlertTable {
         std::weak_ptr<Group> group;
         AlertCallback callback;
         int buttons = 0;
-        AlertKeys keys;
+        AlertRoles roles = AlertRoles::single();
     };
     std::vector<Open> open;
     std::uint64_t nextId = 1;

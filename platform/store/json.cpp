@@ -12,6 +12,7 @@ std::uintmax_t capFor(Dir dir) {
     case Dir::Documents:
         return kCacheFileCap;
     case Dir::Temporary:
+    case Dir::Cache:
         return kPictureFileCap;
     case Dir::Resources:
         break;

@@ -221,6 +221,56 @@ TEST(Directories, AnInstalledGameFindsItsResourcesAndTheWindowItsStateFile) {
         unsetenv("XDG_STATE_HOME");
 }
 
+// The help picture is handed to the mail program, which may attach it after
+// the game has gone: the window keeps it in the user's cache for a day.
+TEST(Directories, TheWindowKeepsHandedOnFilesInTheCacheForADay) {
+    TemporaryDirectory t;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = saved ? saved : "";
+    setenv("XDG_CACHE_HOME", (t.path() / "cache").c_str(), 1);
+    LaunchOptions window, headless;
+    headless.headless = true;
+    EXPECT_EQ(chooseDirectories(window, "/tmp/x").cache, t.path() / "cache" / "orvinda");
+    EXPECT_EQ(chooseDirectories(headless, "/tmp/x").cache, "")
+        << "a headless run keeps to its own folder";
+    unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(helpCacheDirectory(), std::filesystem::path(std::getenv("HOME")) / ".cache/orvinda");
+    setenv("XDG_CACHE_HOME", (t.path() / "cache").c_str(), 1);
+
+    const Directories before = directories();
+    Directories d = chooseDirectories(window, t.path() / "run");
+    d.documents = t.path() / "docs";
+    setDirectories(d);
+    EXPECT_TRUE(std::filesystem::is_directory(d.cache));
+    EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), d.cache / "OrvindaHelp.jpg");
+    for (const auto& cache : {std::filesystem::path(), t.path() / "docs" / "s.cfg" / "x"}) {
+        std::ofstream(t.path() / "docs" / "s.cfg") << "{}"; // a file where the folder would go
+        d.cache = cache;
+        setDirectories(d);
+        EXPECT_EQ(pathFor("OrvindaHelp.jpg", Dir::Cache), t.path() / "run" / "OrvindaHelp.jpg")
+            << cache;
+    }
+    setDirectories(before);
+
+    const auto cache = t.path() / "cache" / "orvinda";
+    std::ofstream(cache / "old.jpg") << "x";
+    std::ofstream(cache / "new.jpg") << "x";
+    std::filesystem::create_directory(cache / "folder");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(cache / "old.jpg", now - std::chrono::hours(25));
+    std::filesystem::last_write_time(cache / "folder", now - std::chrono::hours(25));
+    EXPECT_EQ(removeFilesOlderThan(cache, kCacheKeepSeconds), 1);
+    EXPECT_FALSE(std::filesystem::exists(cache / "old.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(cache / "new.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(cache / "folder")) << "only files";
+    EXPECT_EQ(removeFilesOlderThan("", kCacheKeepSeconds), 0);
+
+    if (saved)
+        setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+}
+
 TEST(Directories, TemporaryDirectoryIsPrivateAndGoesAway) {
     std::filesystem::path kept;
     {

@@ -102,7 +102,7 @@ TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {
     setNotificationListener(&notifications);
     const nlohmann::json& message = notifications.message;
     std::string answer;
-    showAlert("Title", "Message", {"No", "Yes"},
+    showAlert("Title", "Message", {"No", "Yes"}, AlertRoles{ConfirmButton{2}, DismissButton{1}},
               [&](const AlertEvent& e) { answer = e.action + std::to_string(e.index); });
     EXPECT_EQ(run("suspend\nresume\nnotify {\"alert\": \"Hi\", \"u\": {\"coins\": 5}}\nalert 2\n"),
               0);

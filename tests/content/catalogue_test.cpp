@@ -154,6 +154,8 @@ std::vector<std::string> keysTheGameUses() {
                                      "notwitterfound",
                                      "smserror",
                                      "nosmsfound",
+                                     "nobrowserfound",
+                                     "nomailprogramfound",
                                      "rateHeadline",
                                      "rateText",
                                      "rateBtn",

@@ -18,6 +18,11 @@ public:
         while (!settings_.graphBase.empty() && settings_.graphBase.back() == '/') settings_.graphBase.pop_back();
     }
 
+    bool canWorkHere() const override {
+        const char* env = std::getenv(settings_.tokenVariable.c_str());
+        return env && *env;
+    }
+
 protected:
     void doLogin(const std::string&, const std::vector<std::string>&) override {
         loggedIn_ = false;

@@ -38,7 +38,8 @@ struct Scene {
         performWithDelay(100, [this] { ++timerFired; });
         timerManager().create("tick", 50, [this] { ++named; }, 0);
         addFrameHook([this] { ++hooked; });
-        showAlert("Title", "Message", {"No", "Yes"}, [this](const AlertEvent& e) { alertAnswer = e.index; });
+        showAlert("Title", "Message", {"No", "Yes"}, AlertRoles{ConfirmButton{2}, DismissButton{1}},
+                  [this](const AlertEvent& e) { alertAnswer = e.index; });
         trace().record("scene", {{"x", x}});
     }
 };

@@ -172,12 +172,133 @@ TEST(Composers, MailGoesToTheMailProgramFieldByField) {
     mail.isBodyHtml = true;
     mail.attachment = "/tmp/OrvindaHelp.jpg";
     EXPECT_TRUE(composers->showMail(mail));
-    EXPECT_EQ(fake.nextArgv(), (std::vector<std::string>{"--utf8", "--subject", mail.subject, "--body", mail.body,
+    // Desktop mail programs show HTML as its markup: the body goes as plain text.
+    EXPECT_EQ(fake.nextArgv(), (std::vector<std::string>{"--utf8", "--subject", mail.subject,
+                                                         "--body", "Which word?\n4 pictures",
                                                          "--attach", "/tmp/OrvindaHelp.jpg"}));
+    mail.isBodyHtml = false;
+    EXPECT_TRUE(composers->showMail(mail));
+    EXPECT_EQ(fake.nextArgv().at(4), mail.body) << "a plain body goes as it is";
 
     EXPECT_FALSE(makeDesktopComposers(*services().links, "/no/such/xdg-email")->showMail(mail)) << "no mail program: cannot open";
     EXPECT_FALSE(composers->showSms({"text", {}}));
     EXPECT_FALSE(composers->showRatingPopup("123456789"));
+}
+
+TEST(Composers, AnHtmlMailBodyBecomesPlainTextWithEachLinkOnALineOfItsOwn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // The help request as the question screen writes it.
+        {"Which word is it? Help me! Get Orvinda at <a "
+         "href=\"https://orvinda.example/app?a=1&amp;b=2\">"
+         "https://orvinda.example/app?a=1&amp;b=2</a> now!",
+         "Which word is it? Help me! Get Orvinda at\nhttps://orvinda.example/app?a=1&b=2\nnow!"},
+        {"<a href='https://x.test'>press here</a>", "https://x.test"}, // the address, not the words
+        {"<A HREF=\"mailto:me@x.test\">write</A>", "me@x.test"},
+        {"one<br>two<br/>three<BR />four", "one\ntwo\nthree\nfour"},
+        {"<p>First</p><p>Second</p>", "First\n\nSecond"},
+        {"  lots   of\n\tspace  ", "lots of space"},
+        {"Tom &amp; Jerry &lt;3 &quot;quoted&quot; &#39;s&#x27; caf&#233; &nbsp;x",
+         "Tom & Jerry <3 \"quoted\" 's' café x"},
+        {"&unknown; &amp stays", "&unknown; &amp stays"},
+        {"<b>bold</b> and <i>italic</i>", "bold and italic"},
+        {"a < b", "a < b"},
+        {"", ""},
+    };
+    for (const auto& [html, text] : cases)
+        EXPECT_EQ(htmlToPlainText(html), text) << html;
+}
+
+// A helper that does what xdg-open and xdg-email do on a machine without a
+// browser or mail program: complain and end with status 3.
+class FailingProgram {
+public:
+    FailingProgram() {
+        char tmpl[] = "/tmp/orv-fails-XXXXXX";
+        dir_ = ::mkdtemp(tmpl);
+        program_ = dir_ / "no-method";
+        EXPECT_TRUE(writeFileAtomic(program_, "#!/bin/sh\nexit 3\n"));
+        fs::permissions(program_, fs::perms::owner_all);
+        answer_ = dir_ / "answer";
+        EXPECT_TRUE(writeFileAtomic(answer_, "#!/bin/sh\necho \"$ANSWER\"\n"));
+        fs::permissions(answer_, fs::perms::owner_all);
+    }
+    ~FailingProgram() { fs::remove_all(dir_); }
+    [[nodiscard]] std::string path() const { return program_.string(); }
+    // A mail handler query that answers `text`.
+    [[nodiscard]] std::vector<std::string> query(const std::string& text) const {
+        return {"env", "ANSWER=" + text, answer_.string()};
+    }
+
+private:
+    fs::path dir_, program_, answer_;
+};
+
+struct HandOffLog final : HandOffListener {
+    std::vector<HandOff> failed;
+    void handOffFailed(HandOff to) override { failed.push_back(to); }
+};
+
+// Frames until `n` failures are heard (the helper ends in its own time).
+void framesUntil(const HandOffLog& log, std::size_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (log.failed.size() < n && std::chrono::steady_clock::now() < end) {
+        advanceFrame(1000.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+TEST(Links, AHelperThatFindsNothingToShowWithIsHeardAsAFailureOfItsKind) {
+    FailingProgram fails;
+    HandOffLog log;
+    auto opener = makeDesktopUrlOpener(fails.path());
+    opener->addHandOffListener(log);
+    trace().clear();
+    EXPECT_TRUE(opener->open("https://example.test/a")); // handed on: it started
+    framesUntil(log, 1);
+    EXPECT_EQ(log.failed, std::vector<HandOff>{HandOff::Browser});
+    EXPECT_TRUE(opener->open("MAILTO:a@b.test"));
+    framesUntil(log, 2);
+    EXPECT_EQ(log.failed, (std::vector<HandOff>{HandOff::Browser, HandOff::Mail}));
+    EXPECT_FALSE(opener->open("instagram://user?username=x")) << "refused, not failed";
+    auto missing = makeDesktopUrlOpener("/no/such/xdg-open");
+    missing->addHandOffListener(log);
+    EXPECT_FALSE(missing->open("https://example.test"));
+    EXPECT_EQ(log.failed.size(), 3u) << "no program at all: nothing could show it either";
+    EXPECT_EQ(trace().linesOfKind("handOffFailed").at(0)["to"], "browser");
+
+    auto composers =
+        makeDesktopComposers(*opener, fails.path(), fails.query("thunderbird.desktop"));
+    composers->addHandOffListener(log);
+    MailMessage mail;
+    mail.body = "Hi";
+    EXPECT_TRUE(composers->showMail(mail));
+    framesUntil(log, 4);
+    EXPECT_EQ(log.failed.back(), HandOff::Mail);
+    for (int i = 0; i < 10; ++i)
+        advanceFrame(1000.0 / 60);
+    EXPECT_EQ(log.failed.size(), 4u) << "each failure is heard once";
+    missing->removeHandOffListener(log);
+    opener->removeHandOffListener(log);
+    composers->removeHandOffListener(log);
+}
+
+TEST(Composers, MailCanWorkHereOnlyWithAMailHandlerAndSmsNever) {
+    FailingProgram fails;
+    const struct {
+        std::vector<std::string> query;
+        bool mail;
+    } cases[] = {
+        {fails.query("thunderbird.desktop"), true},
+        {fails.query(""), false},       // asked, nothing registered
+        {{fails.path()}, false},        // the query fails
+        {{"/no/such/xdg-mime"}, false}, // nothing to ask
+    };
+    for (const auto& c : cases) {
+        auto composers = makeDesktopComposers(*services().links, "xdg-email", c.query);
+        EXPECT_EQ(composers->canWorkHere(Composer::Mail), c.mail) << c.query.back();
+        EXPECT_TRUE(composers->canWorkHere(Composer::Twitter)) << "the in-app panel";
+        EXPECT_FALSE(composers->canWorkHere(Composer::Sms));
+    }
 }
 
 class TwitterPanel : public ::testing::Test {

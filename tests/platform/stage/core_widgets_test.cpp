@@ -135,7 +135,8 @@ TEST_F(WidgetTest, AlertReportsTheTappedButtonAndSwallowsOtherTouches) {
     under->setTouchListener(countBegan);
     std::vector<AlertEvent> got;
     showAlert("Title", "A message long enough to need a second line on the panel, surely.",
-              {"Yes", "No"}, [&](const AlertEvent& e) { got.push_back(e); });
+              {"Yes", "No"}, AlertRoles{ConfirmButton{1}, DismissButton{2}},
+              [&](const AlertEvent& e) { got.push_back(e); });
     EXPECT_TRUE(alertOpen());
     const auto shown = trace().linesOfKind("alert");
     ASSERT_EQ(shown.size(), 1u);
@@ -164,7 +165,8 @@ TEST_F(WidgetTest, AlertReportsTheTappedButtonAndSwallowsOtherTouches) {
 TEST_F(WidgetTest, AlertCancelledOrPressedByCodeCallsBackOnce) {
     std::vector<AlertEvent> got;
     auto record = [&](const AlertEvent& e) { got.push_back(e); };
-    const auto h = showAlert("T", "", {"One", "Two", "Three"}, record);
+    const auto h = showAlert("T", "", {"One", "Two", "Three"},
+                             AlertRoles{ConfirmButton{3}, DismissButton{1}}, record);
     EXPECT_LT(alertButton(1).y, alertButton(2).y); // three buttons stack
     cancelAlert(h);
     cancelAlert(h); // already closed: nothing more
@@ -172,20 +174,125 @@ TEST_F(WidgetTest, AlertCancelledOrPressedByCodeCallsBackOnce) {
     EXPECT_EQ(got[0].action, "cancelled");
     EXPECT_EQ(trace().linesOfKind("alertClosed").at(0)["index"], 0);
 
-    showAlert("T", "M", {"A", "B"}, record);
+    showAlert("T", "M", {"A", "B"}, AlertRoles{ConfirmButton{2}, DismissButton{1}}, record);
     EXPECT_FALSE(pressAlertButton(3));
     EXPECT_TRUE(pressAlertButton(1));
     EXPECT_EQ(got.at(1).action, "clicked");
     EXPECT_EQ(got.at(1).index, 1);
 
     // A callback may open the next alert.
-    showAlert("first", "", {"OK"}, [&](const AlertEvent&) { showAlert("second", "", {"OK"}); });
+    showAlert("first", "", {"OK"}, AlertRoles::single(),
+              [&](const AlertEvent&) { showAlert("second", "", {"OK"}, AlertRoles::single()); });
     EXPECT_TRUE(cancelOpenAlert());
     EXPECT_TRUE(alertOpen());
     EXPECT_EQ(trace().linesOfKind("alert").back()["title"], "second");
     EXPECT_TRUE(pressAlertButton(1));
     EXPECT_FALSE(alertOpen());
     EXPECT_FALSE(cancelOpenAlert());
+}
+
+// Every object named `name` under `root`, in drawing order.
+std::vector<const DisplayObject*> named(const DisplayObject& root, const std::string& name) {
+    std::vector<const DisplayObject*> found;
+    std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
+        if (o.name == name) found.push_back(&o);
+        if (o.type() == ObjectType::Group)
+            for (const auto& k : static_cast<const Group&>(o).children())
+                walk(*k);
+    };
+    walk(root);
+    return found;
+}
+
+bool validUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80           ? 1
+                         : (c >> 5) == 0x6  ? 2
+                         : (c >> 4) == 0xE  ? 3
+                         : (c >> 3) == 0x1E ? 4
+                                            : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+TEST_F(WidgetTest, AnAlertTextOfAnyLengthIsCutAndLeavesTheButtonsOnTheScreen) {
+    std::string words;
+    while (words.size() < 1'000'000)
+        words += "große Wörter ";
+    const struct {
+        const char* what;
+        std::string title, message;
+        bool cut;
+    } cases[] = {
+        {"a megabyte of words", "Title", words, true},
+        {"and as the title too", words, words, true},
+        {"one word of a megabyte", std::string(1'000'000, 'x'), std::string(1'000'000, 'y'), true},
+        {"a hundred thousand lines", "T", std::string(100'000, '\n') + "end", true},
+        {"a short one", "Update", "A new puzzle pack is out.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> got;
+        showAlert(c.title, c.message, {"Later", "Show me"},
+                  AlertRoles{ConfirmButton{2}, DismissButton{1}},
+                  [&](const AlertEvent& e) { got.push_back(e.index); });
+        frames(1);
+        const auto panels = named(stage(), "alertPanel");
+        ASSERT_EQ(panels.size(), 1u);
+        const Bounds b = panels[0]->contentBounds();
+        EXPECT_GE(b.yMin, 0);
+        EXPECT_LE(b.yMax, screenHeight);
+        std::string lastLine;
+        for (const char* part : {"alertTitle", "alertMessage"})
+            for (const auto* line : named(*panels[0], part)) {
+                const std::string text = static_cast<const Text*>(line)->text();
+                EXPECT_TRUE(validUtf8(text)) << text;
+                EXPECT_LE(line->contentBounds().width(), 270);
+                lastLine = text;
+            }
+        const std::string ellipsis = "\u2026";
+        EXPECT_EQ(
+            lastLine.size() >= ellipsis.size() &&
+                lastLine.compare(lastLine.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0,
+            c.cut)
+            << lastLine;
+        EXPECT_EQ(trace().linesOfKind("alert").back()["message"], c.message)
+            << "the trace keeps the whole text";
+        tap(alertButton(2));
+        EXPECT_EQ(got, std::vector<int>{2});
+    }
+}
+
+TEST_F(WidgetTest, RolesThatDoNotFitTheButtonsOpenNothing) {
+    const struct {
+        std::vector<std::string> buttons;
+        AlertRoles roles;
+        bool opens;
+    } cases[] = {
+        {{"No", "Yes"}, AlertRoles{ConfirmButton{2}, DismissButton{1}}, true},
+        {{"OK"}, AlertRoles::single(), true},
+        {{}, AlertRoles::single(), true}, // the "OK" it gets
+        {{"No", "Yes"}, AlertRoles{ConfirmButton{3}, DismissButton{1}}, false},
+        {{"No", "Yes"}, AlertRoles{ConfirmButton{1}, DismissButton{0}}, false},
+        {{"No", "Yes"},
+         AlertRoles{ConfirmButton{2}, DismissButton{2}},
+         false}, // a question needs both
+    };
+    for (const auto& c : cases) {
+        const AlertHandle h = showAlert("T", "M", c.buttons, c.roles);
+        EXPECT_EQ(static_cast<bool>(h), c.opens);
+        EXPECT_EQ(alertOpen(), c.opens);
+        if (alertOpen()) {
+            EXPECT_TRUE(pressAlertCancel());
+            EXPECT_FALSE(alertOpen());
+            EXPECT_EQ(trace().linesOfKind("alertClosed").back()["index"], c.roles.dismiss);
+        }
+    }
 }
 
 } // namespace

@@ -212,5 +212,26 @@ TEST_F(AskFriendsTest, AndroidHasNoAskFriendsButtons) {
     EXPECT_FALSE(find("fbBtn"));
 }
 
+// The ways of asking that cannot work on this machine are not offered (the
+// desktop without a Facebook token or without a mail program).
+TEST_F(AskFriendsTest, OnlyTheWaysOfAskingThatCanWorkHereAreOffered) {
+    for (const bool facebook : {true, false})
+        for (const bool mail : {true, false}) {
+            SCOPED_TRACE(std::string(facebook ? "Facebook" : "no Facebook") +
+                         (mail ? ", mail" : ", no mail"));
+            startGameAt(1);
+            recorders().facebook->present = facebook;
+            recorders().composers->mail.present = mail;
+            pressPlay();
+            auto q = question();
+            ASSERT_TRUE(q);
+            EXPECT_EQ(static_cast<bool>(q->hg->fbBtn), facebook);
+            EXPECT_EQ(static_cast<bool>(q->hg->emailBtn), mail);
+            EXPECT_EQ(static_cast<bool>(find("fbBtn")), facebook);
+            EXPECT_EQ(static_cast<bool>(find("emailBtn")), mail);
+            stop();
+        }
+}
+
 } // namespace
 } // namespace orv::testing

@@ -32,8 +32,10 @@ protected:
         // Outcomes scripted by an earlier case are not this one's.
         Recorders& r = recorders();
         r.facebook->loginFails = r.facebook->requestFails = false;
-        r.composers->twitter = r.composers->sms = ComposerScript{};
+        r.composers->twitter = r.composers->sms = r.composers->mail = ComposerScript{};
+        r.facebook->present = true;
         r.links->canOpen = isOpenableLink;
+        r.links->fails = nullptr;
     }
     static std::shared_ptr<HintMenu> menu() { return findAs<HintMenu>("coinsAlert"); }
     // Opens the menu from the top bar's hints icon.
@@ -498,6 +500,97 @@ TEST_F(HintMenuTest, RevealsFromAPushMessageShowOnTheRevealButtonAtOnce) {
     EXPECT_EQ(gameDb().getReveals(), before + 3);
     EXPECT_EQ(texts(*reveal.txtG).back(), std::to_string(before + 3));
     EXPECT_TRUE(find("purchasePopup"));
+}
+
+// What the machine offers decides the rows: one whose service is missing
+// here is not offered, and those that are close up.
+TEST_F(HintMenuTest, OnlyTheRowsThatCanPayHereAreOfferedAndTheyCloseUp) {
+    const std::vector<std::string> links = {"fblike", "twitterfollow", "newsletter",
+                                            "instagramfollow"};
+    const auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        before.insert(before.end(), links.begin(), links.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    const struct {
+        const char* machine;
+        BonusServicesHere here;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"a phone with it all", {true, true, true}, with({"facebook", "twitter"}, {"sms"})},
+        {"the desktop with a Facebook token",
+         {true, true, false},
+         with({"facebook", "twitter"}, {})},
+        {"the desktop without one", {false, true, false}, with({"twitter"}, {})},
+        {"only links", {false, false, false}, links},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        startOn("ios");
+        recorders().facebook->present = c.here.facebook;
+        recorders().composers->twitter.present = c.here.twitter;
+        recorders().composers->sms.present = c.here.sms;
+        EXPECT_EQ(offeredBonusActions(gameRules().shopItems.bonus, c.here), c.rows);
+        auto m = openFromBar();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(actions(*m), c.rows);
+        for (size_t i = 1; i < m->rows.size(); ++i)
+            EXPECT_FLOAT_EQ(m->rows[i]->yy - m->rows[i - 1]->yy, 64)
+                << "no gap before " << m->rows[i]->action;
+        stop();
+    }
+    // Android's rows are all links: every one stays.
+    startOn("android");
+    recorders().facebook->present = false;
+    recorders().composers->sms.present = false;
+    EXPECT_EQ(actions(*openFromBar()), gameRules().shopItems.bonus);
+}
+
+// A link row pays at the tap as ever; when nothing could show the link the
+// player is told, once a run, and a mail program missing is told apart.
+TEST_F(HintMenuTest, ALinkThatNothingCouldShowIsPaidAndSaidOnce) {
+    const auto statuses = [] {
+        std::vector<std::string> out;
+        for (const auto& l : trace().linesOfKind("status"))
+            out.push_back(l.value("text", ""));
+        return out;
+    };
+    startOn("ios");
+    recorders().links->fails = [](const std::string&) { return true; };
+    trace().clear();
+    for (const char* action : {"fblike", "newsletter"}) {
+        SCOPED_TRACE(action);
+        EXPECT_TRUE(payOutcome(action, true));
+        closeMenu();
+        wait(300);
+    }
+    EXPECT_EQ(statuses(), std::vector<std::string>{"No web browser was found."});
+    // The review page from the main menu: no second word about it either.
+    tapOn(*find("rate"));
+    wait(100);
+    EXPECT_EQ(statuses().size(), 1u);
+    stop();
+
+    // In the player's language, and for the mail program on its own.
+    std::ofstream(root / "docs" / "r.cfg") << "-1";
+    LaunchOptions german;
+    german.systemLanguage = "de";
+    startGameAt(1, false, german);
+    recorders().links->fails = [](const std::string&) { return true; };
+    recorders().composers->mail.programFails = true;
+    trace().clear();
+    pressPlay();
+    wait(1000);
+    // No screen to capture here: the picture stands ready, as a capture leaves it.
+    std::ofstream(pathFor("OrvindaHelp.jpg", Dir::Cache)) << "jpeg";
+    for (int i = 0; i < 2; ++i) {
+        tapOn(*question()->hg->emailBtn);
+        wait(100);
+    }
+    EXPECT_EQ(recorders().composers->mails.size(), 2u);
+    EXPECT_EQ(trace().linesOfKind("handOffFailed").size(), 2u);
+    EXPECT_EQ(statuses(), std::vector<std::string>{gameLang().get("nomailprogramfound")});
+    EXPECT_EQ(gameLang().get("nomailprogramfound"), "Es wurde kein E-Mail-Programm gefunden.");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
+#include "platform/services/recording.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/keys.h"
 
@@ -62,16 +63,16 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     startAndPlay();
     auto q = openWord("cat", "xyzqwvbnmklopsdfghju");
     int closedWith = -1;
-    showAlert("title", "message", {"OK", "Later"},
+    showAlert("title", "message", {"OK", "Later"}, AlertRoles{ConfirmButton{1}, DismissButton{2}},
               [&](const AlertEvent& e) { closedWith = e.index; });
     dispatchKey("c");
     dispatchKey("Backspace");
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"", "", ""}));
-    dispatchKey("Escape"); // no cancel button named: closed as cancelled
+    dispatchKey("Escape"); // the dismissing button
     EXPECT_FALSE(alertOpen());
-    EXPECT_EQ(closedWith, 0);
+    EXPECT_EQ(closedWith, 2);
     EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz) << "Escape stopped at the alert";
-    showAlert("title", "message", {"OK", "Later"},
+    showAlert("title", "message", {"OK", "Later"}, AlertRoles{ConfirmButton{1}, DismissButton{2}},
               [&](const AlertEvent& e) { closedWith = e.index; });
     dispatchKey("Return");
     EXPECT_EQ(closedWith, 1);
@@ -184,6 +185,104 @@ TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
     std::string count;
     in >> count;
     EXPECT_EQ(count, "7");
+}
+
+// Every question the game asks, with the button Return presses and the one
+// Escape presses: the confirming and the dismissing one, whatever their order.
+TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDismissingOne) {
+    struct Case {
+        const char* question;
+        std::function<void()> open; // on a question screen of a running game
+        const char* onReturn;       // the label pressed
+        const char* onEscape;
+        std::function<bool()> confirmed; // what the confirming button did, seen
+    };
+    const std::string content = "http://content.test/";
+    const auto pressedLabel = [] {
+        const auto closed = trace().linesOfKind("alertClosed");
+        const auto shown = trace().linesOfKind("alert");
+        if (closed.empty() || shown.empty()) return std::string("(nothing)");
+        const int index = closed.back().value("index", 0);
+        const auto& buttons = shown.back()["buttons"];
+        return index >= 1 && index <= int(buttons.size())
+                   ? buttons[size_t(index - 1)].get<std::string>()
+                   : "(closed without a button)";
+    };
+    const Case cases[] = {
+        {"restart",
+         [this] {
+             dispatchKey("Escape"); // back to the main menu
+             wait(600);
+             tapOn(*find("settings"));
+             wait(300);
+             tapOn(*find("restartButton", *gameLayers().sg->info));
+         },
+         "Start over", "Cancel", [] { return true; }},
+        {"Facebook explanation",
+         [this] {
+             // No screen to capture here: the picture stands ready, as a capture leaves it.
+             ASSERT_TRUE(writeFileAtomic(pathFor("OrvindaHelp.jpg", Dir::Cache), "jpeg"));
+             tapOn(*question()->hg->fbBtn);
+         },
+         "Post it", "Cancel", [] { return recorders().facebook->logins.size() == 1; }},
+        {"push message",
+         [] {
+             ASSERT_TRUE(deliverNotification(
+                 {{"alert", "Hello"}, {"custom", {{"url", "https://maker.example/news"}}}}));
+         },
+         "OK", "Cancel", [] { return events("push_pushaction_alert") == 1; }},
+        {"alert promotion",
+         [this] {
+             // The first answered check only notes the file; the next one, 11 s on, shows it.
+             dispatchSystemEvent("applicationSuspend");
+             dispatchSystemEvent("applicationResume");
+             wait(11000);
+             dispatchSystemEvent("applicationSuspend");
+             dispatchSystemEvent("applicationResume");
+             wait(500);
+         },
+         "Rate now", "Later", [] { return events("rate_rateOpened_alertpromo") == 1; }},
+    };
+    for (const char* key : {"Return", "Escape"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.question) + ", " + key);
+            useRecordingServices();
+            recorders().http->answer(
+                content + "pa_ios.txt", 200,
+                *readFile(std::filesystem::path(ORVINDA_SOURCE_DIR) / "samples/promo/pa_ios.txt"));
+            LaunchOptions o;
+            o.contentBase = content;
+            startGameAt(1, false, o);
+            pressPlay();
+            ASSERT_TRUE(question());
+            trace().clear();
+            c.open();
+            ASSERT_TRUE(alertOpen());
+            dispatchKey(key);
+            EXPECT_FALSE(alertOpen());
+            const bool confirming = std::string(key) == "Return";
+            EXPECT_EQ(pressedLabel(), confirming ? c.onReturn : c.onEscape);
+            wait(100);
+            EXPECT_EQ(c.confirmed(), confirming || std::string(c.question) == "restart");
+            stop();
+            std::filesystem::remove_all(root / "docs");
+            std::filesystem::create_directories(root / "docs");
+        }
+    }
+
+    // The rating prompt: Escape is "not now"; Return never rates.
+    for (const char* key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(writeFileAtomic(pathFor("r.cfg", Dir::Documents), "6"));
+        startGameAt(1);
+        ASSERT_TRUE(find("ratePrompt"));
+        wait(800);
+        dispatchKey(key);
+        EXPECT_EQ(events("promo_rate_rate"), 0);
+        EXPECT_EQ(events("promo_rate_no"), std::string(key) == "Escape" ? 1 : 0);
+        EXPECT_EQ(static_cast<bool>(find("ratePrompt")), std::string(key) == "Return");
+        stop();
+    }
 }
 
 } // namespace
