@@ -49,6 +49,10 @@ void ToastStatus::showStatus(const std::string& text) {
     message_.show(text);
 }
 
+void ToastStatus::showNotice(const std::string& text) {
+    message_.show(text, std::nullopt, 0.8f * screenHeight);
+}
+
 Sharing::Sharing(Services& services, const Rules& rules, const Lang& texts, StatusDisplay& status)
     : services_(services), options_(rules), lang_(texts), status_(status),
       alive_(std::make_shared<bool>(true)) {
@@ -67,7 +71,7 @@ void Sharing::handOffFailed(HandOff to) {
     if (told) return;
     told = true;
     trackEvent(mail ? "nomailprogram" : "nobrowser", "share");
-    status_.showStatus(lang_.get(mail ? "nomailprogramfound" : "nobrowserfound"));
+    status_.showNotice(lang_.get(mail ? "nomailprogramfound" : "nobrowserfound"));
 }
 
 bool Sharing::canSendEmail() const {

@@ -27,6 +27,9 @@ class StatusDisplay {
 public:
     virtual ~StatusDisplay() = default;
     virtual void showStatus(const std::string& text) = 0;
+    // A notice beside what a tap did (a hint granted at that moment pops up
+    // in the middle of the screen): the toast shows it lower down.
+    virtual void showNotice(const std::string& text) { showStatus(text); }
 };
 
 // The game's status toast (ui/widgets.h).
@@ -35,6 +38,7 @@ public:
     // `message` outlives this object.
     explicit ToastStatus(StatusMessage& message) : message_(message) {}
     void showStatus(const std::string& text) override;
+    void showNotice(const std::string& text) override;
 
 private:
     StatusMessage& message_;
