@@ -27,6 +27,7 @@ std::string PropertyValue::str() const {
 void PropertyBag::reset() {
     file_.clear();
     values_.clear();
+    onDisk_.reset();
     notice_ = nullptr;
     told_ = false;
 }
@@ -37,6 +38,7 @@ void PropertyBag::load(const std::filesystem::path& file, StoreNotice* notice) {
     notice_ = notice;
     std::optional<std::string> content = readFile(file, kSettingsFileCap);
     if (!content) return; // no file yet: an empty bag, nothing written
+    onDisk_ = content;
 
     std::istringstream lines(*content);
     std::string line;
@@ -93,9 +95,14 @@ void PropertyBag::SaveToFile() {
         out += value.str();
         out += '\n';
     }
+    if (onDisk_ == out) return;
     // A failed write leaves the old file; the values stay in memory and the
     // next write tries again.
-    if (writeFileAtomic(file_, out) || told_) return;
+    if (writeFileAtomic(file_, out)) {
+        onDisk_ = std::move(out);
+        return;
+    }
+    if (told_) return;
     told_ = true;
     logLine("settings: cannot write " + quoteInput(file_.string()) + "; changes are kept for this run only");
     if (notice_) notice_->progressNotKept();

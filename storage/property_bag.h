@@ -59,8 +59,9 @@ public:
     // Keys holding "=" or a line break, and values holding a line break,
     // cannot be written to the file and are refused.
     void setProperty(const std::string& key, const PropertyValue& value);
-    // Writes the whole file from the bag. A file that cannot be written
-    // stays as it was (and the notice is told, once).
+    // Writes the whole file from the bag, unless the file already holds
+    // exactly that (a start that changes nothing writes nothing). A file
+    // that cannot be written stays as it was (and the notice is told, once).
     void SaveToFile();
 
     [[nodiscard]] bool has(const std::string& key) const { return values_.contains(key); }
@@ -69,6 +70,8 @@ public:
 private:
     std::filesystem::path file_;
     std::map<std::string, PropertyValue> values_;
+    // What the file holds, as read or last written; nothing when unknown.
+    std::optional<std::string> onDisk_;
     StoreNotice* notice_ = nullptr;
     bool told_ = false;
 };

@@ -76,6 +76,27 @@ TEST_F(PropertyBagTest, AbsentKeyTakesTheDefaultOrStaysAbsent) {
     EXPECT_EQ(readCfg(), "");
 }
 
+// A start that changes nothing leaves the file alone: no rewrite (a new
+// file put in place, with its flush) for values it already holds.
+TEST_F(PropertyBagTest, WhatTheFileAlreadyHoldsIsNotWrittenAgain) {
+    writeCfg("lang=de\nsound=true\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    bag.load(file);
+    EXPECT_EQ(bag.getProperty("sound", true), PropertyValue(true));
+    bag.setProperty("lang", std::string("de"));
+    bag.SaveToFile();
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one put in its place";
+
+    bag.setProperty("lang", std::string("fr")); // a change is written at once
+    EXPECT_EQ(readCfg(), "lang=fr\nsound=true\n");
+    writeCfg("lang=fr\nsound=true\nextra=1\n"); // in the bag's form or not, a load rewrites
+    bag.load(file);
+    EXPECT_EQ(readCfg(), "extra=1\nlang=fr\nsound=true\n");
+}
+
 TEST_F(PropertyBagTest, ValuesThatWouldBreakTheFileAreRefused) {
     bag.load(file);
     bag.setProperty("language", "de\nsound=false");
