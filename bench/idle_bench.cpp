@@ -1,7 +1,10 @@
-// CPU used by the game's window while it shows a still screen (the main menu
-// after its entrance), over 10 s, against a plain event-driven SDL program
-// showing one picture in a window of the same size. Uses DISPLAY, or starts
-// an Xvfb of its own when there is none (and says so when it cannot).
+// CPU used by the game's window while it shows a screen at rest, over 10 s
+// each: the main menu after its entrance, a question (whose hint buttons pop
+// every 5 s) and an enlarged photo (nothing visible moves), against a plain
+// event-driven SDL program showing one picture in a window of the same size.
+// Uses DISPLAY, or starts an Xvfb of its own when there is none (and says so
+// when it cannot); the question and the photo are reached with xdotool's
+// clicks, and left out when it is missing.
 #include <SDL.h>
 
 #include <signal.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,11 +82,46 @@ double cpuSeconds(pid_t pid) {
     return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// Per cent of one core used over `seconds`, after `settle` seconds.
-double idleCpu(const std::vector<std::string>& args, double settle, double seconds) {
+// What a command prints (its first line), or nothing when it fails.
+std::string firstLine(const std::string& command) {
+    FILE* p = popen(("timeout 20 " + command + " 2>/dev/null").c_str(), "r");
+    if (!p) return {};
+    char buf[256] = {};
+    const bool got = std::fgets(buf, sizeof buf, p) != nullptr;
+    const int rc = pclose(p);
+    std::string line = got && rc == 0 ? buf : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+bool haveXdotool() {
+    return std::system("command -v xdotool >/dev/null 2>&1") == 0;
+}
+
+// Clicks at a logical stage point of the game's window (the window shows the
+// 320 x 568 stage over its whole client area at its default shape).
+void clickStage(const std::string& window, float x, float y) {
+    int w = 0, h = 0;
+    const std::string geom = firstLine("xdotool getwindowgeometry " + window + " | tail -1");
+    if (std::sscanf(geom.c_str(), " Geometry: %dx%d", &w, &h) != 2) return;
+    const std::string cmd = "xdotool mousemove --window " + window + " " +
+                            std::to_string(static_cast<int>(x * static_cast<float>(w) / 320)) +
+                            " " + std::to_string(static_cast<int>(y * static_cast<float>(h) / 568)) +
+                            " click 1 >/dev/null 2>&1";
+    (void)std::system(cmd.c_str());
+}
+
+using Steps = std::function<void(pid_t)>;
+
+// Per cent of one core used over `seconds`, after `settle` seconds and the
+// steps that bring the screen to be measured.
+double idleCpu(const std::vector<std::string>& args, double settle, double seconds,
+               const Steps& steps = {}) {
     const pid_t pid = spawn(args);
     if (pid <= 0) return -1;
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+    if (steps) steps(pid);
     const double c0 = cpuSeconds(pid);
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -151,14 +190,42 @@ int main(int argc, char** argv) {
     const double seconds = argc >= 2 ? std::atof(argv[1]) : 10.0;
     const double base =
         idleCpu({fs::read_symlink("/proc/self/exe").string(), "--baseline-child"}, 1.0, seconds);
-    const double game = idleCpu(
-        {ORVINDA_BINARY, "--data-dir", data.string(), "--resources", ORVINDA_TEST_RESOURCES}, 4.0,
-        seconds);
+    const std::vector<std::string> game = {ORVINDA_BINARY, "--data-dir", data.string(),
+                                           "--resources", ORVINDA_TEST_RESOURCES};
+    const double menu = idleCpu(game, 4.0, seconds);
+    std::printf("idle CPU over %.0f s, %% of one core: plain event-driven SDL window %.2f\n",
+                seconds, base);
+    std::printf("  main menu        %6.2f (goal: under 2)\n", menu);
+    bool met = menu >= 0 && menu < 2.0;
+
+    // A fresh store each time: PLAY, the five taps of the first word's
+    // tutorial, then the question at rest; one more tap enlarges a photo.
+    auto question = [&](bool photo) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        return idleCpu(game, 3.0, seconds, [photo](pid_t pid) {
+            const std::string window =
+                firstLine("xdotool search --sync --onlyvisible --pid " + std::to_string(pid));
+            if (window.empty()) return;
+            clickStage(window, 160, 145);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            for (int i = 0; i < 5; ++i) {
+                clickStage(window, 160, 300);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            }
+            if (photo) clickStage(window, 85, 140);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        });
+    };
+    if (haveXdotool()) {
+        const double atRest = question(false), enlarged = question(true);
+        std::printf("  question         %6.2f (goal: under 2)\n", atRest);
+        std::printf("  enlarged photo   %6.2f (goal: under 1)\n", enlarged);
+        met = met && atRest >= 0 && atRest < 2.0 && enlarged >= 0 && enlarged < 1.0;
+    } else {
+        std::printf("  question, enlarged photo: not measured (no xdotool to reach them)\n");
+    }
     std::error_code ec;
     fs::remove_all(data, ec);
-    std::printf("idle CPU over %.0f s, %% of one core: plain event-driven SDL window %.2f, game's "
-                "main menu %.2f "
-                "(goal: under 2)\n",
-                seconds, base, game);
-    return game >= 0 && game < 2.0 ? 0 : 1;
+    return met ? 0 : 1;
 }
