@@ -190,6 +190,10 @@ int main(int argc, char** argv) {
     const double seconds = argc >= 2 ? std::atof(argv[1]) : 10.0;
     const double base =
         idleCpu({fs::read_symlink("/proc/self/exe").string(), "--baseline-child"}, 1.0, seconds);
+    // The window's remembered place and the cache stay in the run's folder too.
+    const fs::path home = data.string() + "_home";
+    setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     const std::vector<std::string> game = {ORVINDA_BINARY, "--data-dir", data.string(),
                                            "--resources", ORVINDA_TEST_RESOURCES};
     const double menu = idleCpu(game, 4.0, seconds);
@@ -227,5 +231,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::remove_all(data, ec);
+    fs::remove_all(home, ec);
     return met ? 0 : 1;
 }
