@@ -26,12 +26,17 @@ endfunction()
 function(orvinda_test_dir name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  # The test support's own sources live beside the tests but are built once,
+  # into its library (tests/CMakeLists.txt).
+  if(ORVINDA_TEST_SUPPORT_SOURCES)
+    list(REMOVE_ITEM sources ${ORVINDA_TEST_SUPPORT_SOURCES})
+  endif()
   if(NOT sources)
     return()
   endif()
   # Every test program builds each test a fresh engine (tests/fresh_engine.cpp).
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/fresh_engine.cpp)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_fresh_engine GTest::gtest GTest::gtest_main GTest::gmock)
   # gtest_discover_tests hands PROPERTIES through several list expansions,
   # so a list value such as ENVIRONMENT arrives cut to its first item. The
   # environment is set instead by a script CTest reads after the discovered

@@ -14,7 +14,7 @@ protected:
         GameTest::TearDown();
         server.reset();
     }
-    void serveWith(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    void serveWith(std::function<void(const http::Request&, http::Response&)> handler) {
         if (server) server->release();
         server = std::make_unique<LoopbackServer>();
         server->routes().set_keep_alive_max_count(1);
@@ -96,17 +96,17 @@ TEST_F(AppPromoTest, WithoutAContentServerTheGameStartsAsBeforeAndFetchesNothing
 TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas) {
     struct Case {
         const char* name;
-        std::function<void(const httplib::Request&, httplib::Response&)> handler;
+        std::function<void(const http::Request&, http::Response&)> handler;
     };
     const std::vector<Case> cases = {
         {"garbage",
-         [](const httplib::Request&, httplib::Response& res) {
+         [](const http::Request&, http::Response& res) {
              res.set_content("\x01\xff{{{ not json", "text/plain");
          }},
         {"cut off",
-         [](const httplib::Request&, httplib::Response& res) {
+         [](const http::Request&, http::Response& res) {
              res.set_content_provider(
-                 100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                 100000, "application/json", [](size_t offset, size_t, http::DataSink& sink) {
                      if (offset > 0) return false; // the connection drops after the first part
                      const std::string part =
                          R"({"date": "1", "order": ["a1"], "apps": {"a1": {"name_en": "A")";
@@ -114,7 +114,7 @@ TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas)
                      return true;
                  });
          }},
-        {"stall", [this](const httplib::Request&, httplib::Response& res) {
+        {"stall", [this](const http::Request&, http::Response& res) {
              server->hang(std::chrono::milliseconds(5000));
              res.set_content("{}", "application/json");
          }}};
