@@ -1,5 +1,7 @@
 #include "promo/remote_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
