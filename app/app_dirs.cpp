@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,13 +69,24 @@ TemporaryDirectory::~TemporaryDirectory() {
     if (lock_ >= 0) ::close(lock_);
 }
 
+// A run directory's name: "orvinda-" and six letters or digits (mkdtemp's).
+static bool isRunDirectoryName(const std::string& name) {
+    const std::string prefix = "orvinda-";
+    if (name.size() != prefix.size() + 6 || name.rfind(prefix, 0) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 int removeStaleRunDirectories() {
-    static const std::regex runName("orvinda-[A-Za-z0-9]{6}");
     int removed = 0;
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(temporaryBase(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (!std::regex_match(it->path().filename().string(), runName)) continue;
+        if (!isRunDirectoryName(it->path().filename().string())) continue;
         struct stat st {};
         if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             continue;

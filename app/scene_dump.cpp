@@ -1,5 +1,7 @@
 #include "app/scene_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace orv {

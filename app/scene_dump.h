@@ -5,7 +5,7 @@
 // reaches its listener, and its children.
 #include "platform/stage/display.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace orv {
 

@@ -1,3 +1,30 @@
+# ORVINDA_PCH: the headers nearly every file includes and that are slow to
+# read (the standard library's and JSON's; GoogleTest's for the tests) are
+# precompiled: once for the libraries, once for the test programs. On by
+# default in the sanitized build only: at -O2 and above GCC 12 then reports
+# false -Warray-bounds and -Wstringop-overflow in libstdc++'s string code, and
+# the plain build, without it, keeps checking that each file includes what it
+# uses.
+option(ORVINDA_PCH "Precompile the common standard, JSON and GoogleTest headers" ${ORVINDA_SANITIZE})
+set(ORVINDA_PCH_HEADERS
+  <algorithm> <array> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
+  <optional> <set> <sstream> <string> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
+
+# orvinda_pch(TARGET KIND HEADERS...): TARGET uses the precompiled header of
+# KIND, which the first target asking for it makes of HEADERS.
+function(orvinda_pch target kind)
+  if(NOT ORVINDA_PCH)
+    return()
+  endif()
+  get_property(owner GLOBAL PROPERTY ORVINDA_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY ORVINDA_PCH_OWNER_${kind} ${target})
+  endif()
+endfunction()
+
 # orvinda_module(NAME [DIRS dir...] [DEPS target...])
 # One static library from every .cpp in the module's folder (and the extra
 # folders named), so adding a source file needs no build edit.
@@ -12,6 +39,7 @@ function(orvinda_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    orvinda_pch(${name} libraries ${ORVINDA_PCH_HEADERS})
   else()
     # Nothing written yet: an interface library keeps the dependency graph whole.
     add_library(${name} INTERFACE)
@@ -26,12 +54,18 @@ endfunction()
 function(orvinda_test_dir name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  # The test support's own sources live beside the tests but are built once,
+  # into its library (tests/CMakeLists.txt).
+  if(ORVINDA_TEST_SUPPORT_SOURCES)
+    list(REMOVE_ITEM sources ${ORVINDA_TEST_SUPPORT_SOURCES})
+  endif()
   if(NOT sources)
     return()
   endif()
   # Every test program builds each test a fresh engine (tests/fresh_engine.cpp).
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/fresh_engine.cpp)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_fresh_engine GTest::gtest GTest::gtest_main GTest::gmock)
+  orvinda_pch(${name} tests ${ORVINDA_PCH_HEADERS} <gtest/gtest.h>)
   # gtest_discover_tests hands PROPERTIES through several list expansions,
   # so a list value such as ENVIRONMENT arrives cut to its first item. The
   # environment is set instead by a script CTest reads after the discovered

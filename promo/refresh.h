@@ -7,6 +7,8 @@
 #include "promo/promo_env.h"
 #include "promo/remote_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>

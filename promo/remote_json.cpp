@@ -2,6 +2,8 @@
 
 #include "platform/store/json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // Reading the maker's remote files: the field lookups several files share.
 // Remote data is never trusted to have the right types: a field of the wrong
 // kind counts as absent.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -2,6 +2,8 @@
 
 #include "platform/net/url.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace orv {

@@ -1,6 +1,6 @@
 #pragma once
 // What a push message asks for, read from its custom data.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

@@ -3,6 +3,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/base/trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace orv {
 namespace {
 

@@ -4,7 +4,7 @@
 // trace records what was missing.
 #include "platform/base/files.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

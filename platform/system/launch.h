@@ -4,7 +4,7 @@
 // raw arguments kept as the launch arguments. Also the hook through which a
 // push message reaches the push module (from the automation driver's
 // `notify` or the launch arguments).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <functional>

@@ -21,6 +21,7 @@ namespace {
 
 using testing::AppTest;
 using testing::LoopbackServer;
+namespace http = testing::http;
 
 const std::string kFacebookToken = "EAAGfbtoken0123456789secretXYZ";
 const std::string kPushToken = "pushtoken-a1b2c3d4e5f6-secret";
@@ -64,19 +65,19 @@ class SecretsTest : public AppTest {};
 TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
     LoopbackServer graph;
     std::string seenAuthorization;
-    graph.routes().Get("/me", [&](const httplib::Request& req, httplib::Response& res) {
+    graph.routes().Get("/me", [&](const http::Request& req, http::Response& res) {
         seenAuthorization = req.get_header_value("Authorization");
         res.set_content(R"({"id": "1"})", "application/json");
     });
     // An error that repeats what it was sent, as some servers do.
-    graph.routes().Post("/me/feed", [](const httplib::Request& req, httplib::Response& res) {
+    graph.routes().Post("/me/feed", [](const http::Request& req, http::Response& res) {
         res.status = 400;
         res.set_content("bad request, header was " + req.get_header_value("Authorization"), "text/plain");
     });
     // The push service: registration carries the token and the device id;
     // its refusal repeats them.
     std::string registration;
-    graph.routes().Post("/json/1.3/registerDevice", [&](const httplib::Request& req, httplib::Response& res) {
+    graph.routes().Post("/json/1.3/registerDevice", [&](const http::Request& req, http::Response& res) {
         registration = req.body;
         res.status = 500;
         res.set_content("cannot register " + req.body, "text/plain");

@@ -2,6 +2,8 @@
 // and the folders its table lists before it (folders sharing a row not each
 // other), so calls go one way only. The same for the folders inside
 // platform/, whose backend folders (sdl/, desktop/) make no cycle either.
+#include "tests/platform/pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using orv::testing::allMatches;
+using orv::testing::firstMatch;
 
 // Folder -> its row in the README's table under `heading` (which ends at the
 // next heading of any level).
@@ -27,13 +30,12 @@ std::map<std::string, int> tableRows(const std::string& heading) {
     std::string line;
     bool inSection = false;
     int row = 0;
-    const std::regex folder("`([a-z_]+)/`");
     while (std::getline(in, line)) {
         if (line.rfind('#', 0) == 0) inSection = line == heading;
         if (!inSection || line.rfind("| `", 0) != 0) continue;
         const std::string first = line.substr(0, line.find('|', 1));
-        for (std::sregex_iterator it(first.begin(), first.end(), folder), end; it != end; ++it)
-            rows[(*it)[1]] = row;
+        for (const auto& m : allMatches(first, "`([a-z_]+)/`"))
+            rows[m[1]] = row;
         ++row;
     }
     return rows;
@@ -42,7 +44,7 @@ std::map<std::string, int> tableRows(const std::string& heading) {
 TEST(SourceLayout, NoFolderIncludesOneListedAfterIt) {
     const auto rows = tableRows("## Layout of the source");
     ASSERT_GE(rows.size(), 10u) << "the README's table of folders was not found";
-    const std::regex include(R"(^\s*#\s*include\s+"([a-z_]+)/)");
+    const std::string include = R"(^\s*#\s*include\s+"([a-z_]+)/)";
     int files = 0;
     for (const auto& [folder, row] : rows) {
         const fs::path dir = fs::path(ORVINDA_SOURCE_DIR) / folder;
@@ -54,9 +56,9 @@ TEST(SourceLayout, NoFolderIncludesOneListedAfterIt) {
             std::ifstream in(entry.path());
             std::string line;
             for (int n = 1; std::getline(in, line); ++n) {
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                const auto other = rows.find(m[1]);
+                const auto m = firstMatch(line, include);
+                if (!m) continue;
+                const auto other = rows.find((*m)[1]);
                 if (other == rows.end() || other->first == folder) continue;
                 EXPECT_LT(other->second, row)
                     << fs::relative(entry.path(), ORVINDA_SOURCE_DIR).string() << ":" << n
@@ -71,7 +73,7 @@ TEST(SourceLayout, NoFolderIncludesOneListedAfterIt) {
 // the including file's folder (both relative to platform/: "stage/sdl").
 std::map<std::string, std::set<std::string>> platformIncludes() {
     const fs::path root = fs::path(ORVINDA_SOURCE_DIR) / "platform";
-    const std::regex include(R"(^\s*#\s*include\s+"platform/([a-z_/]+)/[^/"]+")");
+    const std::string include = R"(^\s*#\s*include\s+"platform/([a-z_/]+)/[^/"]+")";
     std::map<std::string, std::set<std::string>> graph;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const auto ext = entry.path().extension();
@@ -81,8 +83,8 @@ std::map<std::string, std::set<std::string>> platformIncludes() {
         std::ifstream in(entry.path());
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (std::regex_search(line, m, include) && m[1] != from) to.insert(m[1]);
+            const auto m = firstMatch(line, include);
+            if (m && (*m)[1] != from) to.insert((*m)[1]);
         }
     }
     return graph;
@@ -145,24 +147,24 @@ TEST(SourceLayout, OnlyTheTopLevelTestsLinkStartUp) {
     std::stringstream text;
     text << in.rdbuf();
     const std::string cmake = text.str();
-    const std::regex startUp(R"(\borvinda_(startup|app|testsupport_startup)\b)");
+    const std::string startUp = R"(\borvinda_(startup|app|testsupport_startup)\b)";
     const std::set<std::string> topLevel = {"startup", "app", "play"};
     // orvinda_test_dir(test_<name> <dir> DEPS ...) and target_link_libraries(test_<name> ...).
-    const std::regex testDir(R"(orvinda_test_dir\(\s*test_(\S+)\s+(\S+)([^)]*)\))");
-    const std::regex links(R"(target_link_libraries\(\s*test_(\S+)([^)]*)\))");
+    const std::string testDir = R"(orvinda_test_dir\(\s*test_(\S+)\s+(\S+)([^)]*)\))";
+    const std::string links = R"(target_link_libraries\(\s*test_(\S+)([^)]*)\))";
     int calls = 0;
-    for (std::sregex_iterator it(cmake.begin(), cmake.end(), testDir), end; it != end; ++it) {
+    for (const auto& m : allMatches(cmake, testDir)) {
         ++calls;
-        const std::string deps = (*it)[3];
-        if (std::regex_search(deps, startUp)) {
-            EXPECT_TRUE(topLevel.count((*it)[2]) && topLevel.count((*it)[1]))
-                << "test_" << (*it)[1] << " of tests/" << (*it)[2] << "/ links start-up";
+        const std::string& deps = m[3];
+        if (firstMatch(deps, startUp)) {
+            EXPECT_TRUE(topLevel.count(m[2]) && topLevel.count(m[1]))
+                << "test_" << m[1] << " of tests/" << m[2] << "/ links start-up";
         }
     }
-    for (std::sregex_iterator it(cmake.begin(), cmake.end(), links), end; it != end; ++it) {
-        const std::string deps = (*it)[2];
-        if (std::regex_search(deps, startUp)) {
-            EXPECT_TRUE(topLevel.count((*it)[1])) << "test_" << (*it)[1] << " links start-up";
+    for (const auto& m : allMatches(cmake, links)) {
+        const std::string& deps = m[2];
+        if (firstMatch(deps, startUp)) {
+            EXPECT_TRUE(topLevel.count(m[1])) << "test_" << m[1] << " links start-up";
         }
     }
     EXPECT_GE(calls, 3) << "no test binaries found in tests/CMakeLists.txt";

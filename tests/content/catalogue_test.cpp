@@ -1,12 +1,13 @@
 // The seven text catalogues shipped in resources/lang: every language has the
 // keys of the English one, keeps the placeholders the game fills in, and the
 // English texts the game fixes read exactly as the player must see them.
+#include "tests/platform/pattern.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -81,11 +82,9 @@ const std::map<std::string, std::string>& texts(const std::string& code) {
 }
 
 std::set<std::string> placeholders(const std::string& text) {
-    static const std::regex token("X[A-Z]+X");
     std::set<std::string> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
-         it != std::sregex_iterator(); ++it)
-        found.insert(it->str());
+    for (const auto& m : orv::testing::allMatches(text, "X[A-Z]+X"))
+        found.insert(m[0]);
     return found;
 }
 

@@ -1,13 +1,13 @@
 // The shipped catalogues: every language has every key of the English one,
 // and keeps the placeholders the English text carries.
 #include "content/lang.h"
+#include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 
 namespace orv {
@@ -20,10 +20,9 @@ nlohmann::json loadCatalogue(const std::string& code) {
 }
 
 std::multiset<std::string> placeholders(const std::string& text) {
-    static const std::regex word("X[A-Z]+X");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
-        out.insert(it->str());
+    for (const auto& m : orv::testing::allMatches(text, "X[A-Z]+X"))
+        out.insert(m[0]);
     return out;
 }
 

@@ -3,8 +3,8 @@
 #include "content/random_letters.h"
 #include "platform/base/utf8.h"
 #include "tests/content/tools_fixture.h"
+#include "tests/platform/pattern.h"
 
-#include <regex>
 #include <set>
 
 namespace orv::testing {
@@ -14,12 +14,11 @@ using Generators = ToolsTest;
 
 // The entries of a word-table text as (key, word, letters).
 std::vector<std::array<std::string, 3>> entriesOf(const std::string& text) {
-    static const std::regex entry(
-        "\n\t([a-z]+) = \\{\n\t\tword = \"([^\"]*)\",\n\t\tletters = \"([^\"]*)\",\n\t\\},\n");
     std::vector<std::array<std::string, 3>> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry);
-         it != std::sregex_iterator(); ++it)
-        out.push_back({(*it)[1].str(), (*it)[2].str(), (*it)[3].str()});
+    for (const auto& m : allMatches(
+             text,
+             "\n\t([a-z]+) = \\{\n\t\tword = \"([^\"]*)\",\n\t\tletters = \"([^\"]*)\",\n\t\\},\n"))
+        out.push_back({m[1], m[2], m[3]});
     return out;
 }
 

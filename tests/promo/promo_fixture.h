@@ -43,7 +43,7 @@ protected:
         useRecordingServices();
         bag.load(docs / "s.cfg");
         server.routes().Get(R"(/(.*))",
-                            [this](const httplib::Request& req, httplib::Response& res) {
+                            [this](const http::Request& req, http::Response& res) {
                                 std::lock_guard lock(mutex);
                                 ++hits[req.path];
                                 auto it = served.find(req.path);

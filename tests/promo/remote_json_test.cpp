@@ -2,6 +2,7 @@
 #include "promo/remote_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace orv::promo {
 namespace {

@@ -1,12 +1,12 @@
 #include "startup/game_config.h"
 #include "storage/rules.h"
+#include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +15,8 @@
 
 namespace orv {
 namespace {
+
+using testing::matchesWhole;
 
 const std::filesystem::path kResources = ORVINDA_TEST_RESOURCES;
 
@@ -132,19 +134,19 @@ TEST(PlatformSettings, LinksAndIdsHaveTheirForms) {
         for (const std::string* link : {&o.appUrl, &o.fbUrl, &o.twitterUrl, &o.moreAppsLink, &o.newsLetterLink,
                                         &o.fbLikeLink, &o.twitterFollowLink, &o.instagramFollowLink, &o.pushUrl,
                                         &o.rateLink})
-            EXPECT_TRUE(std::regex_match(*link, std::regex(R"(https://[a-z0-9.-]+\.example/.+)"))) << *link;
-        EXPECT_TRUE(std::regex_match(o.kelmoraID, std::regex("[a-z][0-9]{2}")));
-        EXPECT_TRUE(std::regex_match(o.analyticsID, std::regex("[A-Z0-9]{20}")));
-        EXPECT_TRUE(std::regex_match(o.fbAppId, std::regex("[0-9]{15}")));
-        EXPECT_TRUE(std::regex_match(o.pushAppId, std::regex("[0-9]{5}-[0-9A-F]{5}")));
+            EXPECT_TRUE(matchesWhole(*link, R"(https://[a-z0-9.-]+\.example/.+)")) << *link;
+        EXPECT_TRUE(matchesWhole(o.kelmoraID, "[a-z][0-9]{2}"));
+        EXPECT_TRUE(matchesWhole(o.analyticsID, "[A-Z0-9]{20}"));
+        EXPECT_TRUE(matchesWhole(o.fbAppId, "[0-9]{15}"));
+        EXPECT_TRUE(matchesWhole(o.pushAppId, "[0-9]{5}-[0-9A-F]{5}"));
         EXPECT_TRUE(o.rateLink.ends_with(o.appId));
         if (android) {
-            EXPECT_TRUE(std::regex_match(o.appId, std::regex(R"([a-z]+(\.[a-z0-9]+)+)"))) << o.appId;
+            EXPECT_TRUE(matchesWhole(o.appId, R"([a-z]+(\.[a-z0-9]+)+)")) << o.appId;
             EXPECT_TRUE(o.moreAppsLink.ends_with("/more-apps-android/orvinda2-android"));
             EXPECT_FALSE(o.completedMoreAppsButtonLink);
             EXPECT_EQ(o.photoByLineFont, "Roboto");
         } else {
-            EXPECT_TRUE(std::regex_match(o.appId, std::regex("[0-9]{9}")));
+            EXPECT_TRUE(matchesWhole(o.appId, "[0-9]{9}"));
             EXPECT_TRUE(o.moreAppsLink.ends_with("/more-apps/orvinda2"));
             ASSERT_TRUE(o.completedMoreAppsButtonLink);
             EXPECT_TRUE(o.completedMoreAppsButtonLink->ends_with("/moreappsdone/orvinda2"));

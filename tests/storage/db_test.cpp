@@ -2,15 +2,17 @@
 #include "platform/store/kvstore.h"
 #include "storage/db.h"
 #include "storage/rules.h"
+#include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 
 namespace orv {
 namespace {
+
+using testing::matchesWhole;
 
 // The store over a memory box, with the rules a fresh install starts from.
 class DbTest : public ::testing::Test {
@@ -72,15 +74,14 @@ TEST_F(DbTest, SecondStartKeepsWhatWasPlayedButATestBuildStartsFresh) {
 }
 
 TEST_F(DbTest, KeyTableHasTheStatedForms) {
-    const std::regex alnum("[A-Za-z0-9]+");
     std::set<std::string> keys, suffixes, values;
     for (const auto& [role, k] : db.dbid()) {
         if (role.rfind("lang_", 0) == 0) {
-            EXPECT_TRUE(std::regex_match(k, std::regex("[0-9]{2}"))) << role;
+            EXPECT_TRUE(matchesWhole(k, "[0-9]{2}")) << role;
             suffixes.insert(k);
             continue;
         }
-        EXPECT_TRUE(std::regex_match(k, alnum)) << role;
+        EXPECT_TRUE(matchesWhole(k, "[A-Za-z0-9]+")) << role;
         if (role.rfind("bonus_", 0) == 0) {
             EXPECT_GE(k.size(), 10u) << role;
             EXPECT_LE(k.size(), 19u) << role;
@@ -95,7 +96,7 @@ TEST_F(DbTest, KeyTableHasTheStatedForms) {
     EXPECT_EQ(keys.size(), db.dbid().size() - 7);
     EXPECT_EQ(db.dbkeys().size(), 13u);
     for (const auto& [k, v] : db.dbkeys()) {
-        EXPECT_TRUE(std::regex_match(v, std::regex("[0-9]{180}")));
+        EXPECT_TRUE(matchesWhole(v, "[0-9]{180}"));
         values.insert(v);
     }
     EXPECT_EQ(values.size(), db.dbkeys().size());

@@ -34,8 +34,8 @@ using namespace orv::testing;
 LoopbackServer& versionServer() {
     static LoopbackServer* server = [] {
         auto* s = new LoopbackServer;
-        s->routes().Get(R"(/v/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(version(std::stoi(req.matches[1].str())), "application/octet-stream");
+        s->routes().Get(R"(/v/(\d+))", [](const http::Request& req, http::Response& res) {
+            res.set_content(version(std::stoi(req.matches[1])), "application/octet-stream");
         });
         s->start();
         return s;

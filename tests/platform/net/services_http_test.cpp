@@ -25,6 +25,7 @@
 namespace fs = std::filesystem;
 using namespace orv;
 using orv::testing::LoopbackServer;
+namespace http = orv::testing::http;
 using orv::testing::pollUntil;
 
 namespace {
@@ -56,7 +57,7 @@ protected:
             res.set_content("too late", "text/plain");
         });
         r.Get("/stall", [s](const auto&, auto& res) {
-            res.set_chunked_content_provider("text/plain", [s](size_t offset, httplib::DataSink& sink) {
+            res.set_chunked_content_provider("text/plain", [s](size_t offset, http::DataSink& sink) {
                 // One byte, then nothing: the transfer's speed falls to zero
                 // at once, so only the stall limit can end it (the handler
                 // holds on far longer than the test waits).
@@ -67,7 +68,7 @@ protected:
         });
         r.Get("/big", [](const auto&, auto& res) { res.set_content(std::string(kLimit + 1, 'x'), "text/plain"); });
         r.Get("/bigchunked", [](const auto&, auto& res) {
-            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, http::DataSink& sink) {
                 if (offset > 2 * kLimit) {
                     sink.done();
                     return true;
@@ -76,7 +77,7 @@ protected:
             });
         });
         r.Get("/cut", [](const auto&, auto& res) {
-            res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+            res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, http::DataSink& sink) {
                 if (offset == 0) return sink.write(std::string(500, 'c').data(), 500);
                 return false; // hangs up half way
             });
@@ -93,7 +94,7 @@ protected:
         r.Get("/escapefar", [](const auto&, auto& res) { res.set_redirect("http://localhost.invalid/x"); });
         // A byte every 300 ms: never a stall, never an end.
         r.Get("/drip", [](const auto&, auto& res) {
-            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, http::DataSink& sink) {
                 if (offset > 60) {
                     sink.done();
                     return true;
@@ -102,13 +103,13 @@ protected:
                 return sink.write("d", 1);
             });
         });
-        r.Post("/echo", [](const httplib::Request& req, auto& res) {
+        r.Post("/echo", [](const http::Request& req, auto& res) {
             nlohmann::json j = {{"body", req.body},
                                 {"type", req.get_header_value("Content-Type")},
                                 {"custom", req.get_header_value("X-Custom")}};
             res.set_content(j.dump(), "application/json");
         });
-        r.Post("/form", [](const httplib::Request& req, auto& res) {
+        r.Post("/form", [](const http::Request& req, auto& res) {
             // Not JSON: the picture's bytes are not text.
             res.set_content(req.get_file_value("message").content + "|" + req.get_file_value("source").filename +
                                 "|" + req.get_file_value("source").content_type + "|" +
@@ -331,10 +332,9 @@ TEST_F(Http, CertificatesAreVerified) {
     const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
                             key + " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    httplib::SSLServer tls(cert.c_str(), key.c_str());
-    ASSERT_TRUE(tls.is_valid());
-    tls.Get("/text", [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
-    LoopbackServer server(&tls);
+    LoopbackServer server(cert, key);
+    ASSERT_TRUE(server.is_valid());
+    server.routes().Get("/text", [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
     server.start();
     HttpResult r = get(server.url("/text", "https"));
     EXPECT_TRUE(r.isError);

@@ -145,7 +145,7 @@ TEST(LoopbackOnly, NoNameIsEverLookedUp) {
     server.routes().set_keep_alive_max_count(1);
     server.routes().Get("/text",
                         [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
-    server.routes().Post("/echo", [](const httplib::Request& req, auto& res) {
+    server.routes().Post("/echo", [](const http::Request& req, auto& res) {
         res.set_content(req.method + " " + req.body, "text/plain");
     });
     server.start();

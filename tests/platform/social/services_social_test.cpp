@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 using namespace orv;
 using orv::testing::LoopbackServer;
+namespace http = orv::testing::http;
 using orv::testing::pollUntil;
 
 namespace {
@@ -32,19 +33,19 @@ class FacebookGraph : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& r = server_.routes();
-        auto authorised = [](const httplib::Request& req) {
+        auto authorised = [](const http::Request& req) {
             return req.get_header_value("Authorization") == std::string("Bearer ") + kToken;
         };
-        r.Get("/me", [=](const httplib::Request& req, httplib::Response& res) {
+        r.Get("/me", [=](const http::Request& req, http::Response& res) {
             res.status = authorised(req) ? 200 : 401;
             res.set_content(authorised(req) ? R"({"id":"42"})" : R"({"error":{}})", "application/json");
         });
-        r.Post("/me/feed", [=, this](const httplib::Request& req, httplib::Response& res) {
+        r.Post("/me/feed", [=, this](const http::Request& req, http::Response& res) {
             feedMessage_ = req.get_param_value("message");
             res.status = authorised(req) ? 200 : 401;
             res.set_content(R"({"id":"42_1"})", "application/json");
         });
-        r.Post("/me/photos", [=, this](const httplib::Request& req, httplib::Response& res) {
+        r.Post("/me/photos", [=, this](const http::Request& req, http::Response& res) {
             photoMessage_ = req.get_file_value("message").content;
             photoBytes_ = req.get_file_value("source").content;
             res.status = authorised(req) ? 200 : 401;

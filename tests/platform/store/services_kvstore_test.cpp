@@ -3,6 +3,7 @@
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/store/kvstore.h"
+#include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 namespace fs = std::filesystem;
 using namespace orv;
@@ -38,9 +38,10 @@ struct TempDir {
 
 std::vector<fs::path> asideFiles(const fs::path& dir) {
     std::vector<fs::path> out;
-    static const std::regex pattern(R"(orvinda\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
     for (const auto& e : fs::directory_iterator(dir))
-        if (std::regex_match(e.path().filename().string(), pattern)) out.push_back(e.path());
+        if (orv::testing::matchesWhole(e.path().filename().string(),
+                                       R"(orvinda\.db\.corrupt-\d{8}-\d{6}(-\d+)?)"))
+            out.push_back(e.path());
     return out;
 }
 

@@ -16,7 +16,7 @@ protected:
         GameTest::TearDown();
         server.reset();
     }
-    void serveWith(std::function<void(const httplib::Request&, httplib::Response&)> handler) {
+    void serveWith(std::function<void(const http::Request&, http::Response&)> handler) {
         if (server) server->release();
         server = std::make_unique<LoopbackServer>();
         server->routes().set_keep_alive_max_count(1);
@@ -100,17 +100,17 @@ TEST_F(AppPromoTest, WithoutAContentServerTheGameStartsAsBeforeAndFetchesNothing
 TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas) {
     struct Case {
         const char* name;
-        std::function<void(const httplib::Request&, httplib::Response&)> handler;
+        std::function<void(const http::Request&, http::Response&)> handler;
     };
     const std::vector<Case> cases = {
         {"garbage",
-         [](const httplib::Request&, httplib::Response& res) {
+         [](const http::Request&, http::Response& res) {
              res.set_content("\x01\xff{{{ not json", "text/plain");
          }},
         {"cut off",
-         [](const httplib::Request&, httplib::Response& res) {
+         [](const http::Request&, http::Response& res) {
              res.set_content_provider(
-                 100000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                 100000, "application/json", [](size_t offset, size_t, http::DataSink& sink) {
                      if (offset > 0) return false; // the connection drops after the first part
                      const std::string part =
                          R"({"date": "1", "order": ["a1"], "apps": {"a1": {"name_en": "A")";
@@ -118,7 +118,7 @@ TEST_F(AppPromoTest, AServerThatStallsCutsOffOrSendsGarbageLeavesTheMenuAsItWas)
                      return true;
                  });
          }},
-        {"stall", [this](const httplib::Request&, httplib::Response& res) {
+        {"stall", [this](const http::Request&, http::Response& res) {
              server->hang(std::chrono::milliseconds(5000));
              res.set_content("{}", "application/json");
          }}};
@@ -148,7 +148,7 @@ TEST_F(AppPromoTest, DeeplyNestedFilesAndCachesAreRefusedAsMalformed) {
         SCOPED_TRACE(body->substr(0, 12));
         std::filesystem::remove_all(root / "docs");
         std::filesystem::create_directories(root / "docs");
-        serveWith([body](const httplib::Request&, httplib::Response& res) {
+        serveWith([body](const http::Request&, http::Response& res) {
             res.set_content(*body, "text/plain");
         });
         run(1'800'000'000);
@@ -161,7 +161,7 @@ TEST_F(AppPromoTest, DeeplyNestedFilesAndCachesAreRefusedAsMalformed) {
             std::ofstream out(root / "docs" / name, std::ios::binary);
             out << *body;
         }
-        serveWith([](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        serveWith([](const http::Request&, http::Response& res) { res.status = 500; });
         run(1'800'000'100);
         auto button = moreButton();
         ASSERT_TRUE(button);

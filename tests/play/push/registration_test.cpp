@@ -21,7 +21,7 @@ protected:
     void serve(int status) {
         server = std::make_unique<LoopbackServer>();
         server->routes().Post(
-            ".*", [this, status](const httplib::Request& req, httplib::Response& res) {
+            ".*", [this, status](const http::Request& req, http::Response& res) {
                 std::lock_guard lock(mutex);
                 seen.push_back({req.path, req.body, req.get_header_value("Content-Type"),
                                 req.get_header_value("Accept-Language")});
