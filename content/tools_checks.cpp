@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -256,22 +257,16 @@ ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordCon
     return {r.text(), problems};
 }
 
-ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
-                              const WordContent& content) {
-    ReportText r;
-    int problems = 0;
-    r.open("Picture copies: ");
-    // Every picture file by its bytes; a file whose bytes another puzzle's
-    // file has too is a copy.
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> byBytes;
-    for (const auto& category : rules.categories)
-        for (const auto& key : keysOf(content, category))
-            for (int n = 1; n <= 4; ++n) {
-                const std::string file = photoFile(category, key, n);
-                if (auto bytes = readFile(pathFor(file), kPictureFileCap); bytes && !bytes->empty())
-                    byBytes[*bytes].push_back({key, key + "_" + std::to_string(n)});
-            }
-    for (const auto& [bytes, pictures] : byBytes) {
+namespace {
+// Where one picture shows: (puzzle key, picture name) for each sighting.
+using Sightings = std::vector<std::pair<std::string, std::string>>;
+
+// One line (`line(what, names)`) for each picture that shows in more than
+// one puzzle; gives how many puzzles too many show them.
+int reportShared(ReportText& r, const std::map<std::string, Sightings>& seen,
+                 const std::function<std::string(const std::string&, const std::string&)>& line) {
+    int extra = 0;
+    for (const auto& [what, pictures] : seen) {
         std::set<std::string> puzzles;
         for (const auto& p : pictures)
             puzzles.insert(p.first);
@@ -279,9 +274,31 @@ ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
         std::string names;
         for (const auto& p : pictures)
             names += (names.empty() ? "" : ", ") + p.second;
-        r.line("SAME PICTURE: " + names);
-        problems += static_cast<int>(puzzles.size()) - 1;
+        r.line(line(what, names));
+        extra += static_cast<int>(puzzles.size()) - 1;
     }
+    return extra;
+}
+} // namespace
+
+ToolReport checkPictureCopies(ToolConsole& console, const Rules& rules,
+                              const WordContent& content) {
+    ReportText r;
+    int problems = 0;
+    r.open("Picture copies: ");
+    // Every picture file by its bytes; a file whose bytes another puzzle's
+    // file has too is a copy.
+    std::map<std::string, Sightings> byBytes;
+    for (const auto& category : rules.categories)
+        for (const auto& key : keysOf(content, category))
+            for (int n = 1; n <= 4; ++n) {
+                const std::string file = photoFile(category, key, n);
+                if (auto bytes = readFile(pathFor(file), kPictureFileCap); bytes && !bytes->empty())
+                    byBytes[*bytes].push_back({key, key + "_" + std::to_string(n)});
+            }
+    problems += reportShared(r, byBytes, [](const std::string&, const std::string& names) {
+        return "SAME PICTURE: " + names;
+    });
     r.line("Copied pictures: " + std::to_string(problems));
     r.close();
     tools::publish(console, r.text());
@@ -320,7 +337,7 @@ ToolReport checkPictureReuse(ToolConsole& console, const Rules& rules, const Wor
         ++problems;
     } else {
         // Each picture's emoji set, with the puzzles and pictures that show it.
-        std::map<std::string, std::vector<std::pair<std::string, std::string>>> byEmoji;
+        std::map<std::string, Sightings> byEmoji;
         for (const auto& category : rules.categories) {
             auto keys = recipes.find(category);
             if (keys == recipes.end() || !keys->is_object()) continue;
@@ -332,17 +349,9 @@ ToolReport checkPictureReuse(ToolConsole& console, const Rules& rules, const Wor
                         byEmoji[id].push_back({key, key + "_" + std::to_string(n + 1)});
             }
         }
-        for (const auto& [id, pictures] : byEmoji) {
-            std::set<std::string> puzzles;
-            for (const auto& p : pictures)
-                puzzles.insert(p.first);
-            if (puzzles.size() < 2) continue;
-            std::string names;
-            for (const auto& p : pictures)
-                names += (names.empty() ? "" : ", ") + p.second;
-            r.line("SAME EMOJI: " + id + " (" + names + ")");
-            problems += static_cast<int>(puzzles.size()) - 1;
-        }
+        problems += reportShared(r, byEmoji, [](const std::string& id, const std::string& names) {
+            return "SAME EMOJI: " + id + " (" + names + ")";
+        });
     }
     r.line("Reused pictures: " + std::to_string(problems));
     r.close();

@@ -131,8 +131,8 @@ void Tutorial::showSlide(int n) {
     const TutorialSlide& row = tutorialSlides()[static_cast<size_t>(n - 1)];
     slide = newGroup(this);
     slide->name = "slide";
-    for (const auto& spec : row.arrows) {
-        const TutorialArrow a = placed(spec);
+    for (const auto& wanted : row.arrows) {
+        const TutorialArrow a = placed(wanted);
         if (auto arrow =
                 newImage(slide.get(), "images/tutorial_arrow.png", kArrowSize, kArrowSize)) {
             arrow->name = "arrow";
