@@ -7,12 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -514,17 +511,9 @@ TEST_F(BinaryTest, ADeadQuietContentServerLeavesTheCachedMoreAppsInPlaceSoon) {
     }
     ASSERT_TRUE(fs::exists(dir / "data" / "m.cfg") && fs::exists(dir / "data" / "mc.cfg"));
 
-    // Listening, and never reading or answering.
-    const int quiet = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(quiet, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::bind(quiet, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(quiet, 16), 0);
-    ASSERT_EQ(::getsockname(quiet, reinterpret_cast<sockaddr*>(&a), &len), 0);
-    const std::string base = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+    const orv::testing::SilentListener quiet;
+    ASSERT_TRUE(quiet.listening());
+    const std::string base = quiet.url("/");
 
     const fs::path trace = dir / "trace.jsonl";
     const auto started = std::chrono::steady_clock::now();
@@ -532,7 +521,6 @@ TEST_F(BinaryTest, ADeadQuietContentServerLeavesTheCachedMoreAppsInPlaceSoon) {
                                 "' --content-base '" + base + "' --script -",
                             "wait 8000\ndump\nquit\n");
     const auto took = std::chrono::steady_clock::now() - started;
-    ::close(quiet);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_LT(took, std::chrono::seconds(15)) << "never the 20 s of a stalled transfer";
 

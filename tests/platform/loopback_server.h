@@ -107,6 +107,25 @@ private:
     int port_ = 0;
 };
 
+// A socket on 127.0.0.1 that takes connections into its queue and never
+// accepts, reads or answers them: a server that says nothing.
+class SilentListener {
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    // False when no socket could be bound.
+    [[nodiscard]] bool listening() const { return port_ != 0; }
+    [[nodiscard]] std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // Calls `step` every few milliseconds until `done` is true or `limit` passes.
 inline bool pollUntil(const std::function<void()>& step, const std::function<bool()>& done,
                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {

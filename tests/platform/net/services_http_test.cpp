@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -379,15 +376,8 @@ TEST_F(Http, ATransferThatTricklesEndsAtItsDeadline) {
 // wants an answer soon, at its deadline; one that answers in time is a
 // normal transfer, however long it then takes.
 TEST_F(Http, ARequestThatWantsAnAnswerSoonFailsOnAServerThatSaysNothing) {
-    const int quiet = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(quiet, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(::bind(quiet, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ASSERT_EQ(::listen(quiet, 8), 0); // never accepted, never read
-    ASSERT_EQ(::getsockname(quiet, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    const orv::testing::SilentListener quiet;
+    ASSERT_TRUE(quiet.listening());
     const auto soon = [](const std::string& url) {
         HttpRequest r = getOf(url);
         r.answerWithinMs = 400;
@@ -395,8 +385,7 @@ TEST_F(Http, ARequestThatWantsAnAnswerSoonFailsOnAServerThatSaysNothing) {
     };
     const auto started = std::chrono::steady_clock::now();
     const HttpResult dead = wait([&](HttpCallback cb) {
-        http_->request(soon("http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/ma.txt"),
-                       std::move(cb));
+        http_->request(soon(quiet.url("/ma.txt")), std::move(cb));
     });
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_TRUE(dead.isError);
@@ -408,7 +397,6 @@ TEST_F(Http, ARequestThatWantsAnAnswerSoonFailsOnAServerThatSaysNothing) {
     EXPECT_FALSE(answered.isError) << answered.errorMessage;
     EXPECT_EQ(answered.response, "hello");
     EXPECT_EQ(http_->pending(), 0u);
-    ::close(quiet);
 }
 
 TEST_F(Http, HeadlessTransfersStayOnLoopbackThroughRedirects) {
