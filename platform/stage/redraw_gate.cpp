@@ -156,12 +156,6 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
 
 } // namespace
 
-std::uint64_t sceneSignature(const DisplayObject& root) {
-    Hasher h;
-    addObject(h, root);
-    return h.value();
-}
-
 std::uint64_t contentSignature(const Group& group) {
     Hasher h;
     for (const auto& c : group.children())

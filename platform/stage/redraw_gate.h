@@ -12,11 +12,9 @@
 
 namespace orv {
 
-// A signature of everything under `root` that drawing depends on. Hidden and
-// fully transparent subtrees count only as such.
-[[nodiscard]] std::uint64_t sceneSignature(const DisplayObject& root);
-
-// The same for what a group holds, leaving out where the group itself sits.
+// A signature of everything a group holds that drawing depends on, leaving
+// out where the group itself sits. Hidden and fully transparent subtrees
+// count only as such.
 [[nodiscard]] std::uint64_t contentSignature(const Group& group);
 
 // What a frame has to draw again.
