@@ -88,7 +88,8 @@ int removeStaleRunDirectories() {
     for (fs::directory_iterator it(temporaryBase(), ec), end; !ec && it != end; it.increment(ec)) {
         if (!isRunDirectoryName(it->path().filename().string())) continue;
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid())
             continue;
         // A run locks its directory a moment after making it: leave the newest alone.
         std::error_code e2;
@@ -150,7 +151,8 @@ std::string prepareDataDirectory(const fs::path& dir) {
     // Private to this user: the game's data is nobody else's business.
     ec.clear(); // a missing folder is what the looks above report
     if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
-    if (!ec && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ec = {errno, std::generic_category()};
+    if (!ec && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        ec = {errno, std::generic_category()};
     if (ec || !fs::is_directory(dir))
         return "cannot create the data directory " + quoteInput(dir.string()) + ": " +
                (ec ? ec.message() : std::string("it did not appear"));

@@ -2,17 +2,17 @@
 
 #include "app/app_dirs.h"
 #include "app/command_line.h"
-#include "app/script_driver.h"
 #include "app/content_tool_command.h"
 #include "app/desktop_services.h"
+#include "app/script_driver.h"
 #include "content/content_tools.h"
 #include "platform/audio/audio.h"
-#include "platform/window/backend.h"
-#include "platform/engine/engine.h"
-#include "platform/system/launch.h"
 #include "platform/base/quote.h"
-#include "platform/services/services.h"
 #include "platform/base/trace.h"
+#include "platform/engine/engine.h"
+#include "platform/services/services.h"
+#include "platform/system/launch.h"
+#include "platform/window/backend.h"
 #include "startup/startup.h"
 
 #include <algorithm>
@@ -67,7 +67,8 @@ public:
 private:
     void traceLine(const nlohmann::json& line) override {
         if (failed_) return;
-        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+        out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
+             << std::flush;
         if (!out_) {
             failed_ = true;
             std::cerr << "orvinda: cannot write the trace file " << quoteInput(path_) << std::endl;
@@ -195,7 +196,8 @@ int runApp(const std::vector<std::string>& args) {
     TraceLinesNotKept notKept;
     TraceFile traceFile(engine.trace);
     if (o.tracePath && !traceFile.open(*o.tracePath)) {
-        std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath) << std::endl;
+        std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath)
+                  << std::endl;
         return 1;
     }
 

@@ -93,8 +93,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (auto v = value()) {
                 DeviceProfile probe;
                 if (!deviceProfileByName(*v, probe))
-                    cl.error =
-                        "unknown device: " + quoteInput(*v) + " (known: " + joined(deviceProfileNames()) + ")";
+                    cl.error = "unknown device: " + quoteInput(*v) +
+                               " (known: " + joined(deviceProfileNames()) + ")";
                 else
                     o.device = *v;
             }
@@ -129,7 +129,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--push-base") {
             if (auto v = value()) {
                 if (!isHttpUrl(*v))
-                    cl.error = "option --push-base takes an http or https address, not " + quoteInput(*v);
+                    cl.error =
+                        "option --push-base takes an http or https address, not " + quoteInput(*v);
                 else
                     o.pushBase = *v;
             }
@@ -138,7 +139,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             // read must not start a game that silently ignores it.
             if (auto v = value()) {
                 if (!pushMessageJson(*v))
-                    cl.error = "option --notification takes a JSON object (as notify does), not " + quoteInput(*v);
+                    cl.error = "option --notification takes a JSON object (as notify does), not " +
+                               quoteInput(*v);
                 else
                     o.notification = *v;
             }

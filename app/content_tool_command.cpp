@@ -126,7 +126,8 @@ const std::map<std::string, Tool>& toolTable() {
          {"checkContent [CODE]",
           [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
               if (a.size() > 1) return 2;
-              return checked(checkContent(console, gameRules(), gameContent(), a.empty() ? "en" : a[0]));
+              return checked(
+                  checkContent(console, gameRules(), gameContent(), a.empty() ? "en" : a[0]));
           }}},
         {"checkImages",
          {"checkImages",

@@ -86,7 +86,8 @@ void ScriptDriver::advance(double ms) {
         // than its own length of real time, so loopback answers land within
         // a few frames instead of after the whole wait.
         const auto& services = engine_.services.services;
-        if (HttpService* http = services ? services->http.get() : nullptr; http && http->pending() > 0)
+        if (HttpService* http = services ? services->http.get() : nullptr;
+            http && http->pending() > 0)
             http->waitForActivity(static_cast<int>(kFrameMs));
         engine_.advanceFrame(std::min(kFrameMs, target - engine_.clock.now()));
     }
@@ -180,8 +181,8 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
             if (!n || *n < 1 || *n > kMaxAlertButton || *n != std::floor(*n))
                 return bad("alert N | alert cancel");
             if (!pressAlertButton(static_cast<int>(*n)))
-                err_ << "orvinda: alert " << quoteInput(words[1]) << ": no such button on an open alert"
-                     << std::endl;
+                err_ << "orvinda: alert " << quoteInput(words[1])
+                     << ": no such button on an open alert" << std::endl;
         }
     } else if (cmd == "notify") {
         const auto message = pushMessageJson(rest);
@@ -194,7 +195,8 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
             return fail(1, "cannot write the shot " + quoteInput(words[1]));
     } else if (cmd == "dump") {
         if (words.size() > 2) return bad("dump [FILE]");
-        const std::string text = dumpScene(stage()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text =
+            dumpScene(stage()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (words.size() == 1) {
             out_ << text << '\n';
         } else if (!writeFileAtomic(words[1], text + "\n")) {

@@ -92,7 +92,8 @@ Scene buildScene(const std::string& tile) {
         scene.images.push_back(img);
     }
     for (int i = 0; i < kTexts; ++i) {
-        auto t = newText(levels[i % 3], "Word " + std::to_string(i), 60.0f + static_cast<float>(i % 4) * 70.0f,
+        auto t = newText(levels[i % 3], "Word " + std::to_string(i),
+                         60.0f + static_cast<float>(i % 4) * 70.0f,
                          40.0f + static_cast<float>(i / 4) * 50.0f, "Curse Casual JVE", 16);
         t->setFillColor({0.1f, 0.1f, 0.1f, 1});
         scene.texts.push_back(t);

@@ -107,7 +107,8 @@ void clickStage(const std::string& window, float x, float y) {
     if (std::sscanf(geom.c_str(), " Geometry: %dx%d", &w, &h) != 2) return;
     const std::string cmd = "xdotool mousemove --window " + window + " " +
                             std::to_string(static_cast<int>(x * static_cast<float>(w) / 320)) +
-                            " " + std::to_string(static_cast<int>(y * static_cast<float>(h) / 568)) +
+                            " " +
+                            std::to_string(static_cast<int>(y * static_cast<float>(h) / 568)) +
                             " click 1 >/dev/null 2>&1";
     (void)std::system(cmd.c_str());
 }

@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
             if (i % 20 == 19) {
                 game.sync();
                 if (std::getenv("ORVINDA_BENCH_VERBOSE"))
-                    std::printf("word %zu: %.1f MB\n", i + 1, static_cast<double>(game.statusKb("VmRSS")) / 1024.0);
+                    std::printf("word %zu: %.1f MB\n", i + 1,
+                                static_cast<double>(game.statusKb("VmRSS")) / 1024.0);
             } // keep the pipe from filling up
         }
         reached = levelShown(game.sync());
@@ -174,12 +175,13 @@ int main(int argc, char** argv) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::error_code ec;
     fs::remove_all(dir, ec);
-    const double ratio = firstKb > 0 ? static_cast<double>(peakKb) / static_cast<double>(firstKb) : 0;
+    const double ratio =
+        firstKb > 0 ? static_cast<double>(peakKb) / static_cast<double>(firstKb) : 0;
     std::printf("memory over %zu words with a shot per screen (%.0f s): first question %.1f MB, at "
                 "the end %.1f MB, "
                 "peak %.1f MB\n",
-                count, s, static_cast<double>(firstKb) / 1024.0, static_cast<double>(lastKb) / 1024.0,
-                static_cast<double>(peakKb) / 1024.0);
+                count, s, static_cast<double>(firstKb) / 1024.0,
+                static_cast<double>(lastKb) / 1024.0, static_cast<double>(peakKb) / 1024.0);
     std::printf("level shown after the last word: %s\n",
                 reached.empty() ? "none" : reached.c_str());
     std::printf("peak / first question: %.2f (goal <= 1.5)\n", ratio);

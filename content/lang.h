@@ -62,9 +62,9 @@ protected:
 // `lang`'s language (saved in `settings`), send the events, tell `listener` (when there is one),
 // then the caller's own `func` and the button's new flag.
 struct LanguageChangeSteps {
-    std::function<void()> closeMenu;  // step 1, when a menu is open
-    std::function<void()> func;       // the button's option
-    std::function<void()> showFlag;   // redraws the button's flag
+    std::function<void()> closeMenu; // step 1, when a menu is open
+    std::function<void()> func;      // the button's option
+    std::function<void()> showFlag;  // redraws the button's flag
 };
 void changeLanguage(Lang& lang, const std::string& code, PropertyBag& settings,
                     LanguageListener* listener, const LanguageChangeSteps& steps = {});

@@ -243,7 +243,8 @@ ToolReport checkCaptions(ToolConsole& console, const Rules& rules, const WordCon
             for (size_t n = 0; n < credits->second.size(); ++n)
                 for (const auto& code : languageList) {
                     const WordRecord* rec = content.record(code, key);
-                    if (!rec || !holdsWord(captionOf(credits->second[n], lang, code), rec->word)) continue;
+                    if (!rec || !holdsWord(captionOf(credits->second[n], lang, code), rec->word))
+                        continue;
                     r.line("ANSWER IN CAPTION: " + key + "_" + std::to_string(n + 1) + " (" + code +
                            ": " + rec->word + ")");
                     ++problems;

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)orv::fuzz::engine();
     static const orv::fuzz::Scratch scratch;
     if (size < 1) return 0;
-    const char* const files[] = {"content/master.json", "content/credits.json", "content/names/en.json",
-                                 "lang/en.json"};
+    const char* const files[] = {"content/master.json", "content/credits.json",
+                                 "content/names/en.json", "lang/en.json"};
     const std::string input = orv::fuzz::text(data + 1, size - 1);
     scratch.write("content/master.json", R"({"arcade": ["sun", "dog"]})");
     scratch.write("content/credits.json", R"({"sun": [{"name": "a", "site": "b"}]})");

@@ -31,7 +31,8 @@ struct World {
     orv::Lang lang; // no catalogue: English, texts shown as their keys
     World() {
         std::filesystem::create_directories(scratch.path() / "docs");
-        orv::setDirectories({scratch.path() / "res", scratch.path() / "docs", scratch.path() / "tmp"});
+        orv::setDirectories(
+            {scratch.path() / "res", scratch.path() / "docs", scratch.path() / "tmp"});
         orv::useRecordingServices();
         orv::trace().setKeepLines(false); // a long run must not hold every line
     }
@@ -40,7 +41,8 @@ struct World {
 // Frames until the transfers it started, and those they started, are done.
 void settle() {
     orv::HttpService& http = *orv::services().http;
-    for (int i = 0; i < 120 && (i < 4 || http.pending() > 0); ++i) orv::advanceFrame(1000.0 / 60);
+    for (int i = 0; i < 120 && (i < 4 || http.pending() > 0); ++i)
+        orv::advanceFrame(1000.0 / 60);
 }
 
 } // namespace
@@ -65,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.contentBase = "https://promo.fuzz/";
     settings.kelmoraID = "q27";
     settings.android = (data[0] & 0x10) != 0;
-    orv::PromoEnv env{*s.http, *s.links, *s.adverts, bag, world.lang,
-                      world.clock, docs, *layer, settings};
+    orv::PromoEnv env{*s.http,     *s.links, *s.adverts, bag,     world.lang,
+                      world.clock, docs,     *layer,     settings};
     switch (data[0] % 4) {
     case 0: {
         orv::PromoPictures pictures(env);
@@ -101,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settle();
     layer.reset();
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(docs, ec)) std::filesystem::remove_all(e.path(), ec);
+    for (const auto& e : std::filesystem::directory_iterator(docs, ec))
+        std::filesystem::remove_all(e.path(), ec);
     return 0;
 }

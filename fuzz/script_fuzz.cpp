@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         words >> cmd >> arg;
         if (cmd == "shot" || (cmd == "dump" && !arg.empty())) continue;
         if (cmd == "wait" && std::strtod(arg.c_str(), nullptr) > 100) continue;
-        if (cmd == "drag") continue; // a frame per step; its numbers go through the same checks as tap
+        if (cmd == "drag")
+            continue; // a frame per step; its numbers go through the same checks as tap
         const auto code = driver.execute(line);
         if (code && err.str().size() > 1000) std::abort(); // messages quote input shortly
         err.str("");

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto chars = orv::utf8Chars(s);
     if (chars.size() != orv::utf8Length(s)) std::abort();
     std::string joined;
-    for (const auto& c : chars) joined += c;
+    for (const auto& c : chars)
+        joined += c;
     if (joined != s) std::abort();
     if (orv::utf8Sub(s, 1, -1) != s) std::abort();
     if (orv::utf8Length(orv::utf8Sub(s, i, j)) > chars.size()) std::abort();

@@ -52,7 +52,8 @@ void HintButton::updateValue() {
     if (currentSlideType(r->features->layers) != SlideType::Quiz || isRemoved()) return;
 
     if (txtG) txtG->removeSelf();
-    const int count = hintType == HintKind::Reveal ? r->features->db.getReveals() : r->features->db.getBombs();
+    const int count =
+        hintType == HintKind::Reveal ? r->features->db.getReveals() : r->features->db.getBombs();
     currentValue = count;
     const HintLabel label = hintLabelFor(r->features->lang, count);
 

@@ -32,7 +32,9 @@ void KeyTile::pop() {
     transition = transitionTo(shared_from_this(), t);
 }
 
-void Keyboard::hideTileAnimation(KeyTile& tile) { tile.alpha = 0; }
+void Keyboard::hideTileAnimation(KeyTile& tile) {
+    tile.alpha = 0;
+}
 
 void pressKeyTile(QuestionGroup& q, KeyTile& tile) {
     if (q.canAddLetters == false || !q.canPressButtons || !tile.onKeyboard()) return;

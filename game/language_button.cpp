@@ -80,7 +80,8 @@ void LanguageButton::openMenu() {
     auto m = std::make_shared<LanguageMenu>();
     m->name = "languageMenu";
     stage().insert(m);
-    std::weak_ptr<LanguageButton> weakSelf = std::static_pointer_cast<LanguageButton>(shared_from_this());
+    std::weak_ptr<LanguageButton> weakSelf =
+        std::static_pointer_cast<LanguageButton>(shared_from_this());
 
     m->plate = createTouchCancelPlate();
     m->plate->setFillColor(Color{0, 0, 0, 1});
@@ -127,18 +128,18 @@ void LanguageButton::openMenu() {
         f->x = fx;
         f->y = fy;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
-        f->setTouchListener([weakSelf, weakFlag, weakHighlight, code,
-                             bag = propertyBag](const TouchEvent& e) {
-            auto pressed = weakFlag.lock();
-            if (!pressed) return true;
-            const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
-            if (auto h = weakHighlight.lock()) h->xScale = h->yScale = pressed->xScale;
-            if (chosen) {
-                playFX(*bag, "buttonpress");
-                if (auto b = weakSelf.lock()) b->choose(code);
-            }
-            return true;
-        });
+        f->setTouchListener(
+            [weakSelf, weakFlag, weakHighlight, code, bag = propertyBag](const TouchEvent& e) {
+                auto pressed = weakFlag.lock();
+                if (!pressed) return true;
+                const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
+                if (auto h = weakHighlight.lock()) h->xScale = h->yScale = pressed->xScale;
+                if (chosen) {
+                    playFX(*bag, "buttonpress");
+                    if (auto b = weakSelf.lock()) b->choose(code);
+                }
+                return true;
+            });
         m->flags.push_back(f);
     }
     animateAlpha(m, 200);

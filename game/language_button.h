@@ -21,7 +21,7 @@ struct LanguageButtonOptions {
     LanguageListener* listener = nullptr; // told of a change before `func`
     int flagsonrow = 4;
     float flagWidth = 50, flagHeight = 50;
-    std::string font; // the code on a flag without its picture
+    std::string font;      // the code on a flag without its picture
     bool disabled = false; // presses do nothing
     bool ipad = false;     // sizes times ipadScale
 };
@@ -36,8 +36,8 @@ struct LanguageMenu : Group {
 
 struct LanguageButton : Group {
     LanguageButtonOptions settings;
-    PropertyBag* propertyBag = nullptr; // the saved language and the sound switch
-    Lang* lang = nullptr;               // the languages and the current one
+    PropertyBag* propertyBag = nullptr;  // the saved language and the sound switch
+    Lang* lang = nullptr;                // the languages and the current one
     std::shared_ptr<DisplayObject> flag; // the current language's flag
     std::weak_ptr<LanguageMenu> menu;    // while open (it lies above every layer)
     float restY = 0;

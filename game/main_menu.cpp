@@ -60,7 +60,8 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
             icon->name = "icon";
         captionPair(font, badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)
             ->name = "levelCaption";
-        captionPair(font, badge.get(), std::to_string(menu.features->db.getScore("arcade")), 0, 8, 28, 0, 2, 0.5f)
+        captionPair(font, badge.get(), std::to_string(menu.features->db.getScore("arcade")), 0, 8,
+                    28, 0, 2, 0.5f)
             ->name = "levelNumber";
         b->badge = badge;
     }

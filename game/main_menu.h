@@ -1,9 +1,9 @@
 #pragma once
 // The main menu: the column of large buttons (play with the current level,
 // hints, settings and, until used once, rate).
-#include "ui/key_actions.h"
 #include "game/screen_features.h"
 #include "platform/stage/display.h"
+#include "ui/key_actions.h"
 
 #include <memory>
 #include <string>

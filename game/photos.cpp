@@ -56,7 +56,8 @@ std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& li
 
 void movePhoto(Photo& p, Tween t) {
     cancelTransition(p.transition);
-    p.transition = transitionTo(std::static_pointer_cast<Photo>(p.shared_from_this()), std::move(t));
+    p.transition =
+        transitionTo(std::static_pointer_cast<Photo>(p.shared_from_this()), std::move(t));
 }
 
 void fadeCaption(Photo& p, float to) {
@@ -135,7 +136,8 @@ std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int c
     p->plate = newImage(p.get(), "images/image_plate.png", kCell, kCell);
     if (p->plate) p->plate->name = "plate";
     const std::string n = std::to_string(i);
-    p->img = newImage(p.get(), "content/" + q.category + "/" + q.wordKey + "/" + n + ".jpg", kImg, kImg);
+    p->img =
+        newImage(p.get(), "content/" + q.category + "/" + q.wordKey + "/" + n + ".jpg", kImg, kImg);
     if (!p->img) p->img = newImage(p.get(), "content/medium/horsemedium/" + n + ".jpg", kImg, kImg);
     if (p->img) {
         p->img->name = "img";
@@ -215,7 +217,9 @@ std::shared_ptr<PhotoGroup> createPhotos(QuestionGroup& q) {
 
     std::vector<int> cells = {1, 2, 3, 4};
     (void)tableShuffle(&cells);
-    for (int i = 1; i <= 4; ++i) g->imgs[static_cast<size_t>(i - 1)] = createPhoto(q, *g, i, cells[static_cast<size_t>(i - 1)]);
+    for (int i = 1; i <= 4; ++i)
+        g->imgs[static_cast<size_t>(i - 1)] =
+            createPhoto(q, *g, i, cells[static_cast<size_t>(i - 1)]);
 
     g->lvl = createBadge(q, *g);
     return g;

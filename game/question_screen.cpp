@@ -18,7 +18,9 @@ constexpr float kRowY = 388;
 
 } // namespace
 
-std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) { return utf8Chars(text); }
+std::vector<std::string> QuestionGroup::wordToArray(const std::string& text) {
+    return utf8Chars(text);
+}
 
 bool QuestionGroup::pressCancel() {
     if (!imgG) return false;
@@ -134,7 +136,8 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt) {
 
     q->wc = createLetters(*q);
     q->insert(q->wc);
-    for (const auto& s : q->wc->emptyLetters) q->inputLetter(" ", s, s->number);
+    for (const auto& s : q->wc->emptyLetters)
+        q->inputLetter(" ", s, s->number);
 
     q->kb = createKeyboard(*q);
     q->insert(q->kb);

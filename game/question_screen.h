@@ -58,7 +58,7 @@ struct Photo : Group {
     int rrot = 0;                 // tilt in whole degrees
     bool isShown = false;         // enlarged
     std::shared_ptr<CreditCaption> info;
-    int cell = 0;                 // grid cell 1..4 (upper left, upper right, lower left, lower right)
+    int cell = 0; // grid cell 1..4 (upper left, upper right, lower left, lower right)
     TransitionHandle transition;
     TransitionHandle infoTransition;
 };
@@ -92,8 +92,8 @@ struct KeyTile : Group {
 };
 
 struct Keyboard : Group {
-    std::vector<std::string> letters;                 // shuffled
-    std::vector<std::shared_ptr<KeyTile>> tiles;      // keyboard order
+    std::vector<std::string> letters;                   // shuffled
+    std::vector<std::shared_ptr<KeyTile>> tiles;        // keyboard order
     std::vector<std::shared_ptr<KeyTile>> correctTiles; // shuffled; hints take from the end
     std::vector<std::shared_ptr<KeyTile>> wrongLetters; // shuffled surplus tiles
     // Hides a tile at once (the hints use it).
@@ -106,12 +106,12 @@ struct Slot;
 
 struct AnswerTile : Group {
     std::string value;
-    int number = 0;                     // its slot
-    std::weak_ptr<Slot> parentTile;     // the slot
-    std::weak_ptr<Group> originalTile;  // the keyboard tile; for a blank, the slot itself
-    float xx = 0, yy = 0;               // home position in the row
-    bool isFixed = false;               // orange (reveal or blank): no touch
-    bool isWinTile = false;             // white but fixed (the win panel's word)
+    int number = 0;                    // its slot
+    std::weak_ptr<Slot> parentTile;    // the slot
+    std::weak_ptr<Group> originalTile; // the keyboard tile; for a blank, the slot itself
+    float xx = 0, yy = 0;              // home position in the row
+    bool isFixed = false;              // orange (reveal or blank): no touch
+    bool isWinTile = false;            // white but fixed (the win panel's word)
     std::shared_ptr<Image> base;
     std::shared_ptr<Image> red;   // transparent except while flashing
     std::shared_ptr<Image> green; // transparent except while flashing
@@ -122,17 +122,17 @@ struct AnswerTile : Group {
 };
 
 struct Slot : Group {
-    std::string value;    // its character of the word
-    int number = 0;       // from 1
+    std::string value; // its character of the word
+    int number = 0;    // from 1
     bool isEmpty = true;
     std::shared_ptr<AnswerTile> childTile;
-    std::string tileValue; // letter of the last answer tile placed here
+    std::string tileValue;        // letter of the last answer tile placed here
     bool isUsedBySpecial = false; // chosen by a reveal
     std::shared_ptr<Image> img;
 };
 
 struct AnswerRow : Group {
-    int count = 0; // characters of the word, blanks included
+    int count = 0;                                   // characters of the word, blanks included
     std::string tileFont;                            // the letters' font
     std::vector<std::shared_ptr<Slot>> slots;        // in order
     std::vector<std::shared_ptr<Slot>> emptyLetters; // the blanks' slots
@@ -247,8 +247,8 @@ struct QuestionGroup : Group, KeyActions {
     std::shared_ptr<AnswerRow> wc;
     std::shared_ptr<Keyboard> kb;
     std::shared_ptr<HintRow> hg;
-    std::shared_ptr<Group> winGroup; // the win panel, while shown
-    std::shared_ptr<Group> tut;      // the tutorial, while shown
+    std::shared_ptr<Group> winGroup;     // the win panel, while shown
+    std::shared_ptr<Group> tut;          // the tutorial, while shown
     std::weak_ptr<QuestionFlow> parentG; // the category screen: the Next button asks it
 
     // Set while the win panel is built.
@@ -295,7 +295,7 @@ std::shared_ptr<QuestionGroup> newQuestionGroup(const QuestionOptions& opt);
 
 struct CompletedOptions {
     std::string category;
-    std::weak_ptr<QuestionFlow> parentG; // the category screen: the reset button asks it
+    std::weak_ptr<QuestionFlow> parentG;      // the category screen: the reset button asks it
     const ScreenFeatures* features = nullptr; // the rules; never null
 };
 // The category completed screen, shown in place of a question after the last word.

@@ -39,9 +39,9 @@ struct ScreenFeatures {
     const BonusLevels& levels;
     const WordContent& content; // the words, their letters and credits
     Lang& lang;                 // the texts; the language menu sets the language
-    Layers& layers; // what the screens build into
-    PropertyBag& propertyBag; // the sound switch, the language
-    Db& db;                   // the counters, the progress and the flags
+    Layers& layers;             // what the screens build into
+    PropertyBag& propertyBag;   // the sound switch, the language
+    Db& db;                     // the counters, the progress and the flags
     SocialFeatures social;
     HintMenuOpener& hintMenu;
     ShellRebuilder& shell;

@@ -1,8 +1,8 @@
 #pragma once
 // The settings menu: the sound switch, the language choice and a restart of
 // the level progress behind a confirmation alert.
-#include "game/language_button.h"
 #include "game/info_menu.h"
+#include "game/language_button.h"
 #include "game/screen_features.h"
 
 #include <memory>
@@ -16,8 +16,8 @@ struct ToggleGroup : Group {
     std::shared_ptr<Text> label;
     std::shared_ptr<Image> soundSwitch;
     std::shared_ptr<Text> caption;
-    float switchY = 0; // resting height of the switch picture
-    std::string font;  // the captions' font
+    float switchY = 0;               // resting height of the switch picture
+    std::string font;                // the captions' font
     PropertyBag* settings = nullptr; // where the switch is kept (start-up's bag)
     const Lang* lang = nullptr;      // the captions' texts (start-up's)
     // Redraws picture and caption for the sound switch.

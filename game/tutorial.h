@@ -1,8 +1,8 @@
 #pragma once
 // The five-slide tutorial laid over the very first question of an
 // installation: each tap on it shows the next slide, the last closes it.
-#include "ui/key_actions.h"
 #include "platform/stage/display.h"
+#include "ui/key_actions.h"
 
 #include <array>
 #include <memory>
@@ -53,7 +53,7 @@ struct Tutorial : Group, KeyActions {
     int current = 0;              // the number of the slide showing, 1..5
     std::vector<int> order;       // the slides shown, in order
     bool closing = false;
-    std::string font; // the texts' font
+    std::string font;                // the texts' font
     PropertyBag* settings = nullptr; // the sound switch
     const Lang* lang = nullptr;      // the slides' texts
     void showSlide(int n);

@@ -99,7 +99,8 @@ void AlertPromotions::repeatStep() {
 
 void AlertPromotions::showAlertFor(const json& entry) {
     const std::string& langCode = env_.lang.language;
-    const std::string title = promo::langField(entry, "headline_", langCode).value_or("Check it out!");
+    const std::string title =
+        promo::langField(entry, "headline_", langCode).value_or("Check it out!");
     const std::string message = promo::langField(entry, "textcontent_", langCode)
                                     .value_or("Check out more cool apps by Kelmora!");
     const std::string action = promo::langField(entry, "button1_", langCode).value_or("OK");

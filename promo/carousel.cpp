@@ -262,11 +262,10 @@ void Carousel::change(MoreCarousel& carousel) {
     auto self = std::static_pointer_cast<MoreCarousel>(carousel.shared_from_this());
     std::weak_ptr<MoreCarousel> weak = self;
     std::weak_ptr<int> alive = feed_.remote().life();
-    timer_ =
-        performWithDelay(self, carousel.params.carouselTime, [this, weak, alive] {
-            auto c = weak.lock();
-            if (c && !alive.expired()) change(*c);
-        });
+    timer_ = performWithDelay(self, carousel.params.carouselTime, [this, weak, alive] {
+        auto c = weak.lock();
+        if (c && !alive.expired()) change(*c);
+    });
 }
 
 } // namespace orv

@@ -192,11 +192,11 @@ float MoreApps::addBanner(MoreAppsScreen& s, const json& data, float top, float 
         address = featured ? firstText(data, {"extrabanner_" + langCode, "extrabanner_android_en",
                                               "banner_android_" + langCode, "banner_android_en"})
                            : firstText(data, {"banner_android_" + langCode, "banner_android_en"});
-        link =
-            featured
-                ? firstText(data, {"extrabannerlink_android_" + langCode, "extrabannerlink_android_en",
-                                   "bannerlink_android_" + langCode, "bannerlink_android_en"})
-                : firstText(data, {"bannerlink_android_" + langCode, "bannerlink_android_en"});
+        link = featured
+                   ? firstText(data,
+                               {"extrabannerlink_android_" + langCode, "extrabannerlink_android_en",
+                                "bannerlink_android_" + langCode, "bannerlink_android_en"})
+                   : firstText(data, {"bannerlink_android_" + langCode, "bannerlink_android_en"});
     }
     const double height = promo::numberField(data, "bannerheight").value_or(200);
     const float h = static_cast<float>(std::floor(std::clamp(height, 1.0, 4.0 * sh) * 0.75));

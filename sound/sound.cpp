@@ -26,8 +26,7 @@ void playNow(const std::string& name, const FxOptions& fx) {
 }
 } // namespace
 
-void playFX(PropertyBag& settings, const std::optional<std::string>& name,
-            const FxOptions& fx) {
+void playFX(PropertyBag& settings, const std::optional<std::string>& name, const FxOptions& fx) {
     if (!name || name->empty()) return;
     // The switch is read now: an effect scheduled before the player turned
     // sound off still plays.

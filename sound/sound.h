@@ -11,9 +11,9 @@ namespace orv {
 class PropertyBag;
 
 struct FxOptions {
-    double delayMs = 0;              // through the timer manager when above 0
-    std::optional<int> loops;        // absent: once; -1: until stopped
-    std::optional<int> channel;      // absent: any free channel
+    double delayMs = 0;         // through the timer manager when above 0
+    std::optional<int> loops;   // absent: once; -1: until stopped
+    std::optional<int> channel; // absent: any free channel
     std::function<void()> onComplete;
 };
 

@@ -12,7 +12,8 @@ DeviceFlags deviceFlagsFor(const DeviceProfile& p) {
     // Pixels from the logical <-> pixel conversion; rounded, so the test for
     // exactly twice the logical width is not spoilt by float division.
     const double pixelWidth = std::round((screenWidth - 2 * p.screenOriginX()) / p.contentScaleX());
-    const double pixelHeight = std::round((screenHeight - 2 * p.screenOriginY()) / p.contentScaleY());
+    const double pixelHeight =
+        std::round((screenHeight - 2 * p.screenOriginY()) / p.contentScaleY());
     const double r = pixelWidth / screenWidth;
     f.isIpad = r > 1.7 && r != 2.0;
     f.isTall = !f.isAndroid && p.model == "iPhone" && pixelHeight > 960;

@@ -29,7 +29,8 @@ struct Missing {
 };
 
 const json& field(const json& obj, const char* name) {
-    if (!obj.is_object() || !obj.contains(name)) throw Missing{std::string("missing \"") + name + "\""};
+    if (!obj.is_object() || !obj.contains(name))
+        throw Missing{std::string("missing \"") + name + "\""};
     return obj.at(name);
 }
 // Checked before it is narrowed: 1e10 must not wrap round to a small number.
@@ -44,8 +45,10 @@ bool wholeIn(const json& v, std::int64_t lo, std::int64_t hi) {
 
 int intField(const json& obj, const char* name) {
     const json& v = field(obj, name);
-    if (!v.is_number_integer()) throw Missing{std::string("\"") + name + "\" must be a whole number"};
-    if (!wholeIn(v, INT_MIN, INT_MAX)) throw Missing{std::string("\"") + name + "\" is out of range"};
+    if (!v.is_number_integer())
+        throw Missing{std::string("\"") + name + "\" must be a whole number"};
+    if (!wholeIn(v, INT_MIN, INT_MAX))
+        throw Missing{std::string("\"") + name + "\" is out of range"};
     return v.get<int>();
 }
 // A whole number the game can live with: a rule far outside its range (a
@@ -80,7 +83,8 @@ std::vector<std::string> textList(const json& obj, const char* name) {
     std::vector<std::string> out;
     if (!v.is_array()) throw Missing{std::string("\"") + name + "\" must be a list of texts"};
     for (const json& item : v) {
-        if (!item.is_string()) throw Missing{std::string("\"") + name + "\" must be a list of texts"};
+        if (!item.is_string())
+            throw Missing{std::string("\"") + name + "\" must be a list of texts"};
         out.push_back(item.get<std::string>());
     }
     return out;
@@ -139,7 +143,8 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         out.hintRevealCost = intFieldIn(j, "hintRevealCost", 0, kMaxHintCost);
         // A bomb takes letters off the keyboard: never more than it holds.
         out.bombRemoveAmount = intFieldIn(j, "bombRemoveAmount", 0, kMaxKeyboardTiles);
-        out.shopItems.bonus = textList(field(field(j, "shopItems"), "bonus"), android ? "android" : "other");
+        out.shopItems.bonus =
+            textList(field(field(j, "shopItems"), "bonus"), android ? "android" : "other");
 
         out.bonusActionsValues.clear();
         const json& values = field(j, "bonusActionsValues");
@@ -154,20 +159,22 @@ std::optional<std::string> loadGameRules(const std::filesystem::path& file, bool
         const json& colors = field(j, "bonusActionsColors");
         if (!colors.is_object()) throw Missing{"\"bonusActionsColors\" must be an object"};
         for (const auto& [action, c] : colors.items()) {
-            if (!c.is_array() || c.size() != 3 || !wholeIn(c[0], 0, 255) || !wholeIn(c[1], 0, 255) ||
-                !wholeIn(c[2], 0, 255))
+            if (!c.is_array() || c.size() != 3 || !wholeIn(c[0], 0, 255) ||
+                !wholeIn(c[1], 0, 255) || !wholeIn(c[2], 0, 255))
                 throw Missing{"colour of \"" + action + "\" must be three whole numbers 0 to 255"};
             out.bonusActionsColors[action] = {c[0].get<int>(), c[1].get<int>(), c[2].get<int>()};
         }
         for (const std::string& action : out.shopItems.bonus)
-            if (!out.bonusActionsValues.contains(action) || !out.bonusActionsColors.contains(action))
+            if (!out.bonusActionsValues.contains(action) ||
+                !out.bonusActionsColors.contains(action))
                 throw Missing{"bonus action \"" + action + "\" has no value or colour"};
 
         out.levelBonusSteps = intFieldIn(j, "levelBonusSteps", 1, kMaxBonusSteps);
         out.levelBonuses.clear();
         const json& bonuses = field(j, "levelBonuses");
         if (!bonuses.is_array()) throw Missing{"\"levelBonuses\" must be a list"};
-        for (const json& b : bonuses) out.levelBonuses.push_back(levelBonus(b));
+        for (const json& b : bonuses)
+            out.levelBonuses.push_back(levelBonus(b));
         out.levelBonusStandard = levelBonus(field(j, "levelBonusStandard"));
         // No tiles (or more than a screen holds) and no word can be spelled.
         out.letterKeyboardAmount = intFieldIn(j, "letterKeyboardAmount", 1, kMaxKeyboardTiles);

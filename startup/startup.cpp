@@ -100,26 +100,26 @@ struct AppSystemEvents final : SystemEventListener {
 
 struct StartupState {
     std::string error;
-    Rules rules;                             // loaded at every start, read-only after it
-    WordContent content;                     // the words, loaded at every start
-    BonusLevels levels;                      // from the rules and the word content
-    Options options;                         // what push and the system events share
-    PropertyBag propertyBag;                 // the settings, on "s.cfg" while the game runs
-    Lang lang;                               // the texts and the current language
-    Db db;                                   // the game store, open while the game runs
-    Layers layers;                           // what every screen builds into
-    StatusMessage statusMessage{rules};      // the status toast of the run
-    std::unique_ptr<AppFeatures> features;   // sharing, the rating: the whole run
-    std::unique_ptr<Promotions> promos;      // the promotion features: the whole run
-    std::unique_ptr<AppPush> push;           // push messages (not on Android); uses the rating
-    std::unique_ptr<HintShop> hintShop;      // the hint menu and its bonus actions
-    AppShell shell;                          // rebuilds with `screens`
-    AppLanguage language{layers};            // tells `promos` and the top bar
+    Rules rules;                           // loaded at every start, read-only after it
+    WordContent content;                   // the words, loaded at every start
+    BonusLevels levels;                    // from the rules and the word content
+    Options options;                       // what push and the system events share
+    PropertyBag propertyBag;               // the settings, on "s.cfg" while the game runs
+    Lang lang;                             // the texts and the current language
+    Db db;                                 // the game store, open while the game runs
+    Layers layers;                         // what every screen builds into
+    StatusMessage statusMessage{rules};    // the status toast of the run
+    std::unique_ptr<AppFeatures> features; // sharing, the rating: the whole run
+    std::unique_ptr<Promotions> promos;    // the promotion features: the whole run
+    std::unique_ptr<AppPush> push;         // push messages (not on Android); uses the rating
+    std::unique_ptr<HintShop> hintShop;    // the hint menu and its bonus actions
+    AppShell shell;                        // rebuilds with `screens`
+    AppLanguage language{layers};          // tells `promos` and the top bar
     HintGainNotice hintGains{rules, lang, layers}; // the store's gains shown
     ShownLanguage shownLanguage{lang};             // the store's language
-    AppSystemEvents systemEvents{options};   // tells the rating and `promos`
-    std::unique_ptr<DesktopKeys> keys;       // acts on the shell and the screens
-    std::unique_ptr<ScreenFeatures> screens; // what every screen is handed
+    AppSystemEvents systemEvents{options};         // tells the rating and `promos`
+    std::unique_ptr<DesktopKeys> keys;             // acts on the shell and the screens
+    std::unique_ptr<ScreenFeatures> screens;       // what every screen is handed
     TimerHandle ratingTimer;
     std::shared_ptr<Text> testLabel;
     ProgressNotice progressNotice{statusMessage, lang}; // outlives every store opened with it
@@ -268,7 +268,8 @@ bool startGame() {
     st.screens = std::make_unique<ScreenFeatures>(ScreenFeatures{
         rules, st.levels, st.content, st.lang, st.layers, st.propertyBag, st.db,
         st.features->social(), *st.hintShop, st.shell, st.language, st.promos->menuFeatures()});
-    st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage, &st.hintGains);
+    st.db.open(rules, services().keyValueStore(&st.progressNotice), st.shownLanguage,
+               &st.hintGains);
     if (!rules.releaseBuild) calls::initContentTools();
 
     // 13. Promotion checks and, a little later, the rating counter.
@@ -285,7 +286,8 @@ bool startGame() {
     const std::vector<std::string> problems = resourceProblems(rules, st.content);
     for (size_t i = 0; i < problems.size() && i < 20; ++i)
         std::fprintf(stderr, "orvinda: resource problem: %s\n", problems[i].c_str());
-    if (problems.size() > 20) std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
+    if (problems.size() > 20)
+        std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell, and the desktop keys that act on it and the screens.
     st.shell.screens = st.screens.get();
@@ -294,7 +296,8 @@ bool startGame() {
     requestShellRebuild();
 
     // 18. The start sound, except in the simulator.
-    if (deviceProfile().environment != "simulator") calls::callPlayFX(st.propertyBag, "correct_screen", 100);
+    if (deviceProfile().environment != "simulator")
+        calls::callPlayFX(st.propertyBag, "correct_screen", 100);
 
     // 19. Badge cleared; system events from now on.
     setIconBadge(0);

@@ -152,9 +152,15 @@ int Db::readCounter(const std::string& role) {
     return clampToInt(getNum(read(*key)));
 }
 
-int Db::getCoins() { return readCounter("coins"); }
-int Db::getBombs() { return readCounter("bombs"); }
-int Db::getReveals() { return readCounter("reveals"); }
+int Db::getCoins() {
+    return readCounter("coins");
+}
+int Db::getBombs() {
+    return readCounter("bombs");
+}
+int Db::getReveals() {
+    return readCounter("reveals");
+}
 
 void Db::changeCoins(int change) {
     changeNum(recordKey("coins"), change);
@@ -192,8 +198,12 @@ void Db::writeScore(const std::string& prefixRole, std::optional<int> value, boo
     if (readScore(prefixRole) < v || force) updateNum(scoreKey(prefixRole), v);
 }
 
-int Db::getScore(const std::string& category) { return readScore("score_" + category); }
-int Db::getCompletedScore(const std::string& category) { return readScore("completedscore_" + category); }
+int Db::getScore(const std::string& category) {
+    return readScore("score_" + category);
+}
+int Db::getCompletedScore(const std::string& category) {
+    return readScore("completedscore_" + category);
+}
 
 void Db::updateScore(const std::string& category, std::optional<int> value, bool force) {
     writeScore("score_" + category, value, force);

@@ -81,7 +81,8 @@ public:
     [[nodiscard]] int getScore(const std::string& category);
     [[nodiscard]] int getCompletedScore(const std::string& category);
     void updateScore(const std::string& category, std::optional<int> value, bool force = false);
-    void updateCompletedScore(const std::string& category, std::optional<int> value, bool force = false);
+    void updateCompletedScore(const std::string& category, std::optional<int> value,
+                              bool force = false);
 
     // Flags by role name ("first_play", "bonus_sms", "completed_arcade").
     [[nodiscard]] bool isUnlocked(const std::optional<std::string>& flag);

@@ -8,7 +8,8 @@ namespace {
 std::string randomDigits(int count, const DigitSource& draw) {
     std::string s;
     s.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) s += static_cast<char>('0' + draw(0, 9));
+    for (int i = 0; i < count; ++i)
+        s += static_cast<char>('0' + draw(0, 9));
     return s;
 }
 
@@ -80,7 +81,8 @@ std::optional<std::int64_t> decode(std::string_view text) {
 
     const int lStart = size - (P + *K); // index of L's first character
     if (lStart < 0) return std::nullopt;
-    const std::string_view Ltext = body.substr(static_cast<size_t>(lStart), static_cast<size_t>(*K));
+    const std::string_view Ltext =
+        body.substr(static_cast<size_t>(lStart), static_cast<size_t>(*K));
     if (!allDigits(Ltext)) return std::nullopt;
     const auto L = parseInt(Ltext);
     if (!L || *L < 1 || *L > 20) return std::nullopt;
@@ -88,7 +90,8 @@ std::optional<std::int64_t> decode(std::string_view text) {
     const int tEnd = size - (P + *K + R2 + 1); // index of T's last character
     const int tStart = tEnd - static_cast<int>(*L) + 1;
     if (tStart < 0 || tEnd >= size) return std::nullopt;
-    const std::string_view Ttext = body.substr(static_cast<size_t>(tStart), static_cast<size_t>(*L));
+    const std::string_view Ttext =
+        body.substr(static_cast<size_t>(tStart), static_cast<size_t>(*L));
     const bool negative = Ttext.front() == '-';
     if (!allDigits(negative ? Ttext.substr(1) : Ttext)) return std::nullopt;
     const auto T = parseInt(Ttext);

@@ -49,8 +49,8 @@ void PropertyBag::load(const std::filesystem::path& file, StoreNotice* notice) {
         if (first == std::string::npos) continue;
         const size_t second = line.find('=', first + 1);
         std::string key = line.substr(0, first);
-        std::string value = line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                               : second - first - 1);
+        std::string value = line.substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         values_[std::move(key)] = PropertyValue(std::move(value));
     }
     SaveToFile(); // the file is rewritten in the bag's own form
@@ -104,7 +104,8 @@ void PropertyBag::SaveToFile() {
     }
     if (told_) return;
     told_ = true;
-    logLine("settings: cannot write " + quoteInput(file_.string()) + "; changes are kept for this run only");
+    logLine("settings: cannot write " + quoteInput(file_.string()) +
+            "; changes are kept for this run only");
     if (notice_) notice_->progressNotKept();
 }
 

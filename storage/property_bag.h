@@ -22,8 +22,7 @@ public:
     PropertyValue(std::string text) : value_(std::move(text)) {}
     PropertyValue(const char* text) : value_(std::string(text)) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    PropertyValue(T number) : value_(std::to_string(number)) {}
+    requires(!std::same_as<T, bool>) PropertyValue(T number) : value_(std::to_string(number)) {}
 
     [[nodiscard]] bool isNothing() const { return std::holds_alternative<std::monostate>(value_); }
     [[nodiscard]] bool isFlag() const { return std::holds_alternative<bool>(value_); }

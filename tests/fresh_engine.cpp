@@ -12,7 +12,9 @@
 namespace {
 
 class FreshEngine final : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { engine_ = std::make_unique<orv::Engine>(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        engine_ = std::make_unique<orv::Engine>();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override { engine_.reset(); }
     std::unique_ptr<orv::Engine> engine_;
 };

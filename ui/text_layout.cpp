@@ -36,11 +36,14 @@ struct Token {
 std::vector<Token> tokensOf(const std::string& paragraph) {
     std::vector<Token> out;
     size_t i = 0;
-    while (i < paragraph.size() && isBreakChar(paragraph[i])) ++i; // leading separators dropped
+    while (i < paragraph.size() && isBreakChar(paragraph[i]))
+        ++i; // leading separators dropped
     while (i < paragraph.size()) {
         Token t;
-        while (i < paragraph.size() && !isBreakChar(paragraph[i])) t.word += paragraph[i++];
-        while (i < paragraph.size() && isBreakChar(paragraph[i])) t.sep += paragraph[i++];
+        while (i < paragraph.size() && !isBreakChar(paragraph[i]))
+            t.word += paragraph[i++];
+        while (i < paragraph.size() && isBreakChar(paragraph[i]))
+            t.sep += paragraph[i++];
         out.push_back(std::move(t));
     }
     return out;
@@ -81,9 +84,13 @@ void breakLines(const std::string& text, const std::string& font, float size, fl
 
 } // namespace
 
-long layoutMeasureCount() { return g_measureCount; }
+long layoutMeasureCount() {
+    return g_measureCount;
+}
 
-std::string makeUppercase(const std::string& text) { return utf8Upper(text); }
+std::string makeUppercase(const std::string& text) {
+    return utf8Upper(text);
+}
 
 std::shared_ptr<Group> autoWrappedText(const std::string& text, const WrapStyle& style) {
     if (text.empty()) return nullptr;
@@ -167,7 +174,8 @@ std::shared_ptr<WrappedBoxedText> wrappedBoxedText(const std::string& text, cons
         group->lines.push_back(b);
         if (!atBreak) {
             // Each line is drawn over the one after it.
-            for (auto it = group->lines.rbegin(); it != group->lines.rend(); ++it) group->insert(*it);
+            for (auto it = group->lines.rbegin(); it != group->lines.rend(); ++it)
+                group->insert(*it);
         }
     });
     group->anchorChildren = true;

@@ -32,9 +32,9 @@ struct WrapStyle {
     std::optional<std::string> font; // system font when absent
     float size = 12;
     RgbColor color{255, 255, 255};
-    std::optional<float> maxWidth;       // the stage width when absent
-    bool keepLeft = false;               // lines keep their left edge at x = 0
-    std::optional<float> pitch;          // 1.3 x size when absent
+    std::optional<float> maxWidth; // the stage width when absent
+    bool keepLeft = false;         // lines keep their left edge at x = 0
+    std::optional<float> pitch;    // 1.3 x size when absent
 };
 
 // Breaks `text` into centred lines no wider than maxWidth (words are never
@@ -50,9 +50,9 @@ struct BoxStyle {
     float size = 12;
     RgbColor color{255, 255, 255};
     RgbColor boxColor{0, 0, 0};
-    float margin = 10;                 // added to the text height
+    float margin = 10; // added to the text height
     float shadowOffset = 2;
-    std::optional<float> widthMargin;  // added to the text width; `margin` when absent
+    std::optional<float> widthMargin; // added to the text width; `margin` when absent
 };
 
 std::shared_ptr<BoxedText> boxedText(const std::string& text, const BoxStyle& style = {});

@@ -142,7 +142,7 @@ std::shared_ptr<DisplayObject> StatusMessage::show(const std::optional<std::stri
 
     group->setTouchListener([weak](const TouchEvent&) {
         if (auto g = weak.lock()) g->removeSelf(); // removal cancels both fades
-        return false; // whatever lies beneath gets the touch too
+        return false;                              // whatever lies beneath gets the touch too
     });
     inView_ = group;
     return group;

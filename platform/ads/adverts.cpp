@@ -33,6 +33,8 @@ protected:
 };
 } // namespace
 
-std::unique_ptr<Adverts> makeDesktopAdverts() { return std::make_unique<NoAdverts>(); }
+std::unique_ptr<Adverts> makeDesktopAdverts() {
+    return std::make_unique<NoAdverts>();
+}
 
 } // namespace orv

@@ -11,12 +11,16 @@ AnalyticsState& state() {
 }
 } // namespace
 
-void setAnalyticsService(AnalyticsService* service) { state().service = service; }
+void setAnalyticsService(AnalyticsService* service) {
+    state().service = service;
+}
 AnalyticsService* analyticsService() {
     const AnalyticsState* s = Current<AnalyticsState>::get();
     return s ? s->service : nullptr;
 }
-void setAnalyticsPrintOnly(bool printOnly) { state().printOnly = printOnly; }
+void setAnalyticsPrintOnly(bool printOnly) {
+    state().printOnly = printOnly;
+}
 
 void trackEvent(const std::optional<std::string>& name, const std::string& group) {
     if (!name) return;

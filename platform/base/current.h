@@ -10,8 +10,7 @@
 
 namespace orv {
 
-template <class Part>
-class Current {
+template <class Part> class Current {
 public:
     [[nodiscard]] static Part* get() noexcept { return bound_; }
     [[nodiscard]] static Part& require() {

@@ -186,7 +186,8 @@ int removeStaleTemporaries(const fs::path& dir) {
             stale = !e2 && age > std::chrono::hours(1);
         }
         std::error_code e3;
-        if (stale && it->symlink_status(e3).type() == fs::file_type::regular && fs::remove(it->path(), e3))
+        if (stale && it->symlink_status(e3).type() == fs::file_type::regular &&
+            fs::remove(it->path(), e3))
             ++removed;
     }
     return removed;
@@ -205,15 +206,20 @@ void setDirectories(Directories dirs) {
     orv::dirs() = std::move(dirs);
 }
 
-const Directories& directories() { return dirs(); }
+const Directories& directories() {
+    return dirs();
+}
 
 fs::path pathFor(const std::string& name, Dir dir) {
     switch (dir) {
-    case Dir::Documents: return dirs().documents / name;
-    case Dir::Temporary: return dirs().temporary / name;
+    case Dir::Documents:
+        return dirs().documents / name;
+    case Dir::Temporary:
+        return dirs().temporary / name;
     case Dir::Cache:
         return (dirs().cache.empty() ? dirs().temporary : dirs().cache) / name;
-    case Dir::Resources: break;
+    case Dir::Resources:
+        break;
     }
     return dirs().resources / name;
 }

@@ -6,8 +6,7 @@
 
 namespace orv {
 
-template <class Listener>
-class ListenerList {
+template <class Listener> class ListenerList {
 public:
     // Adding one already listed leaves it listed once.
     void add(Listener& listener) {
@@ -20,8 +19,7 @@ public:
     // Tells each listener listed when it began that is still listed when its
     // turn comes: one may add or remove listeners, itself included, as it is
     // told.
-    template <class Tell>
-    void forEach(Tell&& tell) const {
+    template <class Tell> void forEach(Tell&& tell) const {
         const std::vector<Listener*> listed = listeners_;
         for (Listener* listener : listed)
             if (contains(listener)) tell(*listener);

@@ -8,7 +8,8 @@ std::string quoteInput(std::string_view text, std::size_t limit) {
         text = text.substr(0, limit);
         // Never end in half a character.
         std::size_t start = text.size();
-        while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+        while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80)
+            --start;
         if (start > 0) {
             const auto lead = static_cast<unsigned char>(text[start - 1]);
             const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -20,10 +21,14 @@ std::string quoteInput(std::string_view text, std::size_t limit) {
     out.reserve(text.size() + 8);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '\t') out += "\\t";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 0x20 || c == 0x7F) {
             out += "\\x";
             out += hex[c >> 4];

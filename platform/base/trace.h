@@ -29,7 +29,6 @@ protected:
 
 class Trace {
 public:
-
     // Records one action. `kind` is the action ("sound", "openURL", ...);
     // `fields` are merged in beside "t" (clock ms) and "kind".
     void record(const std::string& kind, nlohmann::json fields = nlohmann::json::object());

@@ -61,8 +61,7 @@ public:
         Use& operator=(const Use&) = delete;
 
     private:
-        template <class... Parts>
-        using Bindings = std::tuple<typename Current<Parts>::Binding...>;
+        template <class... Parts> using Bindings = std::tuple<typename Current<Parts>::Binding...>;
         Bindings<ClockState, TimerTable, TimerManager, FrameHooks, RandomSource, Trace, Diagnostics,
                  Directories, DeviceProfile, PhoneState, LaunchState, AnalyticsState,
                  TransitionTable, TouchTable, AlertTable, CaptureSlot, MediaSlot, KeyListeners,

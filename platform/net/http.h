@@ -43,9 +43,9 @@ struct HttpRequest {
 
 struct HttpResult {
     bool isError = false;
-    long status = 0;          // the answer's status; 0 when there was none
-    std::string response;     // the body, byte for byte (empty for downloads)
-    std::string errorMessage; // what went wrong, for diagnostics
+    long status = 0;            // the answer's status; 0 when there was none
+    std::string response;       // the body, byte for byte (empty for downloads)
+    std::string errorMessage;   // what went wrong, for diagnostics
     std::filesystem::path file; // downloads: the target file
 };
 
@@ -53,9 +53,9 @@ using HttpCallback = std::function<void(const HttpResult&)>;
 
 struct HttpLimits {
     long connectTimeoutMs = 10'000;
-    long stallSeconds = 20;                          // no byte for this long ends the transfer
-    std::size_t maxResponseBytes = 4u << 20;         // requests
-    std::size_t maxDownloadBytes = 32u << 20;        // downloads
+    long stallSeconds = 20;                   // no byte for this long ends the transfer
+    std::size_t maxResponseBytes = 4u << 20;  // requests
+    std::size_t maxDownloadBytes = 32u << 20; // downloads
     long maxRedirects = 5;
     long requestDeadlineMs = 60'000;   // a whole request, however it trickles in
     long downloadDeadlineMs = 120'000; // a whole download
@@ -78,7 +78,8 @@ public:
     // The same without the trace line, for a service that wraps this one and
     // traces the call itself. `target` is a full path, already checked.
     int requestUntraced(HttpRequest request, HttpCallback done);
-    int downloadUntraced(const std::string& url, const std::filesystem::path& target, HttpCallback done);
+    int downloadUntraced(const std::string& url, const std::filesystem::path& target,
+                         HttpCallback done);
 
     // Advances the transfers and runs the callbacks of those that ended. The
     // frame hook calls it; tests may call it directly.

@@ -52,12 +52,18 @@ void RecordingHttp::poll() {
     network_->poll();
 }
 
-std::size_t RecordingHttp::pending() const { return queued_ + network_->pending(); }
+std::size_t RecordingHttp::pending() const {
+    return queued_ + network_->pending();
+}
 void RecordingHttp::waitForActivity(int maxMs) {
     if (queued_ == 0) network_->waitForActivity(maxMs);
 }
-void RecordingHttp::setLimits(const HttpLimits& limits) { network_->setLimits(limits); }
-HttpLimits RecordingHttp::limits() const { return network_->limits(); }
+void RecordingHttp::setLimits(const HttpLimits& limits) {
+    network_->setLimits(limits);
+}
+HttpLimits RecordingHttp::limits() const {
+    return network_->limits();
+}
 
 void RecordingHttp::startRequest(int, HttpRequest request, HttpCallback done) {
     requests.push_back(request);
@@ -89,7 +95,8 @@ void RecordingHttp::startDownload(int, const std::string& url, const std::filesy
     } else if (const HttpResult* scripted = match(url)) {
         r = *scripted;
         r.file = target;
-        if (!r.isError && r.status >= 200 && r.status < 300 && !writeFileAtomic(target, r.response)) {
+        if (!r.isError && r.status >= 200 && r.status < 300 &&
+            !writeFileAtomic(target, r.response)) {
             r.isError = true;
             r.errorMessage = "cannot write " + target.string();
         }

@@ -64,7 +64,8 @@ bool isOpenableLink(const std::string& url) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const std::string rest = url.substr(colon + 1);
-    if (scheme == "http" || scheme == "https") return rest.size() > 2 && rest.compare(0, 2, "//") == 0;
+    if (scheme == "http" || scheme == "https")
+        return rest.size() > 2 && rest.compare(0, 2, "//") == 0;
     if (scheme == "mailto") return plainMailFields(rest);
     return false;
 }

@@ -11,7 +11,8 @@ PushMessage parsePushMessage(const nlohmann::json& raw) {
     if (!raw.is_object()) return m;
     auto text = [](const nlohmann::json& j) -> std::optional<std::string> {
         if (j.is_string()) return j.get<std::string>();
-        if (j.is_object() && j.contains("body") && j["body"].is_string()) return j["body"].get<std::string>();
+        if (j.is_object() && j.contains("body") && j["body"].is_string())
+            return j["body"].get<std::string>();
         return std::nullopt;
     };
     if (raw.contains("alert")) {
@@ -60,11 +61,14 @@ void PushChannel::setListener(PushListener* listener) {
 
 void PushChannel::deliver(const nlohmann::json& raw) {
     PushEvent e{"remote", "", parsePushMessage(raw)};
-    trace().record("push", {{"type", "remote"}, {"alert", e.message.alert}, {"custom", e.message.custom}});
+    trace().record("push",
+                   {{"type", "remote"}, {"alert", e.message.alert}, {"custom", e.message.custom}});
     if (listener_) listener_->pushEvent(e);
 }
 
-void PushChannel::setLaunchNotification(std::optional<std::string> json) { launch_ = std::move(json); }
+void PushChannel::setLaunchNotification(std::optional<std::string> json) {
+    launch_ = std::move(json);
+}
 
 std::optional<PushMessage> PushChannel::launchNotification() const {
     const std::optional<std::string>& text = launch_ ? *launch_ : launchOptions().notification;

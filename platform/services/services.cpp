@@ -27,7 +27,8 @@ Services::~Services() {
 KeyValueStore& Services::keyValueStore(StoreNotice* notice) {
     if (!store_) {
         const auto& docs = directories().documents;
-        store_ = docs.empty() ? makeMemoryStore() : makeSqliteStore((docs / "orvinda.db").string(), notice);
+        store_ = docs.empty() ? makeMemoryStore()
+                              : makeSqliteStore((docs / "orvinda.db").string(), notice);
     }
     return *store_;
 }
@@ -54,8 +55,8 @@ void useRecordingServices() {
     auto adverts = std::make_unique<RecordingAdverts>();
     auto analytics = std::make_unique<RecordingAnalytics>();
     auto preferences = std::make_unique<RecordingPreferences>();
-    *rec = {http.get(), links.get(), composers.get(), facebook.get(), push.get(),
-            adverts.get(), analytics.get(), preferences.get()};
+    *rec = {http.get(), links.get(),   composers.get(), facebook.get(),
+            push.get(), adverts.get(), analytics.get(), preferences.get()};
     s->http = std::move(http);
     s->links = std::move(links);
     s->composers = std::move(composers);
@@ -69,14 +70,18 @@ void useRecordingServices() {
     current() = std::move(s);
 }
 
-void shutdownServices() { current().reset(); }
+void shutdownServices() {
+    current().reset();
+}
 
 std::unique_ptr<Services> takeServices() {
     if (current()) releaseAnalyticsOf(*current());
     return std::move(current());
 }
 
-bool openURL(const std::string& url) { return services().links->open(url); }
+bool openURL(const std::string& url) {
+    return services().links->open(url);
+}
 
 std::optional<std::string> systemLanguage(const std::optional<std::string>& override) {
     if (override) return override;

@@ -236,7 +236,8 @@ std::string htmlToPlainText(const std::string& html) {
 
 std::string tweetIntentUrl(const TweetMessage& tweet) {
     std::string url = "https://twitter.com/intent/tweet?text=" + urlEncode(tweet.message);
-    if (!tweet.urls.empty() && !tweet.urls.front().empty()) url += "&url=" + urlEncode(tweet.urls.front());
+    if (!tweet.urls.empty() && !tweet.urls.front().empty())
+        url += "&url=" + urlEncode(tweet.urls.front());
     return url;
 }
 

@@ -52,7 +52,7 @@ private:
 
 struct FacebookSettings {
     std::string graphBase = "https://graph.facebook.com"; // tests: a loopback server
-    std::string tokenVariable = "ORVINDA_FACEBOOK_TOKEN";  // the user access token
+    std::string tokenVariable = "ORVINDA_FACEBOOK_TOKEN"; // the user access token
 };
 
 // The Graph API over `http` with the user's token from the environment;

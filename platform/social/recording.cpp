@@ -4,7 +4,8 @@ namespace orv {
 
 // ---- Composers -------------------------------------------------------------
 
-bool RecordingComposers::open(const ComposerScript& script, const std::string& service, ComposerListener l) {
+bool RecordingComposers::open(const ComposerScript& script, const std::string& service,
+                              ComposerListener l) {
     if (!script.available) return false;
     if (!script.outcome) {
         open_[service] = std::move(l);
@@ -61,7 +62,8 @@ bool RecordingComposers::doRatingPopup(const std::string& storeId) {
 
 // ---- Facebook --------------------------------------------------------------
 
-void RecordingFacebook::doLogin(const std::string& appId, const std::vector<std::string>& permissions) {
+void RecordingFacebook::doLogin(const std::string& appId,
+                                const std::vector<std::string>& permissions) {
     logins.push_back({appId, permissions});
     const bool fails = loginFails;
     later_.post([this, fails] { emit({"session", "login", fails, ""}); });

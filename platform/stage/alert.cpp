@@ -71,8 +71,8 @@ void keepOnTop() {
 }
 
 void close(std::uint64_t id, AlertEvent event) {
-    auto it =
-        std::find_if(alerts().open.begin(), alerts().open.end(), [id](const OpenAlert& a) { return a.id == id; });
+    auto it = std::find_if(alerts().open.begin(), alerts().open.end(),
+                           [id](const OpenAlert& a) { return a.id == id; });
     if (it == alerts().open.end()) return;
     AlertCallback callback = std::move(it->callback);
     auto group = it->group.lock();

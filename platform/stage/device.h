@@ -17,8 +17,12 @@ struct DeviceProfile {
     std::string environment = "device"; // "simulator" with --simulator
     // Logical <-> pixel conversion; the stage is stretched in each direction
     // separately, so there is no letterbox origin.
-    [[nodiscard]] float contentScaleX() const { return screenWidth / static_cast<float>(pixelWidth); }
-    [[nodiscard]] float contentScaleY() const { return screenHeight / static_cast<float>(pixelHeight); }
+    [[nodiscard]] float contentScaleX() const {
+        return screenWidth / static_cast<float>(pixelWidth);
+    }
+    [[nodiscard]] float contentScaleY() const {
+        return screenHeight / static_cast<float>(pixelHeight);
+    }
     [[nodiscard]] float screenOriginX() const { return 0; }
     [[nodiscard]] float screenOriginY() const { return 0; }
 };

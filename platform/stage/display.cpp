@@ -342,7 +342,8 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& file) {
         trace().record("missing", {{"file", file}, {"what", "image"}});
         return nullptr;
     }
-    return newImage(parent, file, static_cast<float>(size->w) / 2.0f, static_cast<float>(size->h) / 2.0f);
+    return newImage(parent, file, static_cast<float>(size->w) / 2.0f,
+                    static_cast<float>(size->h) / 2.0f);
 }
 
 std::shared_ptr<Text> newText(Group* parent, const std::string& text, float x, float y,

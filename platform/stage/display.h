@@ -25,7 +25,8 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1; // 0..1
     // From 0..255 channel values, as the game's data gives them.
     static Color rgb255(int r, int g, int b, float a = 1.0f) {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, a};
     }
 };
 

@@ -31,7 +31,8 @@ public:
 };
 
 // The pixel size a PNG or JPEG file's first bytes give; nothing for other data.
-[[nodiscard]] std::optional<PixelSize> pictureSizeFromHeader(const std::vector<unsigned char>& head);
+[[nodiscard]] std::optional<PixelSize>
+pictureSizeFromHeader(const std::vector<unsigned char>& head);
 
 // Pictures larger than this are refused as if damaged, before any decoding:
 // a small file can claim a huge size, and its pixels would not fit in memory

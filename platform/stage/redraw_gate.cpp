@@ -116,8 +116,8 @@ void unite(Bounds& into, const Bounds& b) {
         into = b;
         return;
     }
-    into = {std::min(into.xMin, b.xMin), std::min(into.yMin, b.yMin),
-            std::max(into.xMax, b.xMax), std::max(into.yMax, b.yMax)};
+    into = {std::min(into.xMin, b.xMin), std::min(into.yMin, b.yMin), std::max(into.xMax, b.xMax),
+            std::max(into.yMax, b.yMax)};
 }
 
 // Every object the renderer would draw, in drawing order, with its look and
@@ -131,7 +131,9 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
     if (obj.type() == ObjectType::Group) {
         const auto& g = static_cast<const Group&>(obj);
         Bounds inner = clip;
-        if (g.clip) inner = intersect(clip, boxUnder(m, g.clip->xMin, g.clip->yMin, g.clip->xMax, g.clip->yMax));
+        if (g.clip)
+            inner = intersect(clip,
+                              boxUnder(m, g.clip->xMin, g.clip->yMin, g.clip->xMax, g.clip->yMax));
         if (empty(inner)) return;
         for (const auto& c : g.children())
             if (c) collect(out, *c, m, alpha, inner, false);
@@ -148,7 +150,8 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
     Hasher h;
     h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&obj)));
     h.add(static_cast<std::uint64_t>(obj.type()));
-    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax})
+    for (float v :
+         {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax})
         h.add(v);
     addLeafLook(h, obj);
     out.push_back({&obj, h.value(), box});
@@ -165,8 +168,7 @@ std::uint64_t contentSignature(const Group& group) {
 
 Damage RedrawGate::damage(const DisplayObject& root, float fullShare) {
     now_.clear();
-    const Affine above =
-        root.parent() ? root.parent()->localToStageTransform() : Affine{};
+    const Affine above = root.parent() ? root.parent()->localToStageTransform() : Affine{};
     // Nothing is drawn off the stage, however far an object reaches.
     const Bounds stageBox{0, 0, screenWidth, screenHeight};
     collect(now_, root, above, 1.0f, stageBox, true);

@@ -18,7 +18,8 @@ public:
     std::vector<std::string> keys() override {
         std::vector<std::string> out;
         out.reserve(values_.size());
-        for (const auto& kv : values_) out.push_back(kv.first);
+        for (const auto& kv : values_)
+            out.push_back(kv.first);
         return out;
     }
 
@@ -40,6 +41,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<KeyValueStore> makeMemoryStore() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<KeyValueStore> makeMemoryStore() {
+    return std::make_unique<MemoryStore>();
+}
 
 } // namespace orv

@@ -5,8 +5,8 @@
 
 namespace orv {
 
-std::optional<std::string> languageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
-                                              const char* lang) {
+std::optional<std::string> languageFromLocale(const char* language, const char* lcAll,
+                                              const char* lcMessages, const char* lang) {
     std::string value;
     for (const char* v : {language, lcAll, lcMessages, lang}) {
         if (v && *v) {
@@ -31,12 +31,14 @@ namespace {
 class EnvironmentPreferences final : public SystemPreferences {
 public:
     std::optional<std::string> language() const override {
-        return languageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
-                                  std::getenv("LANG"));
+        return languageFromLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                  std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     }
 };
 } // namespace
 
-std::unique_ptr<SystemPreferences> makeDesktopPreferences() { return std::make_unique<EnvironmentPreferences>(); }
+std::unique_ptr<SystemPreferences> makeDesktopPreferences() {
+    return std::make_unique<EnvironmentPreferences>();
+}
 
 } // namespace orv

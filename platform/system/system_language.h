@@ -17,7 +17,8 @@ public:
 // before ':'), LC_ALL, LC_MESSAGES, LANG: "de_DE.UTF-8" gives "de". None when
 // all are unset or the locale is "C"/"POSIX".
 [[nodiscard]] std::optional<std::string> languageFromLocale(const char* language, const char* lcAll,
-                                                            const char* lcMessages, const char* lang);
+                                                            const char* lcMessages,
+                                                            const char* lang);
 
 // The desktop reads the environment.
 std::unique_ptr<SystemPreferences> makeDesktopPreferences();

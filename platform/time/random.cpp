@@ -3,7 +3,6 @@
 #include "platform/base/current.h"
 #include "platform/time/clock.h"
 
-
 namespace orv {
 namespace {
 

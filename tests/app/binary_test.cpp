@@ -174,7 +174,8 @@ TEST_F(BinaryTest, BadCommandLinesAndScriptsExitTwoNamingTheCulprit) {
 }
 
 TEST_F(BinaryTest, ATraceThatCannotBeWrittenFailsTheRunOnce) {
-    const Result r = launch("--headless --trace /dev/full --script -", "wait 800\ntap 160 145\nwait 500\nquit\n");
+    const Result r = launch("--headless --trace /dev/full --script -",
+                            "wait 800\ntap 160 145\nwait 500\nquit\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("cannot write the trace file /dev/full"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -219,11 +220,14 @@ TEST_F(BinaryTest, BrokenResourcesAreNamedAtStart) {
     };
     const Case cases[] = {
         {"WordMissing",
-         [](const fs::path& r) { replaceText(r / "content/names/de.json", "\"apple\"", "\"apfel-gone\""); }, 0,
-         "word \"apple\" is missing in language de"},
+         [](const fs::path& r) {
+             replaceText(r / "content/names/de.json", "\"apple\"", "\"apfel-gone\"");
+         },
+         0, "word \"apple\" is missing in language de"},
         {"NoKeyboard",
          [](const fs::path& r) {
-             replaceText(r / "rules.json", "\"letterKeyboardAmount\": 14", "\"letterKeyboardAmount\": 0");
+             replaceText(r / "rules.json", "\"letterKeyboardAmount\": 14",
+                         "\"letterKeyboardAmount\": 0");
          },
          1, "letterKeyboardAmount"},
         {"DamagedButton",
@@ -232,14 +236,16 @@ TEST_F(BinaryTest, BrokenResourcesAreNamedAtStart) {
              std::ofstream(r / "images/main_btn_play.png") << "not a picture";
          },
          0, "picture images/main_btn_play.png cannot be read"},
-        {"NoPictures", [](const fs::path& r) { fs::remove_all(r / "images"); }, 1, "pictures folder"},
+        {"NoPictures", [](const fs::path& r) { fs::remove_all(r / "images"); }, 1,
+         "pictures folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(dir / "res");
         fs::remove_all(dir / "data");
         const fs::path res = resourcesWith(dir, c.change);
-        const Result r = launch("--headless --resources '" + res.string() + "' --script -", "wait 100\nquit\n");
+        const Result r =
+            launch("--headless --resources '" + res.string() + "' --script -", "wait 100\nquit\n");
         EXPECT_EQ(r.code, c.code);
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     }
@@ -267,10 +273,10 @@ TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
     };
     make(data / (".s.cfg.tmp-" + dead + "-123"));
     make(data / (".pios.txt.part-" + dead + "-Ab12Cd"));
-    make(data / ".s.cfg.tmp4711", old);       // the older naming, an hour old
-    make(data / ".s.cfg.tmp4712");            // the older naming, new: perhaps being written
+    make(data / ".s.cfg.tmp4711", old);          // the older naming, an hour old
+    make(data / ".s.cfg.tmp4712");               // the older naming, new: perhaps being written
     make(data / (".s.cfg.tmp-" + alive + "-9")); // a live writer's
-    make(data / "keep.tmp-1-2");              // not of the game's naming
+    make(data / "keep.tmp-1-2");                 // not of the game's naming
     fs::create_directory(tmp / "orvinda-Zz9Yy8");
     make(tmp / "orvinda-Zz9Yy8" / "OrvindaHelp.jpg");
     fs::last_write_time(tmp / "orvinda-Zz9Yy8", old);
@@ -287,9 +293,11 @@ TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
         if (e.path().filename().string().front() == '.' || e.path().filename() == "keep.tmp-1-2")
             left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".s.cfg.tmp-" + alive + "-9", ".s.cfg.tmp4712", "keep.tmp-1-2"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".s.cfg.tmp-" + alive + "-9", ".s.cfg.tmp4712",
+                                              "keep.tmp-1-2"}));
     std::vector<std::string> runs;
-    for (const auto& e : fs::directory_iterator(tmp)) runs.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(tmp))
+        runs.push_back(e.path().filename().string());
     EXPECT_EQ(runs, std::vector<std::string>{"orvinda-held12"});
 
     // The window's remembered frame lives elsewhere; a window run cleans there
@@ -297,8 +305,10 @@ TEST_F(BinaryTest, WhatKilledRunsLeftIsRemovedAtTheNextStart) {
     const fs::path state = dir / "state" / "orvinda";
     fs::create_directories(state);
     make(state / (".window.json.tmp-" + dead + "-77"));
-    const Result w = launch("", "", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME='" +
-                                        (dir / "state").string() + "' timeout 30 ");
+    const Result w =
+        launch("", "",
+               "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_STATE_HOME='" +
+                   (dir / "state").string() + "' timeout 30 ");
     EXPECT_EQ(w.code, 1) << w.err;
     EXPECT_TRUE(fs::is_empty(state));
 }

@@ -4,8 +4,8 @@
 // leaves, or its standard output and error. (The device id's own file,
 // "device-id", is where it is kept.)
 #include "../platform/loopback_server.h"
-#include "tests/startup/app_fixture.h"
 #include "app/desktop_services.h"
+#include "tests/startup/app_fixture.h"
 
 #include "platform/push/push.h"
 #include "platform/social/facebook.h"
@@ -72,16 +72,18 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
     // An error that repeats what it was sent, as some servers do.
     graph.routes().Post("/me/feed", [](const http::Request& req, http::Response& res) {
         res.status = 400;
-        res.set_content("bad request, header was " + req.get_header_value("Authorization"), "text/plain");
+        res.set_content("bad request, header was " + req.get_header_value("Authorization"),
+                        "text/plain");
     });
     // The push service: registration carries the token and the device id;
     // its refusal repeats them.
     std::string registration;
-    graph.routes().Post("/json/1.3/registerDevice", [&](const http::Request& req, http::Response& res) {
-        registration = req.body;
-        res.status = 500;
-        res.set_content("cannot register " + req.body, "text/plain");
-    });
+    graph.routes().Post("/json/1.3/registerDevice",
+                        [&](const http::Request& req, http::Response& res) {
+                            registration = req.body;
+                            res.status = 500;
+                            res.set_content("cannot register " + req.body, "text/plain");
+                        });
     graph.start();
 
     ::setenv("ORVINDA_FACEBOOK_TOKEN", kFacebookToken.c_str(), 1);
@@ -107,7 +109,8 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
             if (e.type == "session") loggedIn = !e.isError;
             if (e.type == "request") answered = true;
         });
-        ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return loggedIn && !registration.empty(); }));
+        ASSERT_TRUE(testing::pollUntil([] { wait(20); },
+                                       [&] { return loggedIn && !registration.empty(); }));
         services().facebook->request("me/feed", "POST", {{"message", "hello"}});
         ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return answered; }));
         wait(2000);
@@ -118,16 +121,19 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
     ::unsetenv("ORVINDA_PUSH_TOKEN");
     EXPECT_EQ(seenAuthorization, "Bearer " + kFacebookToken) << "the token reaches the graph";
     ASSERT_EQ(deviceId.size(), 32u);
-    EXPECT_NE(registration.find(kPushToken), std::string::npos) << "the token reaches the push service";
+    EXPECT_NE(registration.find(kPushToken), std::string::npos)
+        << "the token reaches the push service";
     EXPECT_NE(registration.find(deviceId), std::string::npos) << "and the device id";
 
     std::vector<std::pair<std::string, std::string>> written;
     written.emplace_back("standard output and error", output);
     std::string traceText;
-    for (const auto& line : trace().lines()) traceText += line.dump() + "\n";
+    for (const auto& line : trace().lines())
+        traceText += line.dump() + "\n";
     written.emplace_back("trace", traceText);
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-        if (!e.is_regular_file() || e.path().filename() == "device-id" || e.path().filename() == "output.txt")
+        if (!e.is_regular_file() || e.path().filename() == "device-id" ||
+            e.path().filename() == "output.txt")
             continue;
         written.emplace_back(e.path().string(), readFile(e.path()).value_or(""));
     }

@@ -107,7 +107,8 @@ TEST(SourceLayout, PlatformFoldersIncludeOnlyThoseListedBeforeThem) {
             if (subsystem(to) == own->first) continue;
             const auto other = rows.find(subsystem(to));
             ASSERT_NE(other, rows.end()) << "platform/" << to << "/ is not in the README's table";
-            EXPECT_LT(other->second, own->second) << "platform/" << from << "/ reaches up to " << to << "/";
+            EXPECT_LT(other->second, own->second)
+                << "platform/" << from << "/ reaches up to " << to << "/";
         }
     }
 }

@@ -14,7 +14,8 @@ namespace orv {
 namespace {
 
 nlohmann::json loadCatalogue(const std::string& code) {
-    std::ifstream in(std::filesystem::path(ORVINDA_SOURCE_DIR) / "resources" / "lang" / (code + ".json"));
+    std::ifstream in(std::filesystem::path(ORVINDA_SOURCE_DIR) / "resources" / "lang" /
+                     (code + ".json"));
     if (!in) return nullptr;
     return nlohmann::json::parse(in, nullptr, false);
 }
@@ -31,10 +32,16 @@ TEST(LangCatalogue, EnglishHasTheFixedTexts) {
     if (en.is_null()) GTEST_SKIP() << "catalogues not written yet";
     ASSERT_TRUE(en.is_object());
     const std::vector<std::pair<const char*, const char*>> fixed = {
-        {"title", "Orvinda"}, {"level", "LEVEL"}, {"info_headline", "How to play!"},
-        {"wintext_1", "Great!"}, {"wintext_10", "Excellent!"}, {"wintext_long_4", "Correctamundo!"},
-        {"wintext_long_10", "That's how you do it!"}, {"win_nextwordbutton", "Next word!"},
-        {"word_wrong", "Wrong!"}, {"word_correct", "Correct!"},
+        {"title", "Orvinda"},
+        {"level", "LEVEL"},
+        {"info_headline", "How to play!"},
+        {"wintext_1", "Great!"},
+        {"wintext_10", "Excellent!"},
+        {"wintext_long_4", "Correctamundo!"},
+        {"wintext_long_10", "That's how you do it!"},
+        {"win_nextwordbutton", "Next word!"},
+        {"word_wrong", "Wrong!"},
+        {"word_correct", "Correct!"},
         {"completed_category_headline", "Category completed!"},
         {"completed_category_resetbutton", "Restart category"}};
     for (const auto& [key, text] : fixed) {

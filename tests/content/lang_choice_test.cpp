@@ -107,7 +107,9 @@ TEST_F(LangChoiceTest, OverlongTextsAreCutWholeCharactersAtTheCap) {
 
 TEST_F(LangChoiceTest, SetIgnoresUnknownCurrentAndMissingCodes) {
     start("sv");
-    const std::string before = fs::exists(pathFor("s.cfg", Dir::Documents)) ? *readFile(pathFor("s.cfg", Dir::Documents)) : "";
+    const std::string before = fs::exists(pathFor("s.cfg", Dir::Documents))
+                                   ? *readFile(pathFor("s.cfg", Dir::Documents))
+                                   : "";
     lang.set("es", propertyBag);
     lang.set("sv", propertyBag);
     lang.set(std::nullopt, propertyBag);
@@ -136,8 +138,10 @@ TEST_F(LangChoiceTest, ChangeSequenceRunsInOrderEvenForTheCurrentLanguage) {
     changeLanguage(lang, "fr", propertyBag, &listener, steps);
     EXPECT_EQ(calls, (std::vector<std::string>{"close:en", "listener:fr", "func", "flag:fr"}));
     std::vector<std::string> events;
-    for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
-    EXPECT_EQ(events, (std::vector<std::string>{"language_language changed", "language_language changed to fr"}));
+    for (const auto& l : trace().linesOfKind("analytics"))
+        events.push_back(l["event"]);
+    EXPECT_EQ(events, (std::vector<std::string>{"language_language changed",
+                                                "language_language changed to fr"}));
 
     calls.clear();
     changeLanguage(lang, "fr", propertyBag, &listener,

@@ -22,7 +22,9 @@ json readJson(const std::string& path) {
     return json::parse(in, nullptr, false);
 }
 
-std::string contentDir() { return std::string(ORVINDA_SOURCE_DIR) + "/resources/content"; }
+std::string contentDir() {
+    return std::string(ORVINDA_SOURCE_DIR) + "/resources/content";
+}
 
 std::vector<std::string> playingOrder() {
     json master = readJson(contentDir() + "/master.json");
@@ -51,8 +53,7 @@ std::pair<int, int> jpegSize(const std::string& path) {
         uint8_t marker = d[i + 1];
         size_t len = size_t(d[i + 2]) << 8 | d[i + 3];
         // Any start-of-frame marker (baseline, progressive, ...), not DHT/JPG/DAC.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC)
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
             return {int(d[i + 7]) << 8 | d[i + 8], int(d[i + 5]) << 8 | d[i + 6]};
         i += 2 + len;
     }
@@ -87,7 +88,8 @@ TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
             if (!r.is_object() || !r["emoji"].is_array() || r["emoji"].empty() ||
                 r["emoji"].size() > 3)
                 problems.push_back(key + n + ": needs one to three emoji");
-            else looks.insert(r["emoji"].dump() + r.value("layout", ""));
+            else
+                looks.insert(r["emoji"].dump() + r.value("layout", ""));
             if (!nonEmptyText(lines[i], "name") || !nonEmptyText(lines[i], "site"))
                 problems.push_back(key + n + ": credit without name or site");
             // The caption under an enlarged picture credits the emoji set's

@@ -32,7 +32,8 @@ std::vector<std::string> arcadeKeys() {
     const Json master = readJson(kContentDir + "master.json");
     std::vector<std::string> keys;
     if (master.is_object() && master.contains("arcade"))
-        for (const auto& k : master["arcade"]) keys.push_back(k.get<std::string>());
+        for (const auto& k : master["arcade"])
+            keys.push_back(k.get<std::string>());
     return keys;
 }
 
@@ -54,17 +55,14 @@ std::set<std::string> drawable(const std::string& lang) {
 // language's written alphabet (ß, the French accents, é in loan words...).
 std::set<std::string> alphabet(const std::string& lang) {
     static const std::map<std::string, std::string> extra = {
-        {"en", ""},
-        {"de", "äöüß"},
-        {"fr", "àâæçéèêëîïôœùûüÿ"},
-        {"nl", "áéèëíïóöúü"},
-        {"no", "æøåéèóô"},
-        {"da", "æøåé"},
+        {"en", ""},           {"de", "äöüß"},    {"fr", "àâæçéèêëîïôœùûüÿ"},
+        {"nl", "áéèëíïóöúü"}, {"no", "æøåéèóô"}, {"da", "æøåé"},
         {"sv", "åäöé"},
     };
     std::set<std::string> out = charsOf("abcdefghijklmnopqrstuvwxyz" + extra.at(lang));
     if (const auto* table = orv::letterWeights(lang))
-        for (const auto& entry : *table) out.insert(std::string(entry.letter));
+        for (const auto& entry : *table)
+            out.insert(std::string(entry.letter));
     return out;
 }
 
@@ -75,7 +73,8 @@ TEST(PuzzleWords, ArcadeOrderHoldsDistinctPlainKeys) {
     for (const auto& key : keys) {
         EXPECT_TRUE(seen.insert(key).second) << "listed twice: " << key;
         EXPECT_FALSE(key.empty());
-        for (char c : key) EXPECT_TRUE(c >= 'a' && c <= 'z') << "key '" << key << "'";
+        for (char c : key)
+            EXPECT_TRUE(c >= 'a' && c <= 'z') << "key '" << key << "'";
     }
 }
 
@@ -91,7 +90,8 @@ TEST_P(WordTable, EveryKeyHasAFittingAnswerAndFullFillers) {
 
     for (const auto& key : arcadeKeys()) {
         SCOPED_TRACE(lang + " " + key);
-        ASSERT_TRUE(table.contains(key) && table[key].contains("word") && table[key].contains("letters"));
+        ASSERT_TRUE(table.contains(key) && table[key].contains("word") &&
+                    table[key].contains("letters"));
         const std::string word = table[key]["word"].get<std::string>();
         const std::string filler = table[key]["letters"].get<std::string>();
 
@@ -107,7 +107,8 @@ TEST_P(WordTable, EveryKeyHasAFittingAnswerAndFullFillers) {
 
         EXPECT_GT(filler.size(), 11u);
         EXPECT_EQ(orv::utf8Length(filler), 20u) << filler;
-        for (const auto& c : orv::utf8Chars(filler)) EXPECT_TRUE(fillers.count(c)) << "'" << c << "' in " << filler;
+        for (const auto& c : orv::utf8Chars(filler))
+            EXPECT_TRUE(fillers.count(c)) << "'" << c << "' in " << filler;
     }
 }
 
@@ -124,7 +125,8 @@ TEST(RandomLetters, DanishDrawsNeverHoldQWXYZ) {
         const auto drawn = orv::getRandomLetters("da");
         ASSERT_TRUE(drawn);
         EXPECT_EQ(orv::utf8Length(*drawn), 20u);
-        for (const auto& c : orv::utf8Chars(*drawn)) EXPECT_FALSE(banned.count(c)) << *drawn;
+        for (const auto& c : orv::utf8Chars(*drawn))
+            EXPECT_FALSE(banned.count(c)) << *drawn;
     }
 }
 
@@ -143,7 +145,8 @@ TEST(RandomLetters, WholePoolMatchesTheWeights) {
         const auto all = orv::getRandomLetters(total, lang);
         ASSERT_TRUE(all);
         std::map<std::string, int> got;
-        for (const auto& c : orv::utf8Chars(*all)) ++got[c];
+        for (const auto& c : orv::utf8Chars(*all))
+            ++got[c];
         EXPECT_EQ(got, want);
         EXPECT_FALSE(orv::getRandomLetters(total + 1, lang)) << "more letters than the pool holds";
     }

@@ -26,7 +26,8 @@ struct CountingListener final : LanguageListener {
 class LangMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("orv_langmenu_" + std::to_string(std::random_device{}()));
+        root =
+            fs::temp_directory_path() / ("orv_langmenu_" + std::to_string(std::random_device{}()));
         fs::create_directories(root);
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root, root / "tmp"});
@@ -59,7 +60,8 @@ protected:
     void openMenu() {
         tapAt(centreOf(*button->flag));
         ASSERT_TRUE(button->menu.lock());
-        for (int i = 0; i < 15; ++i) advanceFrame(1000.0 / 60.0); // past the fade-in
+        for (int i = 0; i < 15; ++i)
+            advanceFrame(1000.0 / 60.0); // past the fade-in
     }
 
     fs::path root;
@@ -76,7 +78,8 @@ TEST_F(LangMenuTest, SevenFlagsInARowOfFourAndACentredRowOfThree) {
     auto menu = button->menu.lock();
     ASSERT_EQ(menu->flags.size(), 7u);
     std::vector<Point> c;
-    for (const auto& f : menu->flags) c.push_back(centreOf(*f));
+    for (const auto& f : menu->flags)
+        c.push_back(centreOf(*f));
     for (int i = 1; i < 4; ++i) {
         EXPECT_NEAR(c[i].y, c[0].y, 0.01);
         EXPECT_NEAR(c[i].x - c[i - 1].x, 56, 0.01); // 50 wide, 6 apart
@@ -130,7 +133,8 @@ TEST_F(LangMenuTest, RemovingTheButtonTakesItsOpenMenuAlong) {
     button->removeSelf();
     button.reset();
     EXPECT_TRUE(menu.expired() || menu.lock()->isRemoved());
-    for (const auto& obj : stage().children()) EXPECT_NE(obj->name, "languageMenu");
+    for (const auto& obj : stage().children())
+        EXPECT_NE(obj->name, "languageMenu");
 }
 
 TEST_F(LangMenuTest, DisabledButtonsIgnoreTouches) {

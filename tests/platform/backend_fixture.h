@@ -53,9 +53,7 @@ protected:
         backend = createBackend(engine, {true, "test"}, &error);
         ASSERT_TRUE(backend) << error;
     }
-    void TearDown() override {
-        backend.reset();
-    }
+    void TearDown() override { backend.reset(); }
     [[nodiscard]] virtual std::string device() const { return "iphone5"; }
 
     ScratchDir scratch;

@@ -69,10 +69,12 @@ inline int runAndKill(int first, std::mt19937& rng, const std::function<void(int
         }
     }
     ::close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 60000)(rng)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(5000, 60000)(rng)));
     ::kill(child, SIGKILL);
     int last = first - 1, got = 0;
-    while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    while (::read(fds[0], &got, sizeof got) == sizeof got)
+        last = got;
     ::close(fds[0]);
     ::waitpid(child, nullptr, 0);
     return last;
@@ -80,12 +82,14 @@ inline int runAndKill(int first, std::mt19937& rng, const std::function<void(int
 
 // What the next start sees of the directory: a temporary file of the game's
 // naming is removed; anything else still there is reported.
-inline std::vector<std::string> leftoversAfterNextStart(const fs::path& dir, const std::vector<std::string>& expected) {
+inline std::vector<std::string> leftoversAfterNextStart(const fs::path& dir,
+                                                        const std::vector<std::string>& expected) {
     (void)removeStaleTemporaries(dir);
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (std::find(expected.begin(), expected.end(), name) == expected.end()) left.push_back(name);
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            left.push_back(name);
     }
     return left;
 }
@@ -102,7 +106,9 @@ struct RewrittenFile {
     std::function<void()> beforeForking = {};
 };
 
-inline void PrintTo(const RewrittenFile& f, std::ostream* os) { *os << f.name; }
+inline void PrintTo(const RewrittenFile& f, std::ostream* os) {
+    *os << f.name;
+}
 
 inline int versionOfPlain(const std::string& content) {
     const auto colon = content.find(':');
@@ -131,14 +137,15 @@ TEST_P(KilledWhileRewriting, LeavesTheOldOrTheNewContentAndNoTemporaryFile) {
         EXPECT_TRUE(now == before || now == before + 1 || (last < next && now == next))
             << "round " << round << ": holds " << now << ", last done " << before;
         if (now < before) ++tally.lost;
-        EXPECT_EQ(leftoversAfterNextStart(dir.path, {f.file}), std::vector<std::string>{}) << "round " << round;
+        EXPECT_EQ(leftoversAfterNextStart(dir.path, {f.file}), std::vector<std::string>{})
+            << "round " << round;
         held = now;
         next = std::max(last, now) + 1;
     }
     EXPECT_EQ(tally.lost, 0);
     EXPECT_GT(tally.acknowledged, 0) << "the kills came while writes were going on";
-    std::cout << "[ kills ] " << f.name << ": " << tally.kills << " kills survived, " << tally.acknowledged
-              << " acknowledged writes, " << tally.lost << " lost\n";
+    std::cout << "[ kills ] " << f.name << ": " << tally.kills << " kills survived, "
+              << tally.acknowledged << " acknowledged writes, " << tally.lost << " lost\n";
 }
 
 } // namespace orv::testing

@@ -97,8 +97,8 @@ TEST_F(AlertsTest, TheDismissLabelComesFirstAndTheActionButtonFollowsTheLink) {
         EXPECT_EQ(events(c.event), 1) << c.link;
     }
     // "rate" asks the rating, which opens the review page; the link opens itself.
-    EXPECT_EQ(opened(),
-              (std::vector<std::string>{"https://store.example/review", "https://maker.example/new"}));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"https://store.example/review",
+                                                  "https://maker.example/new"}));
 }
 
 TEST_F(AlertsTest, ANewFileWithoutFrequencyClearsTheRepeatsTheCacheBringsThemBack) {

@@ -3,8 +3,8 @@
 // ids that must not become paths.
 #include "promo/carousel.h"
 #include "promo/more_apps.h"
-#include "ui/key_actions.h"
 #include "tests/promo/promo_fixture.h"
+#include "ui/key_actions.h"
 
 namespace orv::testing {
 namespace {

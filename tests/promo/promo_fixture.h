@@ -42,17 +42,16 @@ protected:
         setDirectories({ORVINDA_TEST_RESOURCES, docs, root / "tmp"});
         useRecordingServices();
         bag.load(docs / "s.cfg");
-        server.routes().Get(R"(/(.*))",
-                            [this](const http::Request& req, http::Response& res) {
-                                std::lock_guard lock(mutex);
-                                ++hits[req.path];
-                                auto it = served.find(req.path);
-                                if (it == served.end()) {
-                                    res.status = 404;
-                                    return;
-                                }
-                                res.set_content(it->second, "application/octet-stream");
-                            });
+        server.routes().Get(R"(/(.*))", [this](const http::Request& req, http::Response& res) {
+            std::lock_guard lock(mutex);
+            ++hits[req.path];
+            auto it = served.find(req.path);
+            if (it == served.end()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(it->second, "application/octet-stream");
+        });
         // One request per connection, so stopping never waits on an idle one.
         server.routes().set_keep_alive_max_count(1);
         server.start();

@@ -21,25 +21,24 @@ namespace {
 namespace fs = std::filesystem;
 using namespace orv::testing;
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, KilledWhileRewriting,
-    ::testing::Values(
-        RewrittenFile{"RatingCounter", "r.cfg",
-                      [](const fs::path& dir, int) {
-                          // Each call counts one on from what the file holds.
-                          static const bool ready = (useRecordingServices(), true);
-                          static const std::shared_ptr<Group> layer = newGroup(nullptr);
-                          static const Rules rules;
-                          static const Lang lang; // no texts: their keys
-                          static Rating rating(dir, services(), rules, lang, *layer);
-                          (void)ready;
-                          rating.offerRating(0);
-                      },
-                      [](const std::string& content) {
-                          const int k = std::atoi(content.c_str());
-                          return content == std::to_string(k) ? k : -1;
-                      }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, KilledWhileRewriting,
+                         ::testing::Values(RewrittenFile{
+                             "RatingCounter", "r.cfg",
+                             [](const fs::path& dir, int) {
+                                 // Each call counts one on from what the file holds.
+                                 static const bool ready = (useRecordingServices(), true);
+                                 static const std::shared_ptr<Group> layer = newGroup(nullptr);
+                                 static const Rules rules;
+                                 static const Lang lang; // no texts: their keys
+                                 static Rating rating(dir, services(), rules, lang, *layer);
+                                 (void)ready;
+                                 rating.offerRating(0);
+                             },
+                             [](const std::string& content) {
+                                 const int k = std::atoi(content.c_str());
+                                 return content == std::to_string(k) ? k : -1;
+                             }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace orv

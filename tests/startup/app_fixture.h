@@ -19,7 +19,8 @@ namespace orv::testing {
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("orv_app_" + std::to_string(std::random_device{}()));
+        root = std::filesystem::temp_directory_path() /
+               ("orv_app_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(root / "docs");
         saved = directories();
         setDirectories({ORVINDA_TEST_RESOURCES, root / "docs", root / "tmp"});
@@ -63,7 +64,8 @@ protected:
     }
     static void wait(double ms) {
         const double frame = 1000.0 / 60.0;
-        for (double t = 0; t < ms; t += frame) advanceFrame(frame);
+        for (double t = 0; t < ms; t += frame)
+            advanceFrame(frame);
     }
     static void tap(float x, float y) {
         injectTouch(TouchPhase::Began, x, y);
@@ -76,7 +78,6 @@ protected:
 
 private:
     std::optional<Engine> run_; // the engine of a restarted run
-
 };
 
 } // namespace orv::testing

@@ -14,11 +14,11 @@ struct Case {
 
 TEST(DeviceProfile, TabletAndTallFlagsFromThePixelSize) {
     const Case cases[] = {
-        {"iPhone OS", "iPad", 768, 1024, true, false},    // r = 2.4
-        {"iPhone OS", "iPad", 1536, 2048, true, false},   // r = 4.8
-        {"iPhone OS", "iPhone", 640, 1136, false, true},  // r = 2 exactly: not a tablet
-        {"iPhone OS", "iPhone", 640, 960, false, false},  // 960 high is not tall
-        {"iPhone OS", "iPhone", 320, 480, false, false},  // r = 1
+        {"iPhone OS", "iPad", 768, 1024, true, false},        // r = 2.4
+        {"iPhone OS", "iPad", 1536, 2048, true, false},       // r = 4.8
+        {"iPhone OS", "iPhone", 640, 1136, false, true},      // r = 2 exactly: not a tablet
+        {"iPhone OS", "iPhone", 640, 960, false, false},      // 960 high is not tall
+        {"iPhone OS", "iPhone", 320, 480, false, false},      // r = 1
         {"iPhone OS", "iPod touch", 640, 1136, false, false}, // only an "iPhone" is tall
         {"Android", "Android Phone", 720, 1280, true, false}, // r = 2.25; Android never tall
         {"Android", "iPhone", 640, 1136, false, false},

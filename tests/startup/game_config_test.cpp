@@ -37,8 +37,8 @@ TEST(GameRules, EconomyAndBonusLevels) {
     EXPECT_EQ(o.levelBonusSteps, 10);
     ASSERT_EQ(o.levelBonuses.size(), 31u);
     // word -> (reveals, bombs): k = word / 10
-    const std::vector<std::tuple<int, int, int>> words = {
-        {10, 1, 1}, {20, 1, 0}, {30, 0, 1}, {310, 0, 1}, {320, 1, 1}, {360, 1, 1}};
+    const std::vector<std::tuple<int, int, int>> words = {{10, 1, 1},  {20, 1, 0},  {30, 0, 1},
+                                                          {310, 0, 1}, {320, 1, 1}, {360, 1, 1}};
     for (const auto& [word, reveals, bombs] : words) {
         const LevelBonus b = o.levelBonusFor(word / o.levelBonusSteps);
         EXPECT_EQ(b.reveals, reveals) << "word " << word;
@@ -79,10 +79,12 @@ TEST(GameRules, NumbersOutOfRangeAreRefusedNamingTheField) {
     struct Case {
         std::string from, to, named;
     };
-    const std::string keyboard = "\"letterKeyboardAmount\": 14", colour = "\"rate\": [150, 50, 240]";
+    const std::string keyboard = "\"letterKeyboardAmount\": 14",
+                      colour = "\"rate\": [150, 50, 240]";
     std::vector<Case> cases;
     for (const char* value : {"0", "-3", "41", "10000000000", "18446744073709551615"})
-        cases.push_back({keyboard, std::string("\"letterKeyboardAmount\": ") + value, "letterKeyboardAmount"});
+        cases.push_back(
+            {keyboard, std::string("\"letterKeyboardAmount\": ") + value, "letterKeyboardAmount"});
     for (const char* value : {"[150, 50, 256]", "[-1, 50, 240]", "[4294967446, 50, 240]"})
         cases.push_back({colour, std::string("\"rate\": ") + value, "rate"});
     // Numbers far past anything playable: a bomb removing a billion letters
@@ -124,16 +126,17 @@ TEST(GameRules, BonusActionsByPlatform) {
     EXPECT_EQ(other.shopItems.bonus.front(), "facebook");
     EXPECT_EQ(android.shopItems.bonus.size(), 5u);
     for (const char* absent : {"facebook", "twitter", "sms"})
-        EXPECT_EQ(std::count(android.shopItems.bonus.begin(), android.shopItems.bonus.end(), absent), 0);
+        EXPECT_EQ(
+            std::count(android.shopItems.bonus.begin(), android.shopItems.bonus.end(), absent), 0);
 }
 
 TEST(PlatformSettings, LinksAndIdsHaveTheirForms) {
     for (bool android : {false, true}) {
         Rules o;
         ASSERT_EQ(loadPlatformSettings(kResources / "settings.json", android, o), std::nullopt);
-        for (const std::string* link : {&o.appUrl, &o.fbUrl, &o.twitterUrl, &o.moreAppsLink, &o.newsLetterLink,
-                                        &o.fbLikeLink, &o.twitterFollowLink, &o.instagramFollowLink, &o.pushUrl,
-                                        &o.rateLink})
+        for (const std::string* link :
+             {&o.appUrl, &o.fbUrl, &o.twitterUrl, &o.moreAppsLink, &o.newsLetterLink, &o.fbLikeLink,
+              &o.twitterFollowLink, &o.instagramFollowLink, &o.pushUrl, &o.rateLink})
             EXPECT_TRUE(matchesWhole(*link, R"(https://[a-z0-9.-]+\.example/.+)")) << *link;
         EXPECT_TRUE(matchesWhole(o.kelmoraID, "[a-z][0-9]{2}"));
         EXPECT_TRUE(matchesWhole(o.analyticsID, "[A-Z0-9]{20}"));

@@ -59,11 +59,13 @@ TEST_F(AppTest, StepsRunInOrder) {
     start();
     EXPECT_EQ(lang.language, "de");
     gameDb().updateScore("arcade", 5);
-    const std::string germanKey = gameDb().dbid().at("score_arcade") + gameDb().dbid().at("lang_de");
+    const std::string germanKey =
+        gameDb().dbid().at("score_arcade") + gameDb().dbid().at("lang_de");
     EXPECT_TRUE(gameDb().box()->get(germanKey));
 
     // Chrome first, the audio mode after the settings, the badge near the end.
-    const long status = traceIndex("statusBar"), audio = traceIndex("audioMode"), badge = traceIndex("badge");
+    const long status = traceIndex("statusBar"), audio = traceIndex("audioMode"),
+               badge = traceIndex("badge");
     ASSERT_GE(status, 0);
     ASSERT_GE(audio, 0);
     ASSERT_GE(badge, 0);
@@ -127,7 +129,8 @@ TEST_F(AppTest, SecondStartKeepsWhatWasPlayedTestBuildStartsFreshEveryTime) {
 TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
     auto statuses = [] {
         std::vector<std::string> out;
-        for (const auto& l : trace().linesOfKind("status")) out.push_back(l.value("text", ""));
+        for (const auto& l : trace().linesOfKind("status"))
+            out.push_back(l.value("text", ""));
         return out;
     };
     for (bool healthy : {true, false}) {
@@ -136,7 +139,8 @@ TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
         nextRun();
         useRecordingServices(); // a store opened anew
         std::filesystem::remove_all(root / "docs" / "orvinda.db");
-        if (!healthy) std::filesystem::create_directories(root / "docs" / "orvinda.db"); // cannot be a store
+        if (!healthy)
+            std::filesystem::create_directories(root / "docs" / "orvinda.db"); // cannot be a store
         trace().clear();
         start();
         EXPECT_TRUE(statuses().empty()) << "not under the splash";
@@ -149,7 +153,8 @@ TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
             EXPECT_TRUE(statuses().empty());
         } else {
             EXPECT_EQ(statuses(), std::vector<std::string>{lang.get("status_progress_not_kept")});
-            EXPECT_TRUE(std::filesystem::is_directory(root / "docs" / "orvinda.db")) << "never moved aside";
+            EXPECT_TRUE(std::filesystem::is_directory(root / "docs" / "orvinda.db"))
+                << "never moved aside";
         }
     }
 }
@@ -157,7 +162,8 @@ TEST_F(AppTest, AStoreThatCannotKeepProgressSaysSoOnceAfterTheSplash) {
 TEST_F(AppTest, TestBuildShowsItsLabelAndReleaseDoesNot) {
     auto findLabel = [] {
         for (const auto& k : stage().children())
-            if (k->type() == ObjectType::Text && static_cast<const Text&>(*k).text() == "TEST VERSION")
+            if (k->type() == ObjectType::Text &&
+                static_cast<const Text&>(*k).text() == "TEST VERSION")
                 return std::static_pointer_cast<Text>(k);
         return std::shared_ptr<Text>();
     };
@@ -206,7 +212,8 @@ TEST_F(AppTest, SystemEventsSetThePushFlagAndClearTheBadge) {
     dispatchSystemEvent("applicationOpen");
     const auto badges = trace().linesOfKind("badge");
     ASSERT_EQ(badges.size(), 3u);
-    for (const auto& b : badges) EXPECT_EQ(b["number"], 0);
+    for (const auto& b : badges)
+        EXPECT_EQ(b["number"], 0);
 }
 
 TEST_F(AppTest, SuspendedAgainSoonAfterAReturnStaysFlaggedWhileSuspended) {
@@ -240,10 +247,12 @@ protected:
     void useResources(const std::map<std::string, std::string>& files) {
         const auto res = root / "res";
         std::filesystem::create_directories(res);
-        for (const auto& [name, text] : files) std::ofstream(res / name) << text;
+        for (const auto& [name, text] : files)
+            std::ofstream(res / name) << text;
         for (const char* name : {"rules.json", "settings.json"})
             if (!files.contains(name))
-                std::filesystem::copy_file(std::filesystem::path(ORVINDA_TEST_RESOURCES) / name, res / name);
+                std::filesystem::copy_file(std::filesystem::path(ORVINDA_TEST_RESOURCES) / name,
+                                           res / name);
         setDirectories({res, root / "docs", root / "tmp"});
     }
 };

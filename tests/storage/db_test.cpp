@@ -214,7 +214,8 @@ TEST_F(DbTest, FlagsReadSetOnlyWithTheirExactValue) {
     EXPECT_FALSE(db.isUnlocked("coins")); // a counter is not a flag
 
     std::vector<std::string> events;
-    for (const auto& l : trace().linesOfKind("analytics")) events.push_back(l["event"]);
+    for (const auto& l : trace().linesOfKind("analytics"))
+        events.push_back(l["event"]);
     EXPECT_NE(std::find(events.begin(), events.end(), "db_unlocked_bonus_sms"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "db_locked_bonus_sms"), events.end());
 }

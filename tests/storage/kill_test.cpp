@@ -59,34 +59,37 @@ void downloadVersion(const fs::path& dir, int k) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KilledWhileRewriting,
-    ::testing::Values(
-        RewrittenFile{"SettingsFile", "s.cfg",
-                      [](const fs::path& dir, int k) {
-                          static PropertyBag bag;
-                          static bool loaded = false;
-                          if (!loaded) {
-                              bag.load(dir / "s.cfg");
-                              loaded = true;
-                          }
-                          bag.setProperty("laststart", std::to_string(k));
-                          bag.setProperty("padding", version(k));
-                      },
-                      [](const std::string& content) {
-                          // "laststart=K\npadding=VERSION\n" in the bag's order; the
-                          // padding written last, so it may run one ahead.
-                          const auto a = content.find("laststart="), p = content.find("padding=");
-                          if (a == std::string::npos) return 0;
-                          const int k = std::atoi(content.c_str() + a + 10);
-                          if (p == std::string::npos) return k == 1 ? 0 : -1;
-                          const std::string pad = content.substr(p + 8, content.find('\n', p) - p - 8);
-                          const int v = versionOfPlain(pad);
-                          return v == k || v == k - 1 ? v : -1;
-                      }},
-        RewrittenFile{"DateOrCacheFile", "pios.txt",
-                      [](const fs::path& dir, int k) { (void)writeFileAtomic(dir / "pios.txt", version(k)); },
-                      versionOfPlain},
-        RewrittenFile{"DownloadedPicture", "promo_1.png", downloadVersion, versionOfPlain,
-                      [] { (void)versionServer(); }}),
+    ::testing::Values(RewrittenFile{"SettingsFile", "s.cfg",
+                                    [](const fs::path& dir, int k) {
+                                        static PropertyBag bag;
+                                        static bool loaded = false;
+                                        if (!loaded) {
+                                            bag.load(dir / "s.cfg");
+                                            loaded = true;
+                                        }
+                                        bag.setProperty("laststart", std::to_string(k));
+                                        bag.setProperty("padding", version(k));
+                                    },
+                                    [](const std::string& content) {
+                                        // "laststart=K\npadding=VERSION\n" in the bag's order; the
+                                        // padding written last, so it may run one ahead.
+                                        const auto a = content.find("laststart="),
+                                                   p = content.find("padding=");
+                                        if (a == std::string::npos) return 0;
+                                        const int k = std::atoi(content.c_str() + a + 10);
+                                        if (p == std::string::npos) return k == 1 ? 0 : -1;
+                                        const std::string pad =
+                                            content.substr(p + 8, content.find('\n', p) - p - 8);
+                                        const int v = versionOfPlain(pad);
+                                        return v == k || v == k - 1 ? v : -1;
+                                    }},
+                      RewrittenFile{"DateOrCacheFile", "pios.txt",
+                                    [](const fs::path& dir, int k) {
+                                        (void)writeFileAtomic(dir / "pios.txt", version(k));
+                                    },
+                                    versionOfPlain},
+                      RewrittenFile{"DownloadedPicture", "promo_1.png", downloadVersion,
+                                    versionOfPlain, [] { (void)versionServer(); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The help picture is the same screen each time: every save must leave
@@ -111,22 +114,25 @@ TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
     for (int round = 0; round < kRounds; ++round) {
         const int last = runAndKill(next, rng, [&](int) {
             static Engine engine;
-            static std::unique_ptr<Backend> backend = createBackend(engine, {true, "kill"}, nullptr);
+            static std::unique_ptr<Backend> backend =
+                createBackend(engine, {true, "kill"}, nullptr);
             if (!backend || !backend->saveCapture(picture, 80)) ::_exit(4);
         });
         ++tally.kills;
         tally.acknowledged += last - next + 1;
         const auto content = readFile(picture);
-        if (content && *content != whole) ADD_FAILURE() << "round " << round << ": a part of a picture";
+        if (content && *content != whole)
+            ADD_FAILURE() << "round " << round << ": a part of a picture";
         if (!content && (last >= next || next > 1)) ++tally.lost;
-        EXPECT_EQ(leftoversAfterNextStart(dir.path, {"OrvindaHelp.jpg"}), std::vector<std::string>{})
+        EXPECT_EQ(leftoversAfterNextStart(dir.path, {"OrvindaHelp.jpg"}),
+                  std::vector<std::string>{})
             << "round " << round;
         next = last + 1;
     }
     EXPECT_EQ(tally.lost, 0);
     EXPECT_GT(tally.acknowledged, 0);
-    std::cout << "[ kills ] help picture: " << tally.kills << " kills survived, " << tally.acknowledged
-              << " acknowledged writes, " << tally.lost << " lost\n";
+    std::cout << "[ kills ] help picture: " << tally.kills << " kills survived, "
+              << tally.acknowledged << " acknowledged writes, " << tally.lost << " lost\n";
 }
 
 TEST(KilledDuringPlay, TheStoreKeepsEveryAcknowledgedWrite) {
@@ -160,8 +166,10 @@ TEST(KilledDuringPlay, TheStoreKeepsEveryAcknowledgedWrite) {
     std::cout << "[ kills ] store: " << tally.kills << " kills survived, " << tally.acknowledged
               << " acknowledged writes, " << tally.lost << " lost\n";
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
-    for (const auto& name : left) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        left.push_back(e.path().filename().string());
+    for (const auto& name : left)
+        EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
 }
 
 // A solved level and its bonus are written as one: after any kill the store

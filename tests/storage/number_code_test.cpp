@@ -81,8 +81,9 @@ std::string laidOut(const std::string& T, int m, int a, int s) {
     auto fill = [](int n) { return std::string(static_cast<size_t>(n), '3'); };
     const std::string L = std::to_string(T.size());
     std::string body = fill(numcode::R1) + T + fill(numcode::R2) + L + std::to_string(L.size()) +
-                       fill(numcode::R3) + std::to_string(m) + fill(numcode::R4) + std::to_string(a) +
-                       fill(numcode::R5) + std::to_string(s) + fill(numcode::R6);
+                       fill(numcode::R3) + std::to_string(m) + fill(numcode::R4) +
+                       std::to_string(a) + fill(numcode::R5) + std::to_string(s) +
+                       fill(numcode::R6);
     return body + std::to_string(body.size());
 }
 

@@ -18,8 +18,8 @@ class PropertyBagTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("orv_bag_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               std::to_string(std::random_device{}()));
+              ("orv_bag_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + std::to_string(std::random_device{}()));
         fs::create_directories(dir);
         file = dir / "s.cfg";
     }
@@ -112,7 +112,8 @@ TEST_F(PropertyBagTest, UnwritableFileChangesNothingOnDisk) {
     writeCfg("language=de\n");
     bag.load(file);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (std::ofstream(dir / "probe").good()) GTEST_SKIP() << "running with rights that ignore permissions";
+    if (std::ofstream(dir / "probe").good())
+        GTEST_SKIP() << "running with rights that ignore permissions";
     bag.setProperty("language", "fr");
     EXPECT_EQ(bag.getProperty("language"), PropertyValue("fr")); // kept in memory
     fs::permissions(dir, fs::perms::owner_all);

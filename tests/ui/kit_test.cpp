@@ -41,7 +41,8 @@ protected:
         rules.appFont = "Curse Casual JVE";
         dir = std::filesystem::temp_directory_path() / ("orv-kit-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "sound");
-        for (const char* n : {"pop_effect", "win_screen"}) std::ofstream(dir / "sound" / (std::string(n) + ".mp3")) << "x";
+        for (const char* n : {"pop_effect", "win_screen"})
+            std::ofstream(dir / "sound" / (std::string(n) + ".mp3")) << "x";
         setDirectories({dir, dir / "docs", dir / "tmp"});
     }
     void TearDown() override {
@@ -50,11 +51,13 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void waitMs(double ms) {
-        for (double t = 0; t < ms; t += 1000.0 / 60) advanceFrame(1000.0 / 60);
+        for (double t = 0; t < ms; t += 1000.0 / 60)
+            advanceFrame(1000.0 / 60);
     }
     static std::vector<std::string> lineTexts(const Group& g) {
         std::vector<std::string> out;
-        for (const auto& c : g.children()) out.push_back(static_cast<const Text&>(*c).text());
+        for (const auto& c : g.children())
+            out.push_back(static_cast<const Text&>(*c).text());
         return out;
     }
     static void tap(float x, float y) {
@@ -117,7 +120,8 @@ TEST_F(KitTest, LinesAreSpacedByThePitchAndCentred) {
 
 TEST_F(KitTest, TheThresholdSparesMostMeasurements) {
     std::string paragraph;
-    for (int i = 0; i < 80; ++i) paragraph += "word ";
+    for (int i = 0; i < 80; ++i)
+        paragraph += "word ";
     WrapStyle style;
     style.maxWidth = 280;
     const long before = layoutMeasureCount();

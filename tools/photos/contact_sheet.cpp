@@ -132,13 +132,15 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
             const float left0 = float(kMargin + col * blockW);
             float top = float(kMargin + row * rowH + kGap);
             for (int n = 1; n <= 4; ++n) {
-                Image pic = loadImage(content + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
+                Image pic =
+                    loadImage(content + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
                 float left = left0 + float((n - 1) * (kCell + kGap));
                 if (pic.width() == 0) {
                     drawText(img, font.get(), "missing", left + 20, top + 40, {200, 0, 0, 255});
                     continue;
                 }
-                Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f, float(kCell), 0, false};
+                Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f,
+                            float(kCell), 0, false};
                 paste(img, pic, p);
             }
             float tx = left0 + float(4 * (kCell + kGap) + 4);

@@ -23,7 +23,9 @@ constexpr int kStrike = 109;
 // 430 (172 of 240 units on a 600-pixel picture).
 constexpr int kGlyphEnlargement = 4;
 
-TTF_Font* asFont(void* p) { return static_cast<TTF_Font*>(p); }
+TTF_Font* asFont(void* p) {
+    return static_cast<TTF_Font*>(p);
+}
 
 std::string matchFont(const char* pattern, const char* wantFamily) {
     std::string out;
@@ -36,9 +38,9 @@ std::string matchFont(const char* pattern, const char* wantFamily) {
     if (m) {
         FcChar8* file = nullptr;
         FcChar8* family = nullptr;
-        bool familyOk = !wantFamily || (FcPatternGetString(m, FC_FAMILY, 0, &family) ==
-                                            FcResultMatch &&
-                                        std::string(reinterpret_cast<char*>(family)) == wantFamily);
+        bool familyOk =
+            !wantFamily || (FcPatternGetString(m, FC_FAMILY, 0, &family) == FcResultMatch &&
+                            std::string(reinterpret_cast<char*>(family)) == wantFamily);
         if (familyOk && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch)
             out = reinterpret_cast<char*>(file);
         FcPatternDestroy(m);

@@ -18,13 +18,17 @@ struct SurfaceFree {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 Pixel mix(const Pixel& a, const Pixel& b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-uint8_t toByte(float v) { return uint8_t(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+}
 
 // Inverse of the placement: from a point on the picture to a point on the glyph.
 struct Mapping {
@@ -59,8 +63,8 @@ Pixel coverage(const Image& src, const Mapping& m, int x, int y, int n) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             float sx, sy;
-            m.apply(float(x) + (float(i) + 0.5f) / float(n), float(y) + (float(j) + 0.5f) / float(n),
-                    sx, sy);
+            m.apply(float(x) + (float(i) + 0.5f) / float(n),
+                    float(y) + (float(j) + 0.5f) / float(n), sx, sy);
             Pixel p = src.sample(sx, sy);
             acc.r += p.r;
             acc.g += p.g;
@@ -95,16 +99,23 @@ Pixel Image::sample(float x, float y) const {
 
 void paintBackground(Image& img, const std::vector<Rgb>& stops, Gradient g) {
     std::vector<Pixel> cols;
-    for (auto c : stops) cols.push_back({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1});
+    for (auto c : stops)
+        cols.push_back({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1});
     if (cols.empty()) cols.push_back({1, 1, 1, 1});
     const float w = float(img.width()), h = float(img.height());
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             float px = (float(x) + 0.5f) / w, py = (float(y) + 0.5f) / h, t = 0;
             switch (g) {
-            case Gradient::Vertical: t = py; break;
-            case Gradient::Horizontal: t = px; break;
-            case Gradient::Diagonal: t = (px + py) / 2; break;
+            case Gradient::Vertical:
+                t = py;
+                break;
+            case Gradient::Horizontal:
+                t = px;
+                break;
+            case Gradient::Diagonal:
+                t = (px + py) / 2;
+                break;
             case Gradient::Radial:
                 t = std::min(1.0f, std::hypot(px - 0.5f, py - 0.5f) / 0.7071f);
                 break;
@@ -149,8 +160,8 @@ void pasteShadow(Image& dst, const Image& src, const Placement& p, float opacity
     m.bounds(w, h, x0, y0, x1, y1);
     const int n = samplesFor(src, sp);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) mask[size_t(y) * size_t(w) + size_t(x)] =
-            coverage(src, m, x, y, n).a;
+        for (int x = x0; x < x1; ++x)
+            mask[size_t(y) * size_t(w) + size_t(x)] = coverage(src, m, x, y, n).a;
     // Two box blurs each way come close to a soft Gaussian edge.
     const int r = std::max(2, int(p.height * 0.03f));
     std::vector<float> tmp(mask.size());
@@ -196,8 +207,8 @@ void addVignette(Image& img, float strength) {
 }
 
 bool saveImage(const Image& img, const std::string& path, int quality) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, img.width(), img.height(), 24,
-                                                SDL_PIXELFORMAT_RGB24));
+    SurfacePtr s(
+        SDL_CreateRGBSurfaceWithFormat(0, img.width(), img.height(), 24, SDL_PIXELFORMAT_RGB24));
     if (!s) return false;
     for (int y = 0; y < img.height(); ++y) {
         auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
@@ -211,8 +222,7 @@ bool saveImage(const Image& img, const std::string& path, int quality) {
         }
     }
     bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    int rc = png ? IMG_SavePNG(s.get(), path.c_str())
-                 : IMG_SaveJPG(s.get(), path.c_str(), quality);
+    int rc = png ? IMG_SavePNG(s.get(), path.c_str()) : IMG_SaveJPG(s.get(), path.c_str(), quality);
     return rc == 0;
 }
 

@@ -40,13 +40,16 @@ std::vector<Placement> layoutPicture(const Recipe& r, int side) {
     for (size_t i = 0; i < slots.size(); ++i) {
         Slot s = slots[i];
         // One size given applies to all; a list gives each its own.
-        if (!r.size.empty()) s.size = float(r.size.size() == 1 ? r.size[0] : r.size[std::min(i, r.size.size() - 1)]);
+        if (!r.size.empty())
+            s.size = float(r.size.size() == 1 ? r.size[0] : r.size[std::min(i, r.size.size() - 1)]);
         Placement p;
         p.cx = s.x * k;
         p.cy = s.y * k;
         p.height = s.size * k;
-        if (!r.rot.empty()) p.rotDeg = float(r.rot.size() == 1 ? r.rot[0] : (i < r.rot.size() ? r.rot[i] : 0));
-        if (!r.flip.empty()) p.flip = r.flip.size() == 1 ? bool(r.flip[0]) : (i < r.flip.size() && r.flip[i]);
+        if (!r.rot.empty())
+            p.rotDeg = float(r.rot.size() == 1 ? r.rot[0] : (i < r.rot.size() ? r.rot[i] : 0));
+        if (!r.flip.empty())
+            p.flip = r.flip.size() == 1 ? bool(r.flip[0]) : (i < r.flip.size() && r.flip[i]);
         out.push_back(p);
     }
     return out;

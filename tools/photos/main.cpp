@@ -3,7 +3,8 @@
 //
 //   render_photos --recipes pictures.json --source SRC_CONTENT --out OUT_CONTENT
 //                 [--state FILE] [--check] [--quality 10..100]
-//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N|all] [--cell PX]
+//   render_photos --contact-sheet OUT.png --res RESOURCES [--keys a,b,c | --sample N|all] [--cell
+//   PX]
 //
 // A picture is redrawn only when its recipe (or this tool) changed since the
 // last run, which the state file remembers. A real photo at the same path in
@@ -54,13 +55,20 @@ bool parseArgs(int argc, char** argv, Args& a) {
             return true;
         };
         bool ok = true;
-        if (k == "--recipes") ok = next(a.recipes);
-        else if (k == "--source") ok = next(a.source);
-        else if (k == "--out") ok = next(a.out);
-        else if (k == "--state") ok = next(a.state);
-        else if (k == "--contact-sheet") ok = next(a.sheet);
-        else if (k == "--res") ok = next(a.res);
-        else if (k == "--keys") ok = next(a.keys);
+        if (k == "--recipes")
+            ok = next(a.recipes);
+        else if (k == "--source")
+            ok = next(a.source);
+        else if (k == "--out")
+            ok = next(a.out);
+        else if (k == "--state")
+            ok = next(a.state);
+        else if (k == "--contact-sheet")
+            ok = next(a.sheet);
+        else if (k == "--res")
+            ok = next(a.res);
+        else if (k == "--keys")
+            ok = next(a.keys);
         else if (k == "--sample") {
             std::string v;
             ok = next(v);
@@ -73,8 +81,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
             std::string v;
             ok = next(v);
             if (ok) a.quality = std::clamp(std::atoi(v.c_str()), 10, 100);
-        } else if (k == "--check") a.checkOnly = true;
-        else ok = false;
+        } else if (k == "--check")
+            a.checkOnly = true;
+        else
+            ok = false;
         if (!ok) {
             std::fprintf(stderr, "render_photos: bad argument %s\n", k.c_str());
             return false;
@@ -157,7 +167,8 @@ int renderAll(const Args& a) {
             now[j.relPath()] = "photo";
             continue;
         }
-        std::string h = hashText(stamp + "|" + std::to_string(a.quality) + "|" + j.recipe.fingerprint());
+        std::string h =
+            hashText(stamp + "|" + std::to_string(a.quality) + "|" + j.recipe.fingerprint());
         now[j.relPath()] = h;
         auto it = old.find(j.relPath());
         if (it == old.end() || it->second != h || !fs::exists(dst, ec)) todo.push_back(&j);
@@ -197,8 +208,10 @@ int renderAll(const Args& a) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t) pool.emplace_back(worker);
-    for (auto& t : pool) t.join();
+    for (unsigned t = 0; t < n; ++t)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
     if (failed) return 1;
     if (!a.state.empty() && !saveState(a.state, now)) {
         std::fprintf(stderr, "render_photos: cannot write %s\n", a.state.c_str());

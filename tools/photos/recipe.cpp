@@ -17,10 +17,14 @@ std::optional<Rgb> parseColour(const std::string& s) {
     for (size_t i = 1; i < 7; ++i) {
         char c = s[i];
         unsigned d;
-        if (c >= '0' && c <= '9') d = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f') d = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = unsigned(c - 'A' + 10);
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            d = unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = unsigned(c - 'A' + 10);
+        else
+            return std::nullopt;
         v = v * 16 + d;
     }
     return Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
@@ -87,13 +91,15 @@ std::string parseOne(const json& r, Recipe& out) {
         if (!readNumbers(*s, out.rot)) return "\"rot\" must be a number or a list of numbers";
     }
     if (auto f = r.find("flip"); f != r.end()) {
-        if (f->is_boolean()) out.flip = {f->get<bool>()};
+        if (f->is_boolean())
+            out.flip = {f->get<bool>()};
         else if (f->is_array()) {
             for (const auto& x : *f) {
                 if (!x.is_boolean()) return "\"flip\" must be true/false or a list of them";
                 out.flip.push_back(x.get<bool>());
             }
-        } else return "\"flip\" must be true/false or a list of them";
+        } else
+            return "\"flip\" must be true/false or a list of them";
     }
     if (auto s = r.find("shadow"); s != r.end()) {
         if (!s->is_boolean()) return "\"shadow\" must be true or false";
@@ -111,10 +117,14 @@ const std::vector<std::string>& layoutsFor(size_t emojiCount) {
     static const std::vector<std::string> three{"row", "tri", "hero", "column", "pile"};
     static const std::vector<std::string> none;
     switch (emojiCount) {
-    case 1: return one;
-    case 2: return two;
-    case 3: return three;
-    default: return none;
+    case 1:
+        return one;
+    case 2:
+        return two;
+    case 3:
+        return three;
+    default:
+        return none;
     }
 }
 
@@ -165,8 +175,10 @@ ParseResult parseRecipes(const std::string& jsonText) {
             for (size_t i = 0; i < 4; ++i) {
                 Job job{category, key, int(i) + 1, {}};
                 std::string err = parseOne(list[i], job.recipe);
-                if (!err.empty()) res.errors.push_back(job.label() + ": " + err);
-                else res.jobs.push_back(std::move(job));
+                if (!err.empty())
+                    res.errors.push_back(job.label() + ": " + err);
+                else
+                    res.jobs.push_back(std::move(job));
             }
         }
     }

@@ -20,12 +20,12 @@ struct Recipe {
     std::vector<std::string> emoji; // each a UTF-8 emoji sequence
     std::vector<Rgb> bg;            // 1 colour = plain, 2 or 3 = gradient stops
     Gradient gradient = Gradient::Vertical;
-    std::string layout;             // empty = the default for the emoji count
-    std::vector<double> size;       // emoji heights in pixels; empty = layout default
-    std::vector<double> rot;        // degrees, clockwise
-    std::vector<bool> flip;         // mirror left-right
+    std::string layout;       // empty = the default for the emoji count
+    std::vector<double> size; // emoji heights in pixels; empty = layout default
+    std::vector<double> rot;  // degrees, clockwise
+    std::vector<bool> flip;   // mirror left-right
     bool shadow = true;
-    std::string name;               // what the picture shows (for the credits)
+    std::string name; // what the picture shows (for the credits)
 
     // A stable text of everything that changes the pixels.
     [[nodiscard]] std::string fingerprint() const;

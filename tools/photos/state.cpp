@@ -22,7 +22,8 @@ bool saveState(const std::string& path, const State& s) {
     std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        for (const auto& [k, v] : s) out << k << '\t' << v << '\n';
+        for (const auto& [k, v] : s)
+            out << k << '\t' << v << '\n';
         if (!out.flush()) return false;
     }
     std::error_code ec;

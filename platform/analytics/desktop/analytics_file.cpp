@@ -2,8 +2,8 @@
 // the documents directory. At 1 MiB the file becomes analytics.1.jsonl
 // (replacing the older one) and a fresh file starts, so it never grows
 // without bound. The service key is a setting and is never written.
-#include "platform/analytics/analytics.h"
 #include "platform/analytics/desktop/analytics_file.h"
+#include "platform/analytics/analytics.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/time/clock.h"
@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 class FileAnalytics final : public AnalyticsService {
 public:
-    FileAnalytics(fs::path directory, std::uintmax_t rotateAt) : dir_(std::move(directory)), rotateAt_(rotateAt) {}
+    FileAnalytics(fs::path directory, std::uintmax_t rotateAt)
+        : dir_(std::move(directory)), rotateAt_(rotateAt) {}
 
     void start(const std::string&) override {}
 
@@ -31,7 +32,8 @@ public:
         if (dir.empty()) return;
         const fs::path file = dir / "analytics.jsonl", old = dir / "analytics.1.jsonl";
         nlohmann::json j = {{"t", wallClockSeconds()}, {"event", name}};
-        const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        const std::string line =
+            j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         std::error_code ec;
         const auto size = fs::file_size(file, ec);
         if (!ec && size + line.size() > rotateAt_) fs::rename(file, old, ec);

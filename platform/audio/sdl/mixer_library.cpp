@@ -16,15 +16,14 @@ const MixerLibrary* open() {
     void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     static MixerLibrary m{};
-    const bool ok = bind(lib, "Mix_Init", m.init) && bind(lib, "Mix_OpenAudio", m.openAudio) &&
-                    bind(lib, "Mix_AllocateChannels", m.allocateChannels) &&
-                    bind(lib, "Mix_ChannelFinished", m.channelFinished) &&
-                    bind(lib, "Mix_QuerySpec", m.querySpec) &&
-                    bind(lib, "Mix_LoadWAV_RW", m.loadWavRw) &&
-                    bind(lib, "Mix_PlayChannelTimed", m.playChannelTimed) &&
-                    bind(lib, "Mix_HaltChannel", m.haltChannel) &&
-                    bind(lib, "Mix_FreeChunk", m.freeChunk) &&
-                    bind(lib, "Mix_CloseAudio", m.closeAudio);
+    const bool ok =
+        bind(lib, "Mix_Init", m.init) && bind(lib, "Mix_OpenAudio", m.openAudio) &&
+        bind(lib, "Mix_AllocateChannels", m.allocateChannels) &&
+        bind(lib, "Mix_ChannelFinished", m.channelFinished) &&
+        bind(lib, "Mix_QuerySpec", m.querySpec) && bind(lib, "Mix_LoadWAV_RW", m.loadWavRw) &&
+        bind(lib, "Mix_PlayChannelTimed", m.playChannelTimed) &&
+        bind(lib, "Mix_HaltChannel", m.haltChannel) && bind(lib, "Mix_FreeChunk", m.freeChunk) &&
+        bind(lib, "Mix_CloseAudio", m.closeAudio);
     if (!ok) {
         dlclose(lib);
         return nullptr;

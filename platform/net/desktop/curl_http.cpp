@@ -160,7 +160,8 @@ public:
             }
         }
         // Callbacks last: they may start new transfers.
-        for (auto& entry : ended) // (a structured binding cannot be captured before C++20 in clang 14)
+        for (auto& entry :
+             ended) // (a structured binding cannot be captured before C++20 in clang 14)
             if (entry.first) runGuarded("http", [&entry] { entry.first(entry.second); });
     }
 
@@ -183,7 +184,8 @@ protected:
             t->answerBy =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(req.answerWithinMs);
         }
-        if (req.method != "GET" && req.method != "POST") return fail(*t, "unsupported method " + req.method);
+        if (req.method != "GET" && req.method != "POST")
+            return fail(*t, "unsupported method " + req.method);
         if (!isHttpUrl(req.url)) return fail(*t, "only http and https addresses are fetched");
         if (!ready()) return fail(*t, kNoLibrary);
         if (!allowedHost(req.url)) return fail(*t, kLoopbackOnly);
@@ -194,13 +196,15 @@ protected:
             if (h.name.find_first_of(":\r\n") != std::string::npos ||
                 h.value.find_first_of("\r\n") != std::string::npos)
                 return fail(*t, "bad header " + h.name);
-            curl_slist* grown = lib_->slistAppend(t->headers.get(), (h.name + ": " + h.value).c_str());
+            curl_slist* grown =
+                lib_->slistAppend(t->headers.get(), (h.name + ": " + h.value).c_str());
             if (!grown) return fail(*t, "out of memory");
             t->headers.release();
             t->headers.reset(grown);
         }
         constexpr const char* kSetupFailed = "transfer could not be set up";
-        if (t->headers && !option(e, CURLOPT_HTTPHEADER, t->headers.get())) return fail(*t, kSetupFailed);
+        if (t->headers && !option(e, CURLOPT_HTTPHEADER, t->headers.get()))
+            return fail(*t, kSetupFailed);
         if (req.method == "POST") {
             if (!req.form.empty()) {
                 if (!buildForm(*t, req.form)) return fail(*t, "a form file cannot be read");
@@ -209,14 +213,16 @@ protected:
                 t->body = std::move(req.body);
                 if (!option(e, CURLOPT_POST, 1L) ||
                     !option(e, CURLOPT_POSTFIELDS, static_cast<const char*>(t->body.data())) ||
-                    !option(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size())))
+                    !option(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                            static_cast<curl_off_t>(t->body.size())))
                     return fail(*t, kSetupFailed);
             }
         }
         add(std::move(t));
     }
 
-    void startDownload(int, const std::string& url, const fs::path& target, HttpCallback done) override {
+    void startDownload(int, const std::string& url, const fs::path& target,
+                       HttpCallback done) override {
         auto t = std::make_unique<Transfer>();
         t->done = std::move(done);
         t->isDownload = true;
@@ -327,7 +333,8 @@ private:
         set(CURLOPT_CONNECTTIMEOUT_MS, t.answerWithinMs > 0
                                            ? std::min(limits_.connectTimeoutMs, t.answerWithinMs)
                                            : limits_.connectTimeoutMs);
-        set(CURLOPT_TIMEOUT_MS, t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
+        set(CURLOPT_TIMEOUT_MS,
+            t.isDownload ? limits_.downloadDeadlineMs : limits_.requestDeadlineMs);
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
         set(CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.limit));
@@ -349,8 +356,7 @@ private:
         return ok;
     }
 
-    template <class T>
-    bool option(CURL* e, CURLoption o, T value) {
+    template <class T> bool option(CURL* e, CURLoption o, T value) {
         if (lib_->easySetopt(e, o, value) == CURLE_OK) return true;
         logLine("http: libcurl refused option " + std::to_string(static_cast<int>(o)));
         return false;

@@ -15,7 +15,8 @@ std::string deviceIdFromDocuments() {
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    for (int i = 0; i < 32; ++i)
+        id += hex[rd() % 16];
     if (!directories().documents.empty()) (void)writeFileAtomic(file, id);
     return id;
 }

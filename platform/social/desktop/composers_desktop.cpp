@@ -49,7 +49,8 @@ protected:
         const std::string body = mail.isBodyHtml ? htmlToPlainText(mail.body) : mail.body;
         if (!mail.subject.empty()) argv.insert(argv.end(), {"--subject", mail.subject});
         if (!body.empty()) argv.insert(argv.end(), {"--body", body});
-        if (!mail.attachment.empty()) argv.insert(argv.end(), {"--attach", mail.attachment.string()});
+        if (!mail.attachment.empty())
+            argv.insert(argv.end(), {"--attach", mail.attachment.string()});
         // An address that would read as an option is dropped.
         for (const auto& to : mail.to)
             if (!to.empty() && to.front() != '-') argv.push_back(to);

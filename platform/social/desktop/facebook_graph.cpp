@@ -14,8 +14,10 @@ namespace {
 
 class GraphFacebook final : public Facebook {
 public:
-    GraphFacebook(HttpService& http, FacebookSettings settings) : http_(http), settings_(std::move(settings)) {
-        while (!settings_.graphBase.empty() && settings_.graphBase.back() == '/') settings_.graphBase.pop_back();
+    GraphFacebook(HttpService& http, FacebookSettings settings)
+        : http_(http), settings_(std::move(settings)) {
+        while (!settings_.graphBase.empty() && settings_.graphBase.back() == '/')
+            settings_.graphBase.pop_back();
     }
 
     bool canWorkHere() const override {
@@ -47,7 +49,8 @@ protected:
     }
 
     void doRequest(const std::string& path, const std::string& method,
-                   const std::map<std::string, std::string>& params, const std::filesystem::path& picture) override {
+                   const std::map<std::string, std::string>& params,
+                   const std::filesystem::path& picture) override {
         auto failLater = [this](std::string why) {
             logLine("facebook: " + why);
             later_.post([this, why] { emit({"request", "", true, why}); });

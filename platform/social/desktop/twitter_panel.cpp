@@ -38,8 +38,8 @@ std::vector<std::string> wrap(const std::string& text, float size) {
 }
 
 // A pressable caption: acts on a release inside it.
-std::shared_ptr<Group> button(Group* parent, const std::string& name, const std::string& label, float x, float y,
-                              Color fill, std::function<void()> act) {
+std::shared_ptr<Group> button(Group* parent, const std::string& name, const std::string& label,
+                              float x, float y, Color fill, std::function<void()> act) {
     auto g = newGroup(parent);
     g->name = name;
     auto plate = newRect(g.get(), x, y, 110, 36);
@@ -59,7 +59,8 @@ std::shared_ptr<Group> button(Group* parent, const std::string& name, const std:
 
 } // namespace
 
-TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener, UrlOpener& links) {
+TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener,
+                              UrlOpener& links) {
     auto panel = newGroup(nullptr);
     panel->name = "twitterComposer";
     auto shade = newRect(panel.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
@@ -100,7 +101,8 @@ TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listen
     };
     const float by = cy + kPanelH / 2 - 32;
     auto cancel = [close] { close("cancelled", nullptr); };
-    button(panel.get(), "twitterCancel", "Cancel", cx - 65, by, Color::rgb255(140, 140, 140), cancel);
+    button(panel.get(), "twitterCancel", "Cancel", cx - 65, by, Color::rgb255(140, 140, 140),
+           cancel);
     button(panel.get(), "twitterSend", "Send", cx + 65, by, Color::rgb255(29, 161, 242),
            [close, tweet] { close("sent", &tweet); });
     return {panel, cancel};

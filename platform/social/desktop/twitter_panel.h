@@ -11,12 +11,13 @@ class Group;
 class UrlOpener;
 
 struct TwitterPanel {
-    std::weak_ptr<Group> group; // named "twitterComposer"
+    std::weak_ptr<Group> group;   // named "twitterComposer"
     std::function<void()> cancel; // closes it as Cancel does (no-op once closed)
 };
 
 // Builds the panel. Send removes it, opens the web tweet intent with `links`
 // and reports "sent"; Cancel removes it and reports "cancelled".
-TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener, UrlOpener& links);
+TwitterPanel showTwitterPanel(const TweetMessage& tweet, ComposerListener listener,
+                              UrlOpener& links);
 
 } // namespace orv

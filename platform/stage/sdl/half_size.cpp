@@ -7,11 +7,10 @@ namespace orv::sdl {
 namespace {
 
 // `pixel(row, x)`: the ARGB value of pixel x of a row of the picture.
-template <typename Pixel>
-SurfacePtr halve(SDL_Surface* picture, Pixel pixel) {
+template <typename Pixel> SurfacePtr halve(SDL_Surface* picture, Pixel pixel) {
     const int w = picture->w, h = picture->h;
-    SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(0, (w + 1) / 2, (h + 1) / 2, 32,
-                                                   SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr half(
+        SDL_CreateRGBSurfaceWithFormat(0, (w + 1) / 2, (h + 1) / 2, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!half) return nullptr;
     if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0) return nullptr;
     const auto row = [](SDL_Surface* s, int y) {

@@ -2,8 +2,8 @@
 
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_runtime.h"
-#include "platform/stage/sdl/half_size.h"
 #include "platform/stage/media.h"
+#include "platform/stage/sdl/half_size.h"
 
 #include <SDL_image.h>
 

@@ -64,8 +64,9 @@ bool writePngFast(SDL_Surface* surface, const std::filesystem::path& file) {
         PngWriteStruct w;
         std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
         if (w.png && w.info && out) {
-            ok = encodeBgraRows(w.png, w.info, out.get(), static_cast<const unsigned char*>(src->pixels),
-                                src->w, src->h, src->pitch);
+            ok = encodeBgraRows(w.png, w.info, out.get(),
+                                static_cast<const unsigned char*>(src->pixels), src->w, src->h,
+                                src->pitch);
             ok = std::fflush(out.get()) == 0 && ok;
             ok = std::fclose(out.release()) == 0 && ok;
         }

@@ -29,7 +29,8 @@ std::vector<Point> roundedRectOutline(float x0, float y0, float x1, float y1, fl
     out.reserve(static_cast<size_t>(4 * (segments + 1)));
     for (const auto& c : corners)
         for (int i = 0; i <= segments; ++i) {
-            const float a = c.start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(segments);
+            const float a =
+                c.start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(segments);
             out.push_back({c.cx + radius * std::cos(a), c.cy + radius * std::sin(a)});
         }
     return out;

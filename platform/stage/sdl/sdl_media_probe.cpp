@@ -10,7 +10,8 @@ namespace orv::sdl {
 
 float deviceTextScale() {
     const DeviceProfile& d = deviceProfile();
-    return std::max(static_cast<float>(d.pixelWidth) / screenWidth, static_cast<float>(d.pixelHeight) / screenHeight);
+    return std::max(static_cast<float>(d.pixelWidth) / screenWidth,
+                    static_cast<float>(d.pixelHeight) / screenHeight);
 }
 
 std::optional<PixelSize> SdlMediaProbe::imageSize(const std::string& file) {

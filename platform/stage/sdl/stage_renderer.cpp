@@ -117,7 +117,9 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height, const
             grew = false;
             if (isStage) {
                 for (const auto& child : static_cast<const Group&>(root).children())
-                    if (child) grew |= widenOverStretched(*child, Affine{}, root.alpha, std::nullopt, *part);
+                    if (child)
+                        grew |=
+                            widenOverStretched(*child, Affine{}, root.alpha, std::nullopt, *part);
             } else {
                 grew = widenOverStretched(root, above, 1.0f, std::nullopt, *part);
             }
@@ -166,8 +168,8 @@ bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& p
     if (alpha <= 0.0f) return false;
     const Affine m = parent * obj.localToParent();
     auto pixelBox = [this, &m](float x0, float y0, float x1, float y1) {
-        const SDL_FPoint p[4] = {toPixels(m, {x0, y0}), toPixels(m, {x1, y0}), toPixels(m, {x1, y1}),
-                                 toPixels(m, {x0, y1})};
+        const SDL_FPoint p[4] = {toPixels(m, {x0, y0}), toPixels(m, {x1, y0}),
+                                 toPixels(m, {x1, y1}), toPixels(m, {x0, y1})};
         const Extent e = extentOf(p, 4);
         SDL_Rect r{static_cast<int>(std::floor(e.x0)), static_cast<int>(std::floor(e.y0)), 0, 0};
         r.w = std::max(0, static_cast<int>(std::ceil(e.x1)) - r.x);
@@ -177,7 +179,8 @@ bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& p
     if (obj.type() == ObjectType::Group) {
         const auto& group = static_cast<const Group&>(obj);
         if (group.clip) {
-            SDL_Rect c = pixelBox(group.clip->xMin, group.clip->yMin, group.clip->xMax, group.clip->yMax);
+            SDL_Rect c =
+                pixelBox(group.clip->xMin, group.clip->yMin, group.clip->xMax, group.clip->yMax);
             if (clip && !SDL_IntersectRect(&c, &*clip, &c)) return false;
             clip = c;
         }
@@ -195,7 +198,8 @@ bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& p
     if (cut.w == shown.w && cut.h == shown.h) return false;   // in it whole already
     // Only a stretched copy samples differently when cut, and a picture
     // whose texture changed since its pixels were drawn differs from them.
-    const float drawnW = obj.width() * std::fabs(m.a) * sx_, drawnH = obj.height() * std::fabs(m.d) * sy_;
+    const float drawnW = obj.width() * std::fabs(m.a) * sx_,
+                drawnH = obj.height() * std::fabs(m.d) * sy_;
     CachedTexture tex;
     if (obj.type() == ObjectType::Image) {
         const ImageDraw d = imageTexture(static_cast<const Image&>(obj), m);
@@ -480,7 +484,8 @@ bool StageRenderer::drawComposed(const Group& group, const Affine& m, float alph
                              toPixels(m, {b.xMax, b.yMax}), toPixels(m, {b.xMin, b.yMax})};
     if (offScreen(p, 4)) return true;
     const Extent e = extentOf(p, 4);
-    SDL_Rect box{static_cast<int>(std::floor(e.x0)) - 1, static_cast<int>(std::floor(e.y0)) - 1, 0, 0};
+    SDL_Rect box{static_cast<int>(std::floor(e.x0)) - 1, static_cast<int>(std::floor(e.y0)) - 1, 0,
+                 0};
     box.w = static_cast<int>(std::ceil(e.x1)) + 1 - box.x;
     box.h = static_cast<int>(std::ceil(e.y1)) + 1 - box.y;
     if (box.w <= 0 || box.h <= 0 || box.w > 4 * width_ || box.h > 4 * height_) return false;
@@ -561,8 +566,8 @@ TexturePtr StageRenderer::compose(const Group& group, const Affine& m, float alp
     return target;
 }
 
-void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1,
-                              SDL_Color color, bool opaque) {
+void StageRenderer::pixelQuad(SDL_Texture* texture, const SDL_Rect& box, float v1, SDL_Color color,
+                              bool opaque) {
     useTexture(texture, opaque);
     const float x0 = static_cast<float>(box.x), y0 = static_cast<float>(box.y);
     const float x1 = x0 + static_cast<float>(box.w), y1 = y0 + static_cast<float>(box.h);
@@ -586,7 +591,8 @@ bool StageRenderer::offScreen(const SDL_FPoint* pts, size_t n) const {
         return e.x1 < static_cast<float>(c.x) || e.y1 < static_cast<float>(c.y) ||
                e.x0 > static_cast<float>(c.x + c.w) || e.y0 > static_cast<float>(c.y + c.h);
     }
-    return e.x1 < 0 || e.y1 < 0 || e.x0 > static_cast<float>(width_) || e.y0 > static_cast<float>(height_);
+    return e.x1 < 0 || e.y1 < 0 || e.x0 > static_cast<float>(width_) ||
+           e.y0 > static_cast<float>(height_);
 }
 
 void StageRenderer::useTexture(SDL_Texture* texture, bool opaque) {

@@ -24,8 +24,7 @@ public:
     // target of `width` x `height` pixels. With `only`, just that part of the
     // stage is cleared and drawn again: the rest of the target keeps the
     // last frame.
-    void draw(const DisplayObject& root, int width, int height,
-              const Bounds* only = nullptr);
+    void draw(const DisplayObject& root, int width, int height, const Bounds* only = nullptr);
     [[nodiscard]] TextureStats stats() const { return cache_.stats(); }
     // The pixels the last draw() cleared and drew again; none: all of them.
     [[nodiscard]] const std::optional<SDL_Rect>& lastPart() const { return part_; }

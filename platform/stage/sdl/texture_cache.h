@@ -18,7 +18,7 @@ namespace orv::sdl {
 struct CachedTexture {
     SDL_Texture* texture = nullptr; // null: nothing to draw
     int w = 0, h = 0;
-    bool opaque = false; // every pixel fully opaque: may be copied without blending
+    bool opaque = false;      // every pixel fully opaque: may be copied without blending
     bool atDrawnSize = false; // made at the size asked for: drawn as a plain copy
 };
 

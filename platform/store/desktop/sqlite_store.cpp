@@ -47,8 +47,8 @@ std::string uriPath(const fs::path& path) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : fs::absolute(path).string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '/' || c == '.' || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '-' || c == '_';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -163,44 +163,52 @@ public:
             if (u->second.cleared) return std::nullopt;
         }
         std::optional<std::string> out;
-        run([&] {
-            sqlite::StmtUse use(get_.get());
-            bindText(use.get(), 1, box);
-            bindText(use.get(), 2, key);
-            int rc = sqlite3_step(use.get());
-            if (rc == SQLITE_ROW) out = columnText(use.get(), 0);
-            return rc == SQLITE_ROW ? SQLITE_OK : rc;
-        }, "get");
+        run(
+            [&] {
+                sqlite::StmtUse use(get_.get());
+                bindText(use.get(), 1, box);
+                bindText(use.get(), 2, key);
+                int rc = sqlite3_step(use.get());
+                if (rc == SQLITE_ROW) out = columnText(use.get(), 0);
+                return rc == SQLITE_ROW ? SQLITE_OK : rc;
+            },
+            "get");
         if (fallback_) return fallback_->open(box).get(key);
         return out;
     }
 
     void set(const std::string& box, const std::string& key, const std::string& value) {
-        write(box, [&] { return setRow(box, key, value); }, [&](Unsaved& u) { u.rows[key] = value; },
-              [&](KeyValueBox& b) { b.set(key, value); }, "set");
+        write(
+            box, [&] { return setRow(box, key, value); }, [&](Unsaved& u) { u.rows[key] = value; },
+            [&](KeyValueBox& b) { b.set(key, value); }, "set");
     }
 
     void remove(const std::string& box, const std::string& key) {
-        write(box, [&] { return removeRow(box, key); }, [&](Unsaved& u) { u.rows[key] = std::nullopt; },
-              [&](KeyValueBox& b) { b.remove(key); }, "remove");
+        write(
+            box, [&] { return removeRow(box, key); },
+            [&](Unsaved& u) { u.rows[key] = std::nullopt; }, [&](KeyValueBox& b) { b.remove(key); },
+            "remove");
     }
 
     // One transaction: a kill before its commit leaves none of the rows.
     void writeAll(const std::string& box, const BoxWrites& writes) {
-        write(box, [&] { return inTransaction([&] { return writeRows(box, writes); }); },
-              [&](Unsaved& u) {
-                  for (const auto& [key, value] : writes) u.rows[key] = value;
-              },
-              [&](KeyValueBox& b) { b.write(writes); }, "write");
+        write(
+            box, [&] { return inTransaction([&] { return writeRows(box, writes); }); },
+            [&](Unsaved& u) {
+                for (const auto& [key, value] : writes)
+                    u.rows[key] = value;
+            },
+            [&](KeyValueBox& b) { b.write(writes); }, "write");
     }
 
     void clear(const std::string& box) {
-        write(box, [&] { return clearBox(box); },
-              [&](Unsaved& u) {
-                  u.cleared = true;
-                  u.rows.clear();
-              },
-              [&](KeyValueBox& b) { b.clear(); }, "clear");
+        write(
+            box, [&] { return clearBox(box); },
+            [&](Unsaved& u) {
+                u.cleared = true;
+                u.rows.clear();
+            },
+            [&](KeyValueBox& b) { b.clear(); }, "clear");
     }
 
     std::vector<std::string> keys(const std::string& box) {
@@ -208,14 +216,17 @@ public:
         std::vector<std::string> out;
         const auto u = unsaved_.find(box);
         if (u == unsaved_.end() || !u->second.cleared) {
-            run([&] {
-                out.clear();
-                sqlite::StmtUse use(keys_.get());
-                bindText(use.get(), 1, box);
-                int rc;
-                while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) out.push_back(columnText(use.get(), 0));
-                return rc;
-            }, "keys");
+            run(
+                [&] {
+                    out.clear();
+                    sqlite::StmtUse use(keys_.get());
+                    bindText(use.get(), 1, box);
+                    int rc;
+                    while ((rc = sqlite3_step(use.get())) == SQLITE_ROW)
+                        out.push_back(columnText(use.get(), 0));
+                    return rc;
+                },
+                "keys");
             if (fallback_) return fallback_->open(box).keys();
         }
         if (u == unsaved_.end()) return out;
@@ -312,8 +323,8 @@ private:
     }
 
     void write(const std::string& box, const std::function<int()>& step,
-               const std::function<void(Unsaved&)>& keep, const std::function<void(KeyValueBox&)>& inMemory,
-               const char* what) {
+               const std::function<void(Unsaved&)>& keep,
+               const std::function<void(KeyValueBox&)>& inMemory, const char* what) {
         if (!fallback_) {
             if (readOnly_) reopenWritable();
             // Earlier writes the file refused go first, so the order holds.
@@ -330,7 +341,8 @@ private:
 
     // Writes everything kept in memory in one transaction; all or nothing.
     void saveUnsaved() {
-        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
         bool ok = true;
         for (const auto& [box, u] : unsaved_) {
             if (ok && u.cleared) ok = done(clearBox(box));
@@ -392,21 +404,27 @@ private:
         if (!readOnly) {
             // A file that cannot switch to WAL (its directory is read-only) is
             // not damaged: it is opened read-only below.
-            if ((rc = singleRow(db.get(), "PRAGMA journal_mode=WAL", "wal", SQLITE_CANTOPEN)) != SQLITE_OK)
+            if ((rc = singleRow(db.get(), "PRAGMA journal_mode=WAL", "wal", SQLITE_CANTOPEN)) !=
+                SQLITE_OK)
                 return outcomeOf(rc);
-            if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+            if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr,
+                                   nullptr)) != SQLITE_OK)
                 return outcomeOf(rc);
             if ((rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
                 return outcomeOf(rc);
         }
         if ((rc = singleRow(db.get(), "PRAGMA quick_check", "ok", SQLITE_CORRUPT)) != SQLITE_OK)
             return outcomeOf(rc);
-        sqlite::Stmt get = sqlite::prepare(db.get(), "SELECT value FROM kv WHERE box = ?1 AND key = ?2");
-        sqlite::Stmt set = sqlite::prepare(db.get(), "INSERT INTO kv (box, key, value) VALUES (?1, ?2, ?3)"
-                                                     " ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
-        sqlite::Stmt remove = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1 AND key = ?2");
+        sqlite::Stmt get =
+            sqlite::prepare(db.get(), "SELECT value FROM kv WHERE box = ?1 AND key = ?2");
+        sqlite::Stmt set = sqlite::prepare(
+            db.get(), "INSERT INTO kv (box, key, value) VALUES (?1, ?2, ?3)"
+                      " ON CONFLICT (box, key) DO UPDATE SET value = excluded.value");
+        sqlite::Stmt remove =
+            sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1 AND key = ?2");
         sqlite::Stmt clear = sqlite::prepare(db.get(), "DELETE FROM kv WHERE box = ?1");
-        sqlite::Stmt keys = sqlite::prepare(db.get(), "SELECT key FROM kv WHERE box = ?1 ORDER BY key");
+        sqlite::Stmt keys =
+            sqlite::prepare(db.get(), "SELECT key FROM kv WHERE box = ?1 ORDER BY key");
         if (!get || !set || !remove || !clear || !keys) {
             // A read-only file without the table (never written) or a foreign one.
             rc = sqlite3_errcode(db.get());
@@ -438,7 +456,8 @@ private:
     // when it reads otherwise (quick_check's list of damage is corruption).
     static int singleRow(sqlite3* db, const char* sql, const char* expected, int mismatch) {
         sqlite::Stmt st = sqlite::prepare(db, sql);
-        if (!st) return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
+        if (!st)
+            return sqlite3_errcode(db) == SQLITE_OK ? SQLITE_ERROR : sqlite3_extended_errcode(db);
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
         return columnText(st.get(), 0) == expected ? SQLITE_OK : mismatch;
@@ -500,16 +519,29 @@ public:
     ~SqliteStore() override { closeDb(); }
 };
 
-std::optional<std::string> SqliteBox::get(const std::string& key) { return store_.get(name_, key); }
-void SqliteBox::set(const std::string& key, const std::string& value) { store_.set(name_, key, value); }
-void SqliteBox::remove(const std::string& key) { store_.remove(name_, key); }
-void SqliteBox::clear() { store_.clear(name_); }
-std::vector<std::string> SqliteBox::keys() { return store_.keys(name_); }
-void SqliteBox::write(const BoxWrites& writes) { store_.writeAll(name_, writes); }
+std::optional<std::string> SqliteBox::get(const std::string& key) {
+    return store_.get(name_, key);
+}
+void SqliteBox::set(const std::string& key, const std::string& value) {
+    store_.set(name_, key, value);
+}
+void SqliteBox::remove(const std::string& key) {
+    store_.remove(name_, key);
+}
+void SqliteBox::clear() {
+    store_.clear(name_);
+}
+std::vector<std::string> SqliteBox::keys() {
+    return store_.keys(name_);
+}
+void SqliteBox::write(const BoxWrites& writes) {
+    store_.writeAll(name_, writes);
+}
 
 } // namespace
 
-std::unique_ptr<KeyValueStore> makeSqliteStore(const std::string& databasePath, StoreNotice* notice) {
+std::unique_ptr<KeyValueStore> makeSqliteStore(const std::string& databasePath,
+                                               StoreNotice* notice) {
     return std::make_unique<SqliteStore>(databasePath, notice);
 }
 

@@ -43,7 +43,8 @@ using namespace orv::sdl;
 template <typename Save> bool saveReplacing(const fs::path& target, Save save) {
     // ".OrvindaHelp.jpg.part-PID-XXXXXX", made new with mkostemp: the naming a
     // later start clears up after a killed run. The saver writes over it by name.
-    const TempFile temp = createTempSibling(target.parent_path().empty() ? fs::path(".") / target : target, ".part");
+    const TempFile temp =
+        createTempSibling(target.parent_path().empty() ? fs::path(".") / target : target, ".part");
     if (temp.fd < 0) return false;
     ::close(temp.fd);
     const fs::path& tmp = temp.path;
@@ -166,7 +167,8 @@ public:
         // server) composes and sends the whole window for every frame; SDL's
         // own software renderer puts only the changed part on the screen.
         // A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-        if (renderer && rasterizesInSoftware(renderer.get()) && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        if (renderer && rasterizesInSoftware(renderer.get()) &&
+            !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
             renderer.reset();
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }

@@ -3,7 +3,6 @@
 #include "platform/base/sdl/sdl_runtime.h"
 #include "platform/stage/sdl/image_store.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <vector>

@@ -1,8 +1,8 @@
 // A fresh app in the same process gets every audio channel back, even when
 // the one before left sounds playing for ever.
-#include "tests/platform/engine_fixture.h"
 #include "platform/audio/audio.h"
 #include "platform/base/files.h"
+#include "tests/platform/engine_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +15,8 @@ namespace {
 class AudioResetTest : public EngineTest {};
 
 TEST_F(AudioResetTest, ANewEngineHasEveryChannelFreeWhateverTheOneBeforeLeftPlaying) {
-    const auto dir = std::filesystem::temp_directory_path() / ("orv-audio-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("orv-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sound");
     std::ofstream(dir / "sound" / "click.mp3") << "x";
     for (int app = 0; app < 2 * kAudioChannels; ++app) {

@@ -36,7 +36,8 @@ struct Scene {
         tw.x = x + 100;
         transitionTo(box, tw);
         performWithDelay(100, [this] { ++timerFired; });
-        timerManager().create("tick", 50, [this] { ++named; }, 0);
+        timerManager().create(
+            "tick", 50, [this] { ++named; }, 0);
         addFrameHook([this] { ++hooked; });
         showAlert("Title", "Message", {"No", "Yes"}, AlertRoles{ConfirmButton{2}, DismissButton{1}},
                   [this](const AlertEvent& e) { alertAnswer = e.index; });

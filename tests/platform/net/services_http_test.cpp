@@ -48,22 +48,28 @@ protected:
             res.status = 500;
             res.set_content("boom", "text/plain");
         });
-        r.Get("/garbage", [](const auto&, auto& res) { res.set_content(kGarbage, "application/octet-stream"); });
+        r.Get("/garbage", [](const auto&, auto& res) {
+            res.set_content(kGarbage, "application/octet-stream");
+        });
         r.Get("/silent", [s](const auto&, auto& res) {
             s->hang();
             res.set_content("too late", "text/plain");
         });
         r.Get("/stall", [s](const auto&, auto& res) {
-            res.set_chunked_content_provider("text/plain", [s](size_t offset, http::DataSink& sink) {
-                // One byte, then nothing: the transfer's speed falls to zero
-                // at once, so only the stall limit can end it (the handler
-                // holds on far longer than the test waits).
-                if (offset == 0) return sink.write("p", 1);
-                s->hang();
-                return false;
-            });
+            res.set_chunked_content_provider("text/plain",
+                                             [s](size_t offset, http::DataSink& sink) {
+                                                 // One byte, then nothing: the transfer's speed
+                                                 // falls to zero at once, so only the stall limit
+                                                 // can end it (the handler holds on far longer than
+                                                 // the test waits).
+                                                 if (offset == 0) return sink.write("p", 1);
+                                                 s->hang();
+                                                 return false;
+                                             });
         });
-        r.Get("/big", [](const auto&, auto& res) { res.set_content(std::string(kLimit + 1, 'x'), "text/plain"); });
+        r.Get("/big", [](const auto&, auto& res) {
+            res.set_content(std::string(kLimit + 1, 'x'), "text/plain");
+        });
         r.Get("/bigchunked", [](const auto&, auto& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, http::DataSink& sink) {
                 if (offset > 2 * kLimit) {
@@ -74,10 +80,12 @@ protected:
             });
         });
         r.Get("/cut", [](const auto&, auto& res) {
-            res.set_content_provider(1000, "text/plain", [](size_t offset, size_t, http::DataSink& sink) {
-                if (offset == 0) return sink.write(std::string(500, 'c').data(), 500);
-                return false; // hangs up half way
-            });
+            res.set_content_provider(1000, "text/plain",
+                                     [](size_t offset, size_t, http::DataSink& sink) {
+                                         if (offset == 0)
+                                             return sink.write(std::string(500, 'c').data(), 500);
+                                         return false; // hangs up half way
+                                     });
         });
         r.Get("/tofile", [](const auto&, auto& res) { res.set_redirect("file:///etc/passwd"); });
         r.Get("/toftp", [](const auto&, auto& res) { res.set_redirect("ftp://127.0.0.1:21/x"); });
@@ -88,7 +96,8 @@ protected:
         r.Get("/escape", [s](const auto&, auto& res) {
             res.set_redirect("http://0.0.0.0:" + std::to_string(s->port()) + "/text");
         });
-        r.Get("/escapefar", [](const auto&, auto& res) { res.set_redirect("http://localhost.invalid/x"); });
+        r.Get("/escapefar",
+              [](const auto&, auto& res) { res.set_redirect("http://localhost.invalid/x"); });
         // A byte every 300 ms: never a stall, never an end.
         r.Get("/drip", [](const auto&, auto& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, http::DataSink& sink) {
@@ -108,8 +117,9 @@ protected:
         });
         r.Post("/form", [](const http::Request& req, auto& res) {
             // Not JSON: the picture's bytes are not text.
-            res.set_content(req.get_file_value("message").content + "|" + req.get_file_value("source").filename +
-                                "|" + req.get_file_value("source").content_type + "|" +
+            res.set_content(req.get_file_value("message").content + "|" +
+                                req.get_file_value("source").filename + "|" +
+                                req.get_file_value("source").content_type + "|" +
                                 req.get_file_value("source").content,
                             "application/octet-stream");
         });
@@ -148,7 +158,8 @@ protected:
     }
     std::vector<std::string> dirEntries() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            out.push_back(e.path().filename().string());
         return out;
     }
 
@@ -205,7 +216,8 @@ TEST_F(Http, RequestsReportAnswersAndTransportFaults) {
     // All at once: the transfers run side by side and each ends on its own.
     std::vector<std::optional<HttpResult>> got(cases.size());
     for (size_t i = 0; i < cases.size(); ++i)
-        http_->request(getOf(server_->url(cases[i].path)), [&got, i](const HttpResult& r) { got[i] = r; });
+        http_->request(getOf(server_->url(cases[i].path)),
+                       [&got, i](const HttpResult& r) { got[i] = r; });
     ASSERT_TRUE(pollUntil([&] { http_->poll(); }, [&] { return http_->pending() == 0; }));
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -230,8 +242,9 @@ TEST_F(Http, OtherSchemesAndClosedPortsAreErrors) {
     closed.start();
     const std::string refused = closed.url("/text");
     closed.stop();
-    for (const std::string& url : {refused, std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
-                                  std::string("javascript:alert(1)"), std::string("")}) {
+    for (const std::string& url :
+         {refused, std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x"),
+          std::string("javascript:alert(1)"), std::string("")}) {
         SCOPED_TRACE(url);
         HttpResult r = get(url);
         EXPECT_TRUE(r.isError);
@@ -268,17 +281,15 @@ TEST_F(Http, MultipartPostCarriesFieldsAndAFile) {
     HttpResult r = wait([&](HttpCallback cb) { http_->request(req, std::move(cb)); });
     ASSERT_FALSE(r.isError) << r.errorMessage;
     EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(r.response, "Can you help?|help.jpg|image/jpeg|" + std::string("\xff\xd8jpeg\x00bytes", 12));
+    EXPECT_EQ(r.response,
+              "Can you help?|help.jpg|image/jpeg|" + std::string("\xff\xd8jpeg\x00bytes", 12));
 }
 
 TEST_F(Http, DownloadsReplaceTheTargetOnlyWhenCompleteAnd2xx) {
     const std::vector<Case> cases = {
-        {"/text", false, 200, "hello"},
-        {"/missing", false, 404, "old"},
-        {"/fail", false, 500, "old"},
-        {"/cut", true, 200, "old"},
-        {"/bigchunked", true, 200, "old"},
-        {"/stall", true, 200, "old"},
+        {"/text", false, 200, "hello"},    {"/missing", false, 404, "old"},
+        {"/fail", false, 500, "old"},      {"/cut", true, 200, "old"},
+        {"/bigchunked", true, 200, "old"}, {"/stall", true, 200, "old"},
         {"/tofile", true, 302, "old"},
     };
     std::vector<std::optional<HttpResult>> got(cases.size());
@@ -286,7 +297,8 @@ TEST_F(Http, DownloadsReplaceTheTargetOnlyWhenCompleteAnd2xx) {
     for (size_t i = 0; i < cases.size(); ++i) {
         names.push_back("icon" + std::to_string(i) + ".png");
         ASSERT_TRUE(writeFileAtomic(dir_ / names[i], "old"));
-        http_->download(server_->url(cases[i].path), names[i], dir_, [&got, i](const HttpResult& r) { got[i] = r; });
+        http_->download(server_->url(cases[i].path), names[i], dir_,
+                        [&got, i](const HttpResult& r) { got[i] = r; });
     }
     ASSERT_TRUE(pollUntil([&] { http_->poll(); }, [&] { return http_->pending() == 0; }));
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -311,27 +323,33 @@ TEST_F(Http, DownloadsStayInsideTheirDirectory) {
     fs::create_directory(dir_ / "inner");
     for (const char* name : {"../escaped", "a/b", "..", ""}) {
         SCOPED_TRACE(name);
-        HttpResult r = wait([&](HttpCallback cb) { http_->download(server_->url("/text"), name, dir_ / "inner", cb); });
+        HttpResult r = wait([&](HttpCallback cb) {
+            http_->download(server_->url("/text"), name, dir_ / "inner", cb);
+        });
         EXPECT_TRUE(r.isError);
     }
     EXPECT_EQ(dirEntries(), std::vector<std::string>{"inner"});
     EXPECT_TRUE(fs::is_empty(dir_ / "inner"));
-    HttpResult r = download(server_->url("/text"), "x"), missing = wait([&](HttpCallback cb) {
-        http_->download(server_->url("/text"), "x", dir_ / "no-such-dir", cb);
-    });
+    HttpResult r = download(server_->url("/text"), "x"),
+               missing = wait([&](HttpCallback cb) {
+                   http_->download(server_->url("/text"), "x", dir_ / "no-such-dir", cb);
+               });
     EXPECT_FALSE(r.isError);
     EXPECT_TRUE(missing.isError);
 }
 
 TEST_F(Http, CertificatesAreVerified) {
-    if (std::system("command -v openssl >/dev/null") != 0) GTEST_SKIP() << "no openssl to make a certificate";
+    if (std::system("command -v openssl >/dev/null") != 0)
+        GTEST_SKIP() << "no openssl to make a certificate";
     const std::string cert = (dir_ / "c.pem").string(), key = (dir_ / "k.pem").string();
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                            key + " -out " + cert + " >/dev/null 2>&1";
+    const std::string cmd =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+        " -out " + cert + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     LoopbackServer server(cert, key);
     ASSERT_TRUE(server.is_valid());
-    server.routes().Get("/text", [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
+    server.routes().Get("/text",
+                        [](const auto&, auto& res) { res.set_content("hello", "text/plain"); });
     server.start();
     HttpResult r = get(server.url("/text", "https"));
     EXPECT_TRUE(r.isError);
@@ -343,7 +361,8 @@ TEST_F(Http, CompletionsArriveFromTheFrameAndAreTraced) {
     http_->request(getOf(server_->url("/missing")), [&](const HttpResult& r) { got = r; });
     http_->download(server_->url("/text"), "t.txt", dir_, nullptr);
     EXPECT_FALSE(got) << "never inside the call";
-    ASSERT_TRUE(pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return got && http_->pending() == 0; }));
+    ASSERT_TRUE(
+        pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return got && http_->pending() == 0; }));
     EXPECT_EQ(got->status, 404);
 
     auto lines = trace().linesOfKind("http");
@@ -384,9 +403,8 @@ TEST_F(Http, ARequestThatWantsAnAnswerSoonFailsOnAServerThatSaysNothing) {
         return r;
     };
     const auto started = std::chrono::steady_clock::now();
-    const HttpResult dead = wait([&](HttpCallback cb) {
-        http_->request(soon(quiet.url("/ma.txt")), std::move(cb));
-    });
+    const HttpResult dead =
+        wait([&](HttpCallback cb) { http_->request(soon(quiet.url("/ma.txt")), std::move(cb)); });
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_TRUE(dead.isError);
     EXPECT_EQ(dead.errorMessage, "no answer within 400 ms");

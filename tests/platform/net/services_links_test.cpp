@@ -84,7 +84,8 @@ TEST(Links, OnlyPlainWebAndMailLinksAreOpenable) {
         {"mailto:a@b.test?ATTACHMENT=file:///etc/passwd", false},
         {"mailto:a@b.test?%61ttach=/etc/passwd", false},
         {"mailto:a@b.test?body=hi&x-attach=1", false},
-        {"https://x.test/a;b$(touch${IFS}pwned)", true}, // odd but harmless: it is only ever one argument
+        {"https://x.test/a;b$(touch${IFS}pwned)",
+         true}, // odd but harmless: it is only ever one argument
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"instagram://user?username=someone", false},
@@ -98,7 +99,8 @@ TEST(Links, OnlyPlainWebAndMailLinksAreOpenable) {
         {"https:example.test", false},
         {"", false},
     };
-    for (const auto& [url, ok] : cases) EXPECT_EQ(isOpenableLink(url), ok) << url;
+    for (const auto& [url, ok] : cases)
+        EXPECT_EQ(isOpenableLink(url), ok) << url;
 }
 
 TEST(Links, TheDesktopHandsTheLinkOnAsOneArgumentWithoutAShell) {
@@ -107,12 +109,14 @@ TEST(Links, TheDesktopHandsTheLinkOnAsOneArgumentWithoutAShell) {
     const char* cwd = ::getcwd(nullptr, 0);
     ASSERT_EQ(::chdir(fake.dir().c_str()), 0);
     trace().clear();
-    for (const std::string url : {"https://x.test/a;b$(touch${IFS}pwned)", "https://x.test/`touch${IFS}pwned`",
-                                  "https://x.test/?q=1|touch>pwned&&x", "mailto:a@b.test"}) {
+    for (const std::string url :
+         {"https://x.test/a;b$(touch${IFS}pwned)", "https://x.test/`touch${IFS}pwned`",
+          "https://x.test/?q=1|touch>pwned&&x", "mailto:a@b.test"}) {
         EXPECT_TRUE(opener->open(url));
         EXPECT_EQ(fake.nextArgv(), std::vector<std::string>{url});
     }
-    for (const std::string url : {"file:///etc/passwd", "javascript:alert(1)", "-x", "instagram://x"})
+    for (const std::string url :
+         {"file:///etc/passwd", "javascript:alert(1)", "-x", "instagram://x"})
         EXPECT_FALSE(opener->open(url)) << url;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fake.ranAgain()) << "refused links start nothing";
@@ -180,7 +184,8 @@ TEST(Composers, MailGoesToTheMailProgramFieldByField) {
     EXPECT_TRUE(composers->showMail(mail));
     EXPECT_EQ(fake.nextArgv().at(4), mail.body) << "a plain body goes as it is";
 
-    EXPECT_FALSE(makeDesktopComposers(*services().links, "/no/such/xdg-email")->showMail(mail)) << "no mail program: cannot open";
+    EXPECT_FALSE(makeDesktopComposers(*services().links, "/no/such/xdg-email")->showMail(mail))
+        << "no mail program: cannot open";
     EXPECT_FALSE(composers->showSms({"text", {}}));
     EXPECT_FALSE(composers->showRatingPopup("123456789"));
 }
@@ -307,9 +312,7 @@ protected:
         useRecordingServices();
         composers_ = makeDesktopComposers(*services().links, "/no/such/xdg-email");
     }
-    void TearDown() override {
-        composers_.reset();
-    }
+    void TearDown() override { composers_.reset(); }
     static std::shared_ptr<DisplayObject> find(const DisplayObject& from, const std::string& name) {
         if (from.type() != ObjectType::Group) return nullptr;
         for (const auto& c : static_cast<const Group&>(from).children()) {
@@ -334,7 +337,8 @@ TEST_F(TwitterPanel, SendOpensTheTweetIntentAndReportsSent) {
 
     std::vector<std::string> actions;
     TweetMessage tweet{"Four pictures, one word & a 100% free game!", {"https://short.test/tw"}};
-    ASSERT_TRUE(composers_->showTwitter(tweet, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    ASSERT_TRUE(composers_->showTwitter(
+        tweet, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
     auto panel = find(stage(), "twitterComposer");
     ASSERT_TRUE(panel);
     std::string shown;
@@ -353,14 +357,16 @@ TEST_F(TwitterPanel, SendOpensTheTweetIntentAndReportsSent) {
     EXPECT_EQ(actions, std::vector<std::string>{"sent"});
     EXPECT_TRUE(panel->isRemoved());
     EXPECT_EQ(recorders().links->opened,
-              std::vector<std::string>{"https://twitter.com/intent/tweet?text=Four%20pictures%2C%20one%20word%20%26%20a%"
-                                       "20100%25%20free%20game%21&url=https%3A%2F%2Fshort.test%2Ftw"});
+              std::vector<std::string>{
+                  "https://twitter.com/intent/tweet?text=Four%20pictures%2C%20one%20word%20%26%20a%"
+                  "20100%25%20free%20game%21&url=https%3A%2F%2Fshort.test%2Ftw"});
 }
 
 TEST_F(TwitterPanel, CancelReportsCancelledAndOpensNothing) {
     std::vector<std::string> actions;
-    ASSERT_TRUE(composers_->showTwitter({"text", {"https://short.test/tw"}},
-                                        [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    ASSERT_TRUE(
+        composers_->showTwitter({"text", {"https://short.test/tw"}},
+                                [&](const ComposerEvent& e) { actions.push_back(e.action); }));
     auto panel = find(stage(), "twitterComposer");
     ASSERT_TRUE(panel);
     tap(*find(*panel, "twitterCancel"));
@@ -369,8 +375,10 @@ TEST_F(TwitterPanel, CancelReportsCancelledAndOpensNothing) {
     EXPECT_TRUE(recorders().links->opened.empty());
 
     // A second composer while one is open closes the first as cancelled.
-    ASSERT_TRUE(composers_->showTwitter({"one", {}}, [&](const ComposerEvent& e) { actions.push_back("1:" + e.action); }));
-    ASSERT_TRUE(composers_->showTwitter({"two", {}}, [&](const ComposerEvent& e) { actions.push_back("2:" + e.action); }));
+    ASSERT_TRUE(composers_->showTwitter(
+        {"one", {}}, [&](const ComposerEvent& e) { actions.push_back("1:" + e.action); }));
+    ASSERT_TRUE(composers_->showTwitter(
+        {"two", {}}, [&](const ComposerEvent& e) { actions.push_back("2:" + e.action); }));
     EXPECT_EQ(actions.back(), "1:cancelled");
     auto second = find(stage(), "twitterComposer");
     ASSERT_TRUE(second);

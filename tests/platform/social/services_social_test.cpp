@@ -26,7 +26,8 @@ namespace {
 const char* const kToken = "tok-SECRET-123";
 
 void frames(int n = 3) {
-    for (int i = 0; i < n; ++i) advanceFrame(1000.0 / 60);
+    for (int i = 0; i < n; ++i)
+        advanceFrame(1000.0 / 60);
 }
 
 class FacebookGraph : public ::testing::Test {
@@ -38,7 +39,8 @@ protected:
         };
         r.Get("/me", [=](const http::Request& req, http::Response& res) {
             res.status = authorised(req) ? 200 : 401;
-            res.set_content(authorised(req) ? R"({"id":"42"})" : R"({"error":{}})", "application/json");
+            res.set_content(authorised(req) ? R"({"id":"42"})" : R"({"error":{}})",
+                            "application/json");
         });
         r.Post("/me/feed", [=, this](const http::Request& req, http::Response& res) {
             feedMessage_ = req.get_param_value("message");
@@ -64,7 +66,8 @@ protected:
         facebook_.reset();
     }
     void login() {
-        facebook_->login("123456789012345", {"publish_stream"}, [this](const FacebookEvent& e) { events_.push_back(e); });
+        facebook_->login("123456789012345", {"publish_stream"},
+                         [this](const FacebookEvent& e) { events_.push_back(e); });
     }
     bool waitEvents(size_t n) {
         return pollUntil([] { advanceFrame(1000.0 / 60); }, [&] { return events_.size() >= n; });
@@ -116,7 +119,8 @@ TEST_F(FacebookGraph, LoginThenFeedAndPhotoPostsAndTheTokenIsNeverTraced) {
     EXPECT_EQ(photoBytes_, std::string("\xff\xd8picture", 9));
     fs::remove_all(dir);
 
-    for (const auto& line : trace().lines()) EXPECT_EQ(line.dump().find(kToken), std::string::npos) << line.dump();
+    for (const auto& line : trace().lines())
+        EXPECT_EQ(line.dump().find(kToken), std::string::npos) << line.dump();
     EXPECT_FALSE(trace().linesOfKind("facebook").empty());
 }
 
@@ -159,11 +163,15 @@ TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
         nlohmann::json custom;
     };
     const std::vector<Case> cases = {
-        {R"({"alert":"Free hints!","custom":{"coins":3,"rate":true,"url":"https://x.test"}})", "Free hints!",
+        {R"({"alert":"Free hints!","custom":{"coins":3,"rate":true,"url":"https://x.test"}})",
+         "Free hints!",
          {{"coins", 3}, {"rate", true}, {"url", "https://x.test"}}},
-        {R"({"aps":{"alert":"Hello"},"data":{"url":"https://y.test"}})", "Hello", {{"url", "https://y.test"}}},
+        {R"({"aps":{"alert":"Hello"},"data":{"url":"https://y.test"}})",
+         "Hello",
+         {{"url", "https://y.test"}}},
         {R"({"alert":"No data"})", "No data", nlohmann::json::object()},
-        {R"({"alert":{"body":"Body form"},"custom":"not an object"})", "Body form", nlohmann::json::object()},
+        {R"({"alert":{"body":"Body form"},"custom":"not an object"})", "Body form",
+         nlohmann::json::object()},
         {R"([1,2])", "", nlohmann::json::object()},
     };
     for (const auto& c : cases) {
@@ -173,7 +181,8 @@ TEST(PushChannel, RegistrationComesFromALaterFrameAndMessagesAsRemoteEvents) {
         EXPECT_EQ(events.back().message.alert, c.alert);
         EXPECT_EQ(events.back().message.custom, c.custom);
     }
-    for (const auto& l : trace().linesOfKind("push")) EXPECT_EQ(l.dump().find("device-token-abc"), std::string::npos);
+    for (const auto& l : trace().linesOfKind("push"))
+        EXPECT_EQ(l.dump().find("device-token-abc"), std::string::npos);
 
     PushChannel quiet(std::nullopt, "hw-2");
     PushLog none;
@@ -216,7 +225,8 @@ TEST(SystemLanguage, LocaleVariablesGiveTheLanguagePart) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(languageFromLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.expected)
-            << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "
+            << (c.lang ? c.lang : "-");
 
     useRecordingServices();
     recorders().preferences->systemLanguage = "da";
@@ -229,7 +239,8 @@ TEST(FileAnalytics, OneLinePerEventRotatedAtTheLimitAndNoKey) {
     const fs::path dir = ::mkdtemp(tmpl);
     auto analytics = makeFileAnalytics(dir, 300);
     analytics->start("analytics-key-SECRET");
-    for (int i = 0; i < 20; ++i) analytics->logEvent("game_event" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        analytics->logEvent("game_event" + std::to_string(i));
 
     const auto current = readFile(dir / "analytics.jsonl").value_or("");
     const auto older = readFile(dir / "analytics.1.jsonl").value_or("");
@@ -258,12 +269,14 @@ TEST(RecordingServices, EveryScriptedOutcomeArrivesFromALaterFrame) {
     EXPECT_FALSE(s.composers->showSms({"hi", {}}));
     rec.composers->twitter.outcome = "cancelled";
     std::vector<std::string> actions;
-    EXPECT_TRUE(s.composers->showTwitter({"t", {"u"}}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    EXPECT_TRUE(s.composers->showTwitter(
+        {"t", {"u"}}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
     EXPECT_TRUE(actions.empty());
     frames();
     EXPECT_EQ(actions, std::vector<std::string>{"cancelled"});
     rec.composers->mail.outcome = std::nullopt;
-    EXPECT_TRUE(s.composers->showMail({}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    EXPECT_TRUE(
+        s.composers->showMail({}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
     frames();
     EXPECT_EQ(actions.size(), 1u);
     EXPECT_TRUE(rec.composers->finish("mail", "sent"));
@@ -298,10 +311,15 @@ TEST(RecordingServices, EveryScriptedOutcomeArrivesFromALaterFrame) {
     // HTTP: scripted, offline for the outside world.
     rec.http->answer("https://content.test/", 200, R"({"date":"1"})");
     std::vector<HttpResult> got;
-    s.http->request({.method = "GET", .url = "https://content.test/pios.txt", .headers = {}, .body = {}, .form = {}},
+    s.http->request({.method = "GET",
+                     .url = "https://content.test/pios.txt",
+                     .headers = {},
+                     .body = {},
+                     .form = {}},
                     [&](const HttpResult& r) { got.push_back(r); });
-    s.http->request({.method = "GET", .url = "https://elsewhere.test/", .headers = {}, .body = {}, .form = {}},
-                    [&](const HttpResult& r) { got.push_back(r); });
+    s.http->request(
+        {.method = "GET", .url = "https://elsewhere.test/", .headers = {}, .body = {}, .form = {}},
+        [&](const HttpResult& r) { got.push_back(r); });
     EXPECT_TRUE(got.empty());
     frames();
     ASSERT_EQ(got.size(), 2u);

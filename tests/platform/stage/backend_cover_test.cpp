@@ -84,7 +84,9 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
     const std::vector<Case> cases = {
         {"opaque picture", true, [this] { fullScreen(nullptr, picture("c.png", 0, 0, 255)); }},
         {"tinted opaque picture", true,
-         [this] { fullScreen(nullptr, picture("c.png", 255, 255, 255))->setFillColor({0, 1, 0, 1}); }},
+         [this] {
+             fullScreen(nullptr, picture("c.png", 255, 255, 255))->setFillColor({0, 1, 0, 1});
+         }},
         {"square opaque rectangle in a group", true,
          [] {
              auto g = newGroup(nullptr);
@@ -97,7 +99,9 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
         {"almost opaque", false,
          [this] { fullScreen(nullptr, picture("c.png", 0, 0, 255))->alpha = 0.99f; }},
         {"almost opaque tint", false,
-         [this] { fullScreen(nullptr, picture("c.png", 0, 0, 255))->setFillColor({1, 1, 1, 0.99f}); }},
+         [this] {
+             fullScreen(nullptr, picture("c.png", 0, 0, 255))->setFillColor({1, 1, 1, 0.99f});
+         }},
         {"in an almost opaque group", false,
          [this] {
              auto g = newGroup(nullptr);
@@ -121,10 +125,13 @@ TEST_F(CoverTest, OnlyWhatHidesEveryPixelCompletelyCounts) {
              r->cornerRadius = 4;
          }},
         {"half-transparent rectangle", false,
-         [] { newRect(nullptr, 160, 284, 320, 568)->setFillColor({0, 0, 1, 0.5f}); }},
+         [] {
+             newRect(nullptr, 160, 284, 320, 568)->setFillColor({0, 0, 1, 0.5f});
+         }},
     };
     for (const Case& c : cases) {
-        for (const auto& k : std::vector(stage().children())) k->removeSelf(); // the case before
+        for (const auto& k : std::vector(stage().children()))
+            k->removeSelf(); // the case before
         auto beneath = newImage(nullptr, picture("red.png", 255, 0, 0), 100, 100);
         ASSERT_TRUE(beneath);
         beneath->x = 160;

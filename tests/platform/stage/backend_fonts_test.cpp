@@ -71,11 +71,15 @@ TEST_F(FontsTest, EveryLetterOfTheSevenLanguagesHasAGlyphInEveryMappedFont) {
 Uint32 codePoint(const std::string& ch) {
     const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
     switch (ch.size()) {
-    case 1: return b[0];
-    case 2: return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-    case 3: return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
+    case 1:
+        return b[0];
+    case 2:
+        return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
+    case 3:
+        return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
     default:
-        return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+        return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) |
+               (b[3] & 0x3Fu);
     }
 }
 
@@ -92,7 +96,8 @@ TEST_F(FontsTest, EveryCharacterOfTheShippedWordsAndTextsDrawsInEveryMappedFont)
         std::ifstream lang(res + "/lang/" + code + ".json");
         const auto texts = nlohmann::json::parse(lang, nullptr, false);
         ASSERT_TRUE(texts.is_object()) << code;
-        for (const auto& [key, text] : texts.items()) addAll(text.get<std::string>());
+        for (const auto& [key, text] : texts.items())
+            addAll(text.get<std::string>());
         std::ifstream names(res + "/content/names/" + code + ".json");
         const auto words = nlohmann::json::parse(names, nullptr, false);
         ASSERT_TRUE(words.is_object()) << code;

@@ -19,7 +19,8 @@ namespace {
 struct Target {
     Target(int w, int h, bool keepDrawnSizes)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer(SDL_CreateSoftwareRenderer(surface.get())), stage(renderer.get(), keepDrawnSizes) {}
+          renderer(SDL_CreateSoftwareRenderer(surface.get())),
+          stage(renderer.get(), keepDrawnSizes) {}
     sdl::SurfacePtr surface;
     sdl::RendererPtr renderer;
     sdl::StageRenderer stage;
@@ -28,7 +29,8 @@ struct Target {
 class PartialRedrawTest : public BackendTest {
 protected:
     // A picture with a pattern, so that a picture sampled off by a pixel shows.
-    std::string picture(const std::string& name, Uint8 r, Uint8 g, Uint8 b, int w = 16, int h = 16) {
+    std::string picture(const std::string& name, Uint8 r, Uint8 g, Uint8 b, int w = 16,
+                        int h = 16) {
         sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
         for (int y = 0; y < h; y += 4)
@@ -44,8 +46,10 @@ protected:
     static int differing(SDL_Surface* a, SDL_Surface* b) {
         int n = 0;
         for (int y = 0; y < a->h; ++y) {
-            const auto* ra = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
-            const auto* rb = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
+            const auto* ra =
+                reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
+            const auto* rb =
+                reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
             for (int x = 0; x < a->w; ++x)
                 n += ra[x] != rb[x];
         }
@@ -98,7 +102,11 @@ TEST_P(PartialRedrawModes, ThePartDrawnAgainMatchesAWholeFrame) {
         {"turn", [&] { button->rotation = 7.5f; }},
         {"fade", [&] { label->alpha = 0.35f; }},
         {"text", [&] { label->setText("Hi"); }},
-        {"move under the clip", [&] { tile->x = 260; tile->y = 310; }},
+        {"move under the clip",
+         [&] {
+             tile->x = 260;
+             tile->y = 310;
+         }},
         {"picture out of the clip", [&] { pic->y = 440; }},
         {"picture back", [&] { pic->y = 400; }},
         {"removed", [&] { tile->removeSelf(); }},

@@ -14,7 +14,8 @@ namespace {
 std::string claimedPng(const std::filesystem::path& path, std::uint32_t w, std::uint32_t h) {
     std::string b = "\x89PNG\r\n\x1a\n";
     auto be32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b += static_cast<char>((v >> shift) & 0xFF);
     };
     be32(13);
     b += "IHDR";
@@ -41,9 +42,9 @@ TEST_F(PictureBudgetTest, PicturesOverTheBudgetAreRefusedLikeDamagedOnes) {
         bool accepted;
     };
     const Case cases[] = {
-        {640, 480, true},      {4096, 4096, true},   {8192, 2048, true},  {4097, 4096, false},
-        {8192, 8192, false},   {10000, 10000, false}, {8193, 1, false},    {1, 65535, false},
-        {0x7FFFFFFF, 1, false},
+        {640, 480, true},    {4096, 4096, true},  {8192, 2048, true},
+        {4097, 4096, false}, {8192, 8192, false}, {10000, 10000, false},
+        {8193, 1, false},    {1, 65535, false},   {0x7FFFFFFF, 1, false},
     };
     int n = 0;
     for (const Case& c : cases) {

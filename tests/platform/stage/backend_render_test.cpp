@@ -175,8 +175,8 @@ TEST_F(RenderTest, MissingPictureGivesNoObjectAndOneTraceLine) {
 TEST_F(RenderTest, TextTexturesAreMadeOncePerStringFontAndSize) {
     std::vector<std::shared_ptr<Text>> texts;
     for (int i = 0; i < 40; ++i) {
-        auto t = newText(nullptr, "Word " + std::to_string(i), 160, 10.0f + static_cast<float>(i * 13),
-                         "Curse Casual JVE", 14);
+        auto t = newText(nullptr, "Word " + std::to_string(i), 160,
+                         10.0f + static_cast<float>(i * 13), "Curse Casual JVE", 14);
         texts.push_back(t);
     }
     draw();
@@ -206,7 +206,8 @@ TEST_F(RenderTest, TextDrawsInsideItsMeasuredBox) {
     for (int y = 0; y < s->h; y += 2)
         for (int x = 0; x < s->w; x += 2) {
             if (pixelAt(s, x, y).r < 128) continue;
-            const float lx = static_cast<float>(x) * screenWidth / static_cast<float>(s->w), ly = static_cast<float>(y) * screenHeight / static_cast<float>(s->h);
+            const float lx = static_cast<float>(x) * screenWidth / static_cast<float>(s->w),
+                        ly = static_cast<float>(y) * screenHeight / static_cast<float>(s->h);
             (b.contains(lx, ly) ? lit : outside)++;
         }
     EXPECT_GT(lit, 100);
@@ -285,23 +286,52 @@ struct HalfCase {
 
 TEST(HalfSize, EachPixelIsTheOpacityWeightedMeanOfItsTwoByTwo) {
     const HalfCase cases[] = {
-        {"opaque colours mix", false, 2, 2, {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF}, 0, 0,
+        {"opaque colours mix",
+         false,
+         2,
+         2,
+         {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF},
+         0,
+         0,
          0xFF800080},
-        {"see-through pixels lend no colour", false, 2, 2,
-         {0xFFFF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00}, 0, 0, 0x40FF0000},
-        {"all see-through stays clear", false, 2, 2, {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
-         0, 0, 0x00000000},
-        {"an odd last column and row stand alone", false, 3, 3,
+        {"see-through pixels lend no colour",
+         false,
+         2,
+         2,
+         {0xFFFF0000, 0x0000FF00, 0x0000FF00, 0x0000FF00},
+         0,
+         0,
+         0x40FF0000},
+        {"all see-through stays clear",
+         false,
+         2,
+         2,
+         {0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF, 0x00FFFFFF},
+         0,
+         0,
+         0x00000000},
+        {"an odd last column and row stand alone",
+         false,
+         3,
+         3,
          {0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF000000, 0xFF000000, 0xFF00FF00, 0xFF0000FF,
           0xFF0000FF, 0xFFFFFFFF},
-         1, 1, 0xFFFFFFFF},
-        {"three bytes a pixel are opaque", true, 2, 2,
-         {0xFF102030, 0xFF102030, 0xFF305070, 0xFF305070}, 0, 0, 0xFF203850},
+         1,
+         1,
+         0xFFFFFFFF},
+        {"three bytes a pixel are opaque",
+         true,
+         2,
+         2,
+         {0xFF102030, 0xFF102030, 0xFF305070, 0xFF305070},
+         0,
+         0,
+         0xFF203850},
     };
     for (const HalfCase& c : cases) {
-        sdl::SurfacePtr in(SDL_CreateRGBSurfaceWithFormat(
-            0, c.w, c.h, c.threeBytes ? 24 : 32,
-            c.threeBytes ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888));
+        sdl::SurfacePtr in(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, c.threeBytes ? 24 : 32,
+                                                          c.threeBytes ? SDL_PIXELFORMAT_RGB24
+                                                                       : SDL_PIXELFORMAT_ARGB8888));
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x) {
                 const Uint32 p = c.pixels[static_cast<size_t>(y * c.w + x)];
@@ -329,8 +359,7 @@ std::string stripes(const std::filesystem::path& dir, int size) {
     sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
-                x % 2 ? 0xFFFFFFFF : 0xFF000000;
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = x % 2 ? 0xFFFFFFFF : 0xFF000000;
     const auto path = dir / "stripes.png";
     EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
     return path.string();

@@ -1,10 +1,10 @@
-#include "tests/platform/engine_fixture.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/display.h"
 #include "platform/stage/media.h"
 #include "platform/stage/transition.h"
 #include "platform/time/timer.h"
+#include "tests/platform/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/platform/engine_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/display.h"
 #include "platform/stage/touch.h"
+#include "tests/platform/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@ namespace {
 
 class TouchTest : public EngineTest {
 protected:
-
     // A 100 x 100 rect centred on (100, 100) that logs its name and phase and
     // answers `consume`.
     std::shared_ptr<Rect> plate(const std::string& name, bool consume, Group* parent = nullptr) {
@@ -41,7 +40,12 @@ TEST_F(TouchTest, WhatLiesBeneathAPlateTakingEveryTouchIsOutOfReach) {
     };
     const std::vector<Case> cases = {
         {"a dimmer", [](Rect&) {}, true},
-        {"a clear plate that catches touches", [](Rect& r) { r.alpha = 0; r.isHitTestable = true; }, true},
+        {"a clear plate that catches touches",
+         [](Rect& r) {
+             r.alpha = 0;
+             r.isHitTestable = true;
+         },
+         true},
         {"a clear plate that does not", [](Rect& r) { r.alpha = 0; }, false},
         {"a hidden plate", [](Rect& r) { r.isVisible = false; }, false},
         {"no listener", [](Rect& r) { r.setTouchListener(nullptr); }, false},

@@ -1,7 +1,7 @@
-#include "tests/platform/engine_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/display.h"
 #include "platform/stage/transition.h"
+#include "tests/platform/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "tests/platform/engine_fixture.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/display.h"
 #include "platform/stage/scroll_view.h"
+#include "tests/platform/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

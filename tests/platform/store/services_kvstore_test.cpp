@@ -57,11 +57,13 @@ const std::vector<std::pair<std::string, std::string>> kHostile = {
 };
 
 void fill(KeyValueBox& box) {
-    for (const auto& [k, v] : kHostile) box.set(k, v);
+    for (const auto& [k, v] : kHostile)
+        box.set(k, v);
 }
 
 void expectFilled(KeyValueBox& box) {
-    for (const auto& [k, v] : kHostile) EXPECT_EQ(box.get(k), v) << k;
+    for (const auto& [k, v] : kHostile)
+        EXPECT_EQ(box.get(k), v) << k;
     EXPECT_EQ(box.keys().size(), kHostile.size());
 }
 
@@ -141,7 +143,9 @@ struct BadFile {
     std::function<void(const fs::path&)> spoil;
 };
 
-void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadFile& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class UnusableFile : public ::testing::TestWithParam<BadFile> {};
 
@@ -150,7 +154,8 @@ TEST_P(UnusableFile, IsMovedAsideAndAFreshStoreTakesOver) {
     const fs::path file = dir.path / "orvinda.db";
     {
         auto store = makeSqliteStore(file.string());
-        for (int i = 0; i < 2000; ++i) store->open("snd").set("k" + std::to_string(i), std::string(40, 'v'));
+        for (int i = 0; i < 2000; ++i)
+            store->open("snd").set("k" + std::to_string(i), std::string(40, 'v'));
     }
     GetParam().spoil(file);
     const std::string before = fs::is_regular_file(file) ? readFile(file).value_or("") : "";
@@ -179,24 +184,25 @@ TEST_P(UnusableFile, IsMovedAsideAndAFreshStoreTakesOver) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnusableFile,
-    ::testing::Values(
-        BadFile{"Garbage",
-                [](const fs::path& f) {
-                    fs::remove(f.string() + "-wal");
-                    std::ofstream(f, std::ios::binary | std::ios::trunc) << "this is not a database \xff\xfe";
-                }},
-        BadFile{"Truncated",
-                [](const fs::path& f) {
-                    fs::remove(f.string() + "-wal");
-                    fs::resize_file(f, fs::file_size(f) / 3);
-                }},
-        BadFile{"PagesOverwritten",
-                [](const fs::path& f) {
-                    fs::remove(f.string() + "-wal");
-                    std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
-                    io.seekp(4096 + 100);
-                    io << std::string(3000, '\x5a');
-                }}),
+    ::testing::Values(BadFile{"Garbage",
+                              [](const fs::path& f) {
+                                  fs::remove(f.string() + "-wal");
+                                  std::ofstream(f, std::ios::binary | std::ios::trunc)
+                                      << "this is not a database \xff\xfe";
+                              }},
+                      BadFile{"Truncated",
+                              [](const fs::path& f) {
+                                  fs::remove(f.string() + "-wal");
+                                  fs::resize_file(f, fs::file_size(f) / 3);
+                              }},
+                      BadFile{"PagesOverwritten",
+                              [](const fs::path& f) {
+                                  fs::remove(f.string() + "-wal");
+                                  std::fstream io(f,
+                                                  std::ios::binary | std::ios::in | std::ios::out);
+                                  io.seekp(4096 + 100);
+                                  io << std::string(3000, '\x5a');
+                              }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
@@ -219,10 +225,12 @@ TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
     }
     ::close(fds[1]);
     int last = -1, got;
-    while (last < 300 && ::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    while (last < 300 && ::read(fds[0], &got, sizeof got) == sizeof got)
+        last = got;
     ::kill(child, SIGKILL);
     // Reports already in the pipe were done too.
-    while (::read(fds[0], &got, sizeof got) == sizeof got) last = got;
+    while (::read(fds[0], &got, sizeof got) == sizeof got)
+        last = got;
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -231,7 +239,8 @@ TEST(SqliteStore, NoWriteReportedDoneIsLostWhenTheProcessIsKilled) {
 
     auto store = makeSqliteStore(file);
     KeyValueBox& box = store->open("snd");
-    for (int i = 0; i <= last; ++i) ASSERT_EQ(box.get("key" + std::to_string(i)), "value" + std::to_string(i));
+    for (int i = 0; i <= last; ++i)
+        ASSERT_EQ(box.get("key" + std::to_string(i)), "value" + std::to_string(i));
     ASSERT_TRUE(box.get("counter"));
     EXPECT_GE(std::stoi(*box.get("counter")), last);
     EXPECT_TRUE(asideFiles(dir.path).empty()) << "the file opened cleanly";
@@ -250,7 +259,9 @@ struct Trouble {
     bool oldValuesRead; // the file's own rows are still seen
 };
 
-void PrintTo(const Trouble& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Trouble& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class CountingNotice final : public StoreNotice {
 public:
@@ -274,18 +285,21 @@ std::string inChild(const std::function<std::string()>& body) {
     ::close(fds[1]);
     std::string out;
     char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child ended " + std::to_string(status) + "]";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        out += " [child ended " + std::to_string(status) + "]";
     return out;
 }
 
 // The child runs as another user: the directory and its files become theirs to write.
 void openToEveryone(const fs::path& dir) {
     fs::permissions(dir, fs::perms::all);
-    for (const auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), fs::perms::all);
+    for (const auto& e : fs::directory_iterator(dir))
+        fs::permissions(e.path(), fs::perms::all);
 }
 
 // The disk fills up: files may not grow past what they are now.
@@ -317,11 +331,13 @@ TEST_P(StoreInTrouble, IsNeverMovedAsideAndKeepsTheRunsWritesInMemory) {
         KeyValueBox& box = store->open("snd");
         std::string out = "level=" + box.get("level").value_or("none");
         // Enough writes that the store tries for the writable file again on the way.
-        for (int level = 0; level < 40; ++level) box.set("level", std::to_string(level));
+        for (int level = 0; level < 40; ++level)
+            box.set("level", std::to_string(level));
         box.set("level", "13");
         box.set("coins", "5");
         box.remove("gone");
-        out += " then=" + box.get("level").value_or("none") + "," + box.get("coins").value_or("none");
+        out +=
+            " then=" + box.get("level").value_or("none") + "," + box.get("coins").value_or("none");
         out += " keys=" + std::to_string(box.keys().size());
         out += " keeps=" + std::to_string(store->keepsWrites());
         out += " told=" + std::to_string(notice.told);
@@ -341,14 +357,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Trouble{"ReadOnlyFile",
                 [](const fs::path&, const fs::path& f) {
-                    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+                    fs::permissions(f, fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);
                     return std::function<void()>([] {});
                 },
                 [] {}, true},
         Trouble{"ReadOnlyDirectory",
                 [](const fs::path& d, const fs::path&) {
-                    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                           fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+                    fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec |
+                                           fs::perms::others_read | fs::perms::others_exec |
+                                           fs::perms::group_read | fs::perms::group_exec);
                     return std::function<void()>([] {});
                 },
                 [] {}, true},
@@ -360,8 +378,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // Another program holds the file in exclusive mode.
                     sqlite3* raw = nullptr;
                     sqlite3_open(f.c_str(), &raw);
-                    sqlite3_exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
-                                      " BEGIN EXCLUSIVE; UPDATE kv SET value = value;",
+                    sqlite3_exec(raw,
+                                 "PRAGMA journal_mode=DELETE; PRAGMA locking_mode=EXCLUSIVE;"
+                                 " BEGIN EXCLUSIVE; UPDATE kv SET value = value;",
                                  nullptr, nullptr, nullptr);
                     return std::function<void()>([raw] {
                         sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -415,7 +434,8 @@ TEST(SqliteStore, AWriteTheDiskRefusesIsKeptToldOnceAndSavedWhenTheDiskHasRoom) 
         rlimit room{};
         ::getrlimit(RLIMIT_FSIZE, &room);
         fullDisk();
-        for (int level = 13; level <= 15; ++level) box.set("level", std::to_string(level));
+        for (int level = 13; level <= 15; ++level)
+            box.set("level", std::to_string(level));
         std::string out = "full:" + box.get("level").value_or("none") + "," +
                           std::to_string(store->keepsWrites()) + "," + std::to_string(notice.told);
         ::setrlimit(RLIMIT_FSIZE, &room); // room again: the next write saves what was kept

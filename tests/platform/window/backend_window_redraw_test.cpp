@@ -14,9 +14,7 @@ protected:
         backend = createBackend(engine, {false, "test"}, &error);
         if (!backend) GTEST_SKIP() << "no window: " << error;
     }
-    void TearDown() override {
-        backend.reset();
-    }
+    void TearDown() override { backend.reset(); }
     // Frames drawn by `n` turns of the run loop.
     std::uint64_t turns(int n) {
         const auto before = backend->stats().framesDrawn;

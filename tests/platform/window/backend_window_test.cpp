@@ -28,13 +28,12 @@ protected:
         SDL_GetWindowSize(window, &w, &h);
         backend->drawFrame();
     }
-    void TearDown() override {
-        backend.reset();
-    }
+    void TearDown() override { backend.reset(); }
     void mouse(Uint32 type, float fx, float fy, Uint32 which = 0) {
         SDL_Event e{};
         e.type = type;
-        const int x = static_cast<int>(fx * static_cast<float>(w)), y = static_cast<int>(fy * static_cast<float>(h));
+        const int x = static_cast<int>(fx * static_cast<float>(w)),
+                  y = static_cast<int>(fy * static_cast<float>(h));
         if (type == SDL_MOUSEMOTION) {
             e.motion.which = which;
             e.motion.x = x;
@@ -168,7 +167,8 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
     EXPECT_TRUE(keys.keys.empty()) << "Alt+Enter is no Return for the game";
     press(SDLK_q, KMOD_LCTRL);
     EXPECT_FALSE(backend->pumpEvents());
-    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend"})) << "saved as on leaving";
+    EXPECT_EQ(events.events, (std::vector<std::string>{"applicationSuspend"}))
+        << "saved as on leaving";
 }
 
 TEST_F(WindowTest, MinimisingSuspendsOnceAndRestoringBringsItBack) {

@@ -1,7 +1,7 @@
 // Two engines, each with its own headless backend and its own resources: the
 // same picture name shows each engine its own file.
-#include "tests/platform/backend_fixture.h"
 #include "platform/base/sdl/sdl_handles.h"
+#include "tests/platform/backend_fixture.h"
 
 #include <SDL_image.h>
 

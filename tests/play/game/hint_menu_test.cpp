@@ -60,7 +60,9 @@ protected:
         return out;
     }
     static std::string headline(HintMenu& m) { return texts(*m.headline).back(); }
-    static bool granted(const std::string& action) { return gameDb().isUnlocked("bonus_" + action); }
+    static bool granted(const std::string& action) {
+        return gameDb().isUnlocked("bonus_" + action);
+    }
     // Opens the menu on a fresh installation's flag of `action`, taps its
     // row and lets the credit come; checks the flag, the hints paid and the
     // row against `paid`. False when the row could not be tapped.

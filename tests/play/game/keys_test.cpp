@@ -166,9 +166,7 @@ TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
 // What each language's players type for the letters their keyboard may lack.
 TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
     startAndPlay();
-    {
-        std::ofstream(pathFor("r.cfg", Dir::Documents)) << "6";
-    }
+    { std::ofstream(pathFor("r.cfg", Dir::Documents)) << "6"; }
     dispatchSystemEvent("applicationSuspend");
     dispatchSystemEvent("applicationResume");
     wait(800);

@@ -2,8 +2,8 @@
 
 #include "content/content.h"
 #include "content/lang.h"
-#include "storage/db.h"
 #include "startup/shell.h"
+#include "storage/db.h"
 
 #include <map>
 
@@ -52,7 +52,8 @@ TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
     menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
     EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings"}));
     const auto after = buttonHeights(*menu);
-    for (const auto& kind : {"play", "shop", "settings"}) EXPECT_FLOAT_EQ(after.at(kind), before.at(kind) + 30) << kind;
+    for (const auto& kind : {"play", "shop", "settings"})
+        EXPECT_FLOAT_EQ(after.at(kind), before.at(kind) + 30) << kind;
 }
 
 TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) {

@@ -12,7 +12,8 @@ using testing::GameTest;
 
 std::map<std::string, int> countLetters(const std::vector<std::shared_ptr<KeyTile>>& tiles) {
     std::map<std::string, int> out;
-    for (const auto& t : tiles) ++out[t->value];
+    for (const auto& t : tiles)
+        ++out[t->value];
     return out;
 }
 
@@ -25,14 +26,30 @@ TEST_F(GameTest, KeyboardHoldsTheWordAndTheFirstFillersAsCharacters) {
     };
     const std::vector<Case> cases = {
         // 14 letters: nothing surplus, the fillers never show.
-        {"abcdefghijklmn", "zzzzzzzzzzzzzzzzzzzz",
-         {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"i", 1}, {"j", 1},
-          {"k", 1}, {"l", 1}, {"m", 1}, {"n", 1}},
+        {"abcdefghijklmn",
+         "zzzzzzzzzzzzzzzzzzzz",
+         {{"a", 1},
+          {"b", 1},
+          {"c", 1},
+          {"d", 1},
+          {"e", 1},
+          {"f", 1},
+          {"g", 1},
+          {"h", 1},
+          {"i", 1},
+          {"j", 1},
+          {"k", 1},
+          {"l", 1},
+          {"m", 1},
+          {"n", 1}},
          0},
         // Two e in the word, a third among the fillers: that one is surplus.
         {"tree", "eqwxyzvbnmklopasdfgh", {{"t", 1}, {"r", 1}, {"e", 2}}, 10},
         // Multi-byte letters count once each, for the cut as for the row.
-        {"smørrebrød", "øæåxyzqwvbnmklopasdf", {{"s", 1}, {"m", 1}, {"ø", 2}, {"r", 3}, {"e", 1}, {"b", 1}, {"d", 1}}, 4},
+        {"smørrebrød",
+         "øæåxyzqwvbnmklopasdf",
+         {{"s", 1}, {"m", 1}, {"ø", 2}, {"r", 3}, {"e", 1}, {"b", 1}, {"d", 1}},
+         4},
         {"fuß", "ßäöüxyzqwvbnmklopasd", {{"f", 1}, {"u", 1}, {"ß", 1}}, 11},
     };
     for (const auto& c : cases) {
@@ -42,7 +59,8 @@ TEST_F(GameTest, KeyboardHoldsTheWordAndTheFirstFillersAsCharacters) {
         EXPECT_EQ(q->wc->slots.size(), utf8Length(c.word));
         EXPECT_EQ(countLetters(q->kb->correctTiles), c.correct);
         EXPECT_EQ(static_cast<int>(q->kb->wrongLetters.size()), c.surplus);
-        for (const auto& t : q->kb->wrongLetters) EXPECT_FALSE(t->isCorrect);
+        for (const auto& t : q->kb->wrongLetters)
+            EXPECT_FALSE(t->isCorrect);
         // Every keyboard letter is the word's or one of the first fillers.
         const auto expected = utf8Chars(keyboardLetters(c.word, c.fillers, 14));
         auto shown = q->kb->letters;
@@ -105,7 +123,8 @@ TEST_F(GameTest, WrongAnswerFlashesRedInAWave) {
     EXPECT_EQ(red(3), 1.0f); // the last slot is fully red once its fade-in ends
     EXPECT_LT(red(1), 1.0f); // while the first already fades out
     wait(130);               // 40 n + 40 n - 1 + 80 = 319 ms after the judgement
-    for (int j = 1; j <= 3; ++j) EXPECT_EQ(red(j), 0.0f) << j;
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(red(j), 0.0f) << j;
     ASSERT_TRUE(find("flash"));
     wait(500);
     EXPECT_FALSE(find("flash")); // the "Wrong!" text is gone after 800 ms

@@ -1,8 +1,8 @@
 // The whole game with a content server: what the main menu shows when the
 // server serves, stalls, cuts off or talks nonsense, and when there is none.
 #include "platform/stage/alert.h"
-#include "tests/play/game_fixture.h"
 #include "tests/platform/loopback_server.h"
+#include "tests/play/game_fixture.h"
 
 #include <fstream>
 

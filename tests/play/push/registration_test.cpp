@@ -2,8 +2,8 @@
 // and headers, the outcome events, and that the token and device id stay out
 // of the trace.
 #include "platform/services/recording.h"
-#include "tests/play/game_fixture.h"
 #include "tests/platform/loopback_server.h"
+#include "tests/play/game_fixture.h"
 
 #include <mutex>
 
@@ -20,14 +20,13 @@ protected:
 
     void serve(int status) {
         server = std::make_unique<LoopbackServer>();
-        server->routes().Post(
-            ".*", [this, status](const http::Request& req, http::Response& res) {
-                std::lock_guard lock(mutex);
-                seen.push_back({req.path, req.body, req.get_header_value("Content-Type"),
-                                req.get_header_value("Accept-Language")});
-                res.status = status;
-                res.set_content(R"({"status_code":200})", "application/json");
-            });
+        server->routes().Post(".*", [this, status](const http::Request& req, http::Response& res) {
+            std::lock_guard lock(mutex);
+            seen.push_back({req.path, req.body, req.get_header_value("Content-Type"),
+                            req.get_header_value("Accept-Language")});
+            res.status = status;
+            res.set_content(R"({"status_code":200})", "application/json");
+        });
         server->start();
     }
     // Runs frames until the registration has an outcome.

@@ -90,9 +90,9 @@ TEST_F(RatingTest, ACounterThatIsNotANumberCountsAsNothing) {
     struct Case {
         std::string text, after;
     };
-    for (const auto& c : {Case{"abc", "1"}, Case{"", "1"}, Case{"4x", "1"}, Case{" 5\n", "6"},
-                          Case{"-7", "1"}, Case{"99999999999999999999", "1"},
-                          Case{"2147483647", "1"}}) {
+    for (const auto& c :
+         {Case{"abc", "1"}, Case{"", "1"}, Case{"4x", "1"}, Case{" 5\n", "6"}, Case{"-7", "1"},
+          Case{"99999999999999999999", "1"}, Case{"2147483647", "1"}}) {
         setCounter(c.text);
         rating->offerRating(7);
         EXPECT_EQ(counter(), c.after) << "'" << c.text << "'";
@@ -132,7 +132,8 @@ TEST_F(RatingTest, RatingOpensTheStorePopupOrElseTheReviewPage) {
 
     rec.composers->ratingAvailable = true;
     rating->rateTheApp();
-    EXPECT_EQ(rec.composers->ratings, (std::vector<std::string>{opts.appId, opts.appId})) << "asked both times";
+    EXPECT_EQ(rec.composers->ratings, (std::vector<std::string>{opts.appId, opts.appId}))
+        << "asked both times";
     EXPECT_EQ(rec.links->opened.size(), 1u) << "the pop-up is enough";
     EXPECT_EQ(events("rate_rateOpened_general"), 1);
 }
