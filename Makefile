@@ -1,6 +1,7 @@
 # make run      - install what is missing, build the game, open its window
 # make test     - install what is missing, build everything, run every test through CTest
 # make test-asan - the same under AddressSanitizer + UBSan (in build-asan)
+# make format-check - every tracked C++ file as the repository's .clang-format writes it
 # make fuzz     - build the libFuzzer targets with clang (in build-fuzz) and run
 #                 each for FUZZ_SECONDS (60) from its seed corpus in fuzz/corpus
 # make install  - build and install under PREFIX (default /usr/local), staged in DESTDIR
@@ -32,7 +33,7 @@ QUIET_PROGRESS := grep --line-buffered -v -E \
   '^(\[ *[0-9]+%\] (Building|Linking|Generating|Picture|Icon|Copying|Drawing|Sound)|make\[[0-9]+\]: (Entering|Leaving)|Consolidate compiler|Scanning dependencies)' \
   | sed -u -E 's/^\[ *([0-9]+)%\] Built target (.*)/  \1%  \2/'
 
-.PHONY: all deps configure build game run test test-asan fuzz bench install clean
+.PHONY: all deps configure build game run test test-asan format-check fuzz bench install clean
 
 all: build
 
@@ -56,6 +57,11 @@ run: game
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Lists each file clang-format would write otherwise; fails if there is one.
+format-check: deps
+	@find . -path './build*' -prune -o -path './.git' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print \
+	  | xargs clang-format --dry-run --Werror
 
 # The pictures, sounds and photos are made once, by the plain build, and
 # copied: drawing them again under the sanitizers would only cost time.
