@@ -11,6 +11,7 @@
 #include "platform/services/services.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/scroll_view.h"
 #include "platform/system/launch.h"
 #include "platform/window/backend.h"
 
@@ -34,6 +35,7 @@ constexpr double kMaxWaitMs = 3'600'000;
 constexpr double kMaxCoordinate = 100'000;
 constexpr double kMaxDragSteps = 1000;
 constexpr double kMaxAlertButton = 100;
+constexpr double kMaxWheelNotches = 1000;
 
 // The blanks the word splitter (operator>>) skips, so a line the trimmer
 // keeps always has a first word.
@@ -100,6 +102,19 @@ std::optional<int> ScriptDriver::fail(int code, const std::string& message) {
     return code;
 }
 
+std::optional<int> ScriptDriver::wheel(const std::vector<std::string>& words,
+                                       const std::string& line) {
+    auto dy = words.size() >= 2 ? number(words[1]) : std::nullopt;
+    auto at = numbers(words, 2, 2);
+    if (!dy || std::fabs(*dy) > kMaxWheelNotches ||
+        (words.size() != 2 && (!at || words.size() != 4)))
+        return fail(2, "bad arguments: " + quoteInput(line) + " (usage: wheel DY [X Y])");
+    if (at) pointer_ = {(*at)[0], (*at)[1]};
+    // The same way in as the window's wheel, which knows the pointer on the stage.
+    injectWheel(pointer_, static_cast<float>(*dy));
+    return std::nullopt;
+}
+
 int ScriptDriver::run(std::istream& script) {
     std::string line;
     while (std::getline(script, line)) {
@@ -131,11 +146,13 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
         if (!p || words.size() != 3) return bad("tap X Y");
         injectTouch(TouchPhase::Began, (*p)[0], (*p)[1]);
         injectTouch(TouchPhase::Ended, (*p)[0], (*p)[1]);
+        pointer_ = {(*p)[0], (*p)[1]};
     } else if (cmd == "touch") {
         auto phase = words.size() > 1 ? phaseNamed(words[1]) : std::nullopt;
         auto p = numbers(words, 2, 2);
         if (!phase || !p || words.size() != 4) return bad("touch began|moved|ended|cancelled X Y");
         injectTouch(*phase, (*p)[0], (*p)[1]);
+        pointer_ = {(*p)[0], (*p)[1]};
     } else if (cmd == "drag") {
         auto p = numbers(words, 1, 4);
         if (!p || words.size() < 5 || words.size() > 6) return bad("drag X1 Y1 X2 Y2 [N]");
@@ -156,19 +173,22 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
         }
         advance(kFrameMs);
         injectTouch(TouchPhase::Ended, x2, y2);
+        pointer_ = {x2, y2};
     } else if (cmd == "wait") {
         auto ms = words.size() == 2 ? number(words[1]) : std::nullopt;
         if (!ms || *ms < 0 || *ms > kMaxWaitMs) return bad("wait MS (up to 3600000)");
         advance(*ms);
     } else if (cmd == "key") {
         if (rest.empty()) return bad("key TEXT");
-        if (rest == "Backspace" || rest == "Escape" || rest == "Return") {
+        if (isKeyName(rest)) {
             dispatchKey(rest);
         } else {
             // Typed text arrives one character at a time, as from a keyboard.
             for (const std::string& ch : utf8Chars(rest))
                 dispatchKey(ch);
         }
+    } else if (cmd == "wheel") {
+        if (auto code = wheel(words, line)) return code;
     } else if (cmd == "suspend" || cmd == "resume") {
         if (words.size() != 1) return bad(cmd);
         dispatchSystemEvent(cmd == "suspend" ? "applicationSuspend" : "applicationResume");

@@ -6,6 +6,9 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/stage/display.h"
 
 namespace orv {
 
@@ -31,12 +34,16 @@ public:
 
 private:
     std::optional<int> fail(int code, const std::string& message);
+    // wheel DY [X Y]: the mouse wheel over the point, or over where the
+    // pointer was last (the last touch; the stage's middle before any).
+    std::optional<int> wheel(const std::vector<std::string>& words, const std::string& line);
 
     Engine& engine_;
     Backend* backend_;
     std::ostream& out_;
     std::ostream& err_;
     int lineNumber_ = 0;
+    Point pointer_{screenWidth / 2, screenHeight / 2};
 };
 
 } // namespace orv

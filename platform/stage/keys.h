@@ -1,9 +1,10 @@
 #pragma once
 // The physical keyboard: typed text (UTF-8, one character at a time) and the
-// named keys "Backspace", "Escape" and "Return". The game listens; the window
-// backend and the automation driver feed it.
+// named keys (isKeyName). The game listens; the window backend and the
+// automation driver feed it.
 #include "platform/base/listeners.h"
 
+#include <memory>
 #include <string>
 
 namespace orv {
@@ -23,9 +24,21 @@ void removeKeyListener(KeyListener& listener);
 // Hands one key to every listener; false when none listens.
 bool dispatchKey(const std::string& key);
 
+// While `listener` lives and holds the grab, every key goes to it alone: a
+// panel over everything that is being typed into. A later grab takes over;
+// releaseKeys (or the listener's end) gives the keys back to all.
+void grabKeys(std::weak_ptr<KeyListener> listener);
+void releaseKeys(const KeyListener& listener);
+
+// The names of the keys that are not text: "Backspace", "Delete", "Escape",
+// "Return", "Ctrl+Return", "Left", "Right", "Home", "End", "PageUp",
+// "PageDown", "F1". Anything else a key brings is a typed character.
+[[nodiscard]] bool isKeyName(const std::string& key);
+
 // One engine's key listeners (the engine owns them).
 struct KeyListeners {
     ListenerList<KeyListener> listeners;
+    std::weak_ptr<KeyListener> grab;
 };
 
 } // namespace orv

@@ -17,6 +17,7 @@ constexpr float kFlingSpeed = 0.1f;     // slower releases stay where they are
 constexpr float kMinSpeed = 0.02f;
 constexpr double kDecayPerFrame = 0.95; // at 60 fps
 constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr float kPageOverlap = 48; // a page key keeps this much of the last page in view
 
 template <class T> struct Made final : T { Made() = default; };
 
@@ -60,6 +61,17 @@ float ScrollView::minScrollY() const {
 void ScrollView::scrollToY(float target) {
     stopCoasting();
     content_->y = std::clamp(target, minScrollY(), 0.0f);
+}
+
+bool ScrollView::scrollBy(float dy) {
+    if (dragging_ || isRemoved()) return false;
+    const float before = content_->y;
+    scrollToY(before + dy);
+    return content_->y != before;
+}
+
+float ScrollView::pageHeight() const {
+    return std::max(h_ - kPageOverlap, h_ / 2);
 }
 
 void ScrollView::beginDrag(const TouchEvent& ev) {
@@ -159,6 +171,62 @@ void ScrollView::coast() {
 
 void ScrollView::onRemoved() {
     stopCoasting();
+}
+
+namespace {
+
+// The scroll views drawn now, bottom to top.
+void collectViews(DisplayObject& obj, std::vector<ScrollView*>& out) {
+    if (obj.isRemoved() || !obj.isVisible || obj.alpha <= 0) return;
+    if (auto* view = dynamic_cast<ScrollView*>(&obj)) out.push_back(view);
+    if (obj.type() != ObjectType::Group) return;
+    for (const auto& c : static_cast<Group&>(obj).children())
+        if (c) collectViews(*c, out);
+}
+
+} // namespace
+
+ScrollView* scrollViewAt(std::optional<Point> pointer) {
+    std::vector<ScrollView*> views;
+    collectViews(stage(), views);
+    ScrollView* topmost = nullptr;
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ScrollView* view = *it;
+        if (beneathModal(*view)) continue; // under an alert or a panel over everything
+        if (!topmost) topmost = view;
+        if (!pointer) break;
+        const Bounds window =
+            boxUnder(view->localToStageTransform(), 0, 0, view->viewWidth(), view->viewHeight());
+        if (window.contains(pointer->x, pointer->y)) return view;
+    }
+    return topmost;
+}
+
+bool injectWheel(std::optional<Point> pointer, float notches) {
+    if (!std::isfinite(notches) || notches == 0) return false;
+    ScrollView* view = scrollViewAt(pointer);
+    return view && view->scrollBy(notches * kWheelNotch);
+}
+
+bool scrollByKey(ScrollKey key) {
+    ScrollView* view = scrollViewAt(std::nullopt);
+    if (!view || view->isDragging()) return false;
+    const float before = view->scrollY();
+    switch (key) {
+    case ScrollKey::PageUp:
+        view->scrollToY(before + view->pageHeight());
+        break;
+    case ScrollKey::PageDown:
+        view->scrollToY(before - view->pageHeight());
+        break;
+    case ScrollKey::Home:
+        view->scrollToY(0);
+        break;
+    case ScrollKey::End:
+        view->scrollToY(view->minScrollY());
+        break;
+    }
+    return view->scrollY() != before;
 }
 
 } // namespace orv

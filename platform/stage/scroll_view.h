@@ -3,10 +3,12 @@
 // moves the content within its bounds, with a little momentum after release.
 // It draws nothing of its own. A child that began a touch (a button in a
 // list) can hand it over with takeFocus(event), and the view scrolls from
-// then on.
+// then on. The mouse wheel and the page keys move it too, within the same
+// bounds as a drag.
 #include "platform/stage/display.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -42,6 +44,13 @@ public:
     [[nodiscard]] float viewWidth() const { return w_; }
     [[nodiscard]] float viewHeight() const { return h_; }
     [[nodiscard]] bool isDragging() const { return dragging_; }
+
+    // Moves the content by `dy` (positive: down, back towards the top),
+    // within the bounds; nothing while a finger drags it. True when it moved.
+    bool scrollBy(float dy);
+    // One window's height less a little overlap, so the line that was at
+    // the edge stays in view.
+    [[nodiscard]] float pageHeight() const;
     [[nodiscard]] bool isCoasting() const { return hook_ != 0; }
 
 protected:
@@ -71,5 +80,24 @@ private:
 };
 
 std::shared_ptr<ScrollView> newScrollView(Group* parent, const ScrollViewOptions& options);
+
+// How far one notch of the mouse wheel moves a list, in stage units.
+inline constexpr float kWheelNotch = 48;
+
+// The scroll view the wheel and the page keys act on: of the views the
+// player can reach now (shown, under no dimmer that takes every touch), the
+// topmost whose window holds the point, else the topmost of all. Null when
+// there is none.
+[[nodiscard]] ScrollView* scrollViewAt(std::optional<Point> pointer);
+
+// The mouse wheel turned by `notches` (SDL's count, fractions from a
+// touchpad; positive away from the player) over `pointer` (none: outside
+// the stage). As on the desktop, turning it away shows what lies above.
+// True when a view scrolled.
+bool injectWheel(std::optional<Point> pointer, float notches);
+
+enum class ScrollKey { PageUp, PageDown, Home, End };
+// A page key on the topmost reachable scroll view. True when it scrolled.
+bool scrollByKey(ScrollKey key);
 
 } // namespace orv

@@ -14,6 +14,7 @@
 #include "platform/stage/device.h"
 #include "platform/stage/keys.h"
 #include "platform/stage/redraw_gate.h"
+#include "platform/stage/scroll_view.h"
 #include "platform/stage/sdl/offscreen_canvas.h"
 #include "platform/stage/sdl/sdl_media_probe.h"
 #include "platform/stage/touch.h"
@@ -472,20 +473,59 @@ private:
             frame_->toggleFullscreen();
             return;
         }
+        if (const char* name = keyName(k)) dispatchKey(name);
+    }
+
+    // The keys that are no text, by the names the game knows them by.
+    static const char* keyName(const SDL_Keysym& k) {
         switch (k.sym) {
         case SDLK_BACKSPACE:
-            dispatchKey("Backspace");
-            break;
+            return "Backspace";
+        case SDLK_DELETE:
+            return "Delete";
         case SDLK_ESCAPE:
-            dispatchKey("Escape");
-            break;
+            return "Escape";
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-            dispatchKey("Return");
-            break;
+            return (k.mod & KMOD_CTRL) ? "Ctrl+Return" : "Return";
+        case SDLK_LEFT:
+            return "Left";
+        case SDLK_RIGHT:
+            return "Right";
+        case SDLK_HOME:
+            return "Home";
+        case SDLK_END:
+            return "End";
+        case SDLK_PAGEUP:
+            return "PageUp";
+        case SDLK_PAGEDOWN:
+            return "PageDown";
+        case SDLK_F1:
+            return "F1";
         default:
-            break;
+            return nullptr;
         }
+    }
+
+    // The wheel, or two fingers on a touchpad, over the pointer. A touchpad
+    // sends fractions of a notch. Where the system scrolls "naturally" (SDL
+    // marks it as flipped) the values come already turned round, and the
+    // lists follow them as every other window does.
+    void handleWheel(const SDL_MouseWheelEvent& w) {
+        if (w.which == SDL_TOUCH_MOUSEID) return;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        const float notches = w.preciseY;
+#else
+        const float notches = static_cast<float>(w.y);
+#endif
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        const auto pointer = toStage(static_cast<float>(w.mouseX), static_cast<float>(w.mouseY));
+#else
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const auto pointer = toStage(static_cast<float>(mx), static_cast<float>(my));
+#endif
+        injectWheel(pointer, notches);
     }
 
     void handleWindow(const SDL_WindowEvent& w) {
@@ -511,6 +551,9 @@ private:
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONUP:
             handleMouse(e);
+            break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(e.wheel);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
