@@ -8,6 +8,7 @@
 #include "game/top_bar.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/alert.h"
+#include "platform/stage/scroll_view.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
@@ -19,6 +20,14 @@ namespace {
 
 bool alive(const std::shared_ptr<Group>& g) {
     return g && !g->isRemoved();
+}
+
+std::optional<ScrollKey> scrollKeyNamed(const std::string& key) {
+    if (key == "PageUp") return ScrollKey::PageUp;
+    if (key == "PageDown") return ScrollKey::PageDown;
+    if (key == "Home") return ScrollKey::Home;
+    if (key == "End") return ScrollKey::End;
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,7 +110,11 @@ void DesktopKeys::keyPressed(const std::string& key) {
         return;
     }
     if (alertOpen()) return;
-    if (key == "Backspace") {
+    if (const auto scroll = scrollKeyNamed(key)) {
+        scrollByKey(*scroll); // the list in view, whatever holds it
+    } else if (key == "F1") {
+        showKeysPage(screens_);
+    } else if (key == "Backspace") {
         takeBack();
     } else if (utf8Length(key) == 1 && key != " ") {
         typeLetter(key);

@@ -4,7 +4,8 @@
 // for: e for É), Backspace taps the rightmost movable answer tile back,
 // Return presses the default button of what is shown (an alert's confirming
 // button, Next word, Play), Escape closes the topmost thing (an alert as its
-// cancel button, an enlarged photo, a menu) or goes back.
+// cancel button, an enlarged photo, a menu) or goes back. Page Up, Page
+// Down, Home and End scroll the list in view; F1 shows the page of keys.
 #include "game/screen_features.h"
 #include "platform/stage/keys.h"
 
@@ -21,7 +22,7 @@ public:
     // `screens` (the layers, the hint menu) outlive this object.
     explicit DesktopKeys(const ScreenFeatures& screens) : screens_(screens) {}
 
-    // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape", "Return").
+    // One key as the keyboard sends it ("a", "ø", or a name: "Backspace", "PageDown").
     void keyPressed(const std::string& key) override;
 
 private:

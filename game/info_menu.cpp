@@ -1,8 +1,11 @@
 #include "game/info_menu.h"
 
 #include "content/lang.h"
+#include "game/keys_page.h"
+#include "game/picture_button.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
+#include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
@@ -18,6 +21,72 @@ void showBarCloseButton(const Layers& layers) {
 }
 void hideBarCloseButton(const Layers& layers) {
     if (auto bar = topBar(layers)) bar->hideCloseButton();
+}
+
+// The plate of the info menu reaches from 62 to 554; the page button sits
+// at its foot, the licences above it, the page of keys between the
+// headline and the button.
+constexpr float kInfoPlateHeight = 492;
+constexpr float kPageButtonY = sh / 2 + 24 + kInfoPlateHeight / 2 - 21;
+constexpr float kPageButtonScale = 0.6f;
+// The how-to text ends at most this far below the headline (about y = 475),
+// above the licences.
+constexpr float kHowToHeight = 350;
+
+// The makers of the pictures and fonts are named in small print at the foot
+// of the how-to page, below the text and above the page button.
+void addLicences(InfoMenu& menu, const Lang& lang, WrapStyle small) {
+    small.size = 11;
+    small.pitch = 13;
+    small.maxWidth = menu.maxWidth - 40;
+    menu.licences = autoWrappedText(lang.get("info_licenses"), small);
+    if (!menu.licences) return;
+    menu.licences->name = "licences";
+    menu.licences->alpha = 0.6f;
+    menu.insert(menu.licences);
+    scaleToBox(menu.licences.get(), menu.maxWidth - 40, 40);
+    menu.licences->anchorX = 0.5f;
+    menu.licences->anchorY = 1;
+    menu.licences->x = cx;
+    menu.licences->y = kPageButtonY - 19;
+}
+
+// The page of keys lies between the headline and the page button, hidden
+// until the button turns to it.
+void addKeysList(InfoMenu& menu, const ScreenFeatures& features) {
+    ScrollViewOptions window;
+    window.width = 290;
+    window.left = cx - window.width / 2;
+    window.top = menu.headline->contentBounds().yMax + 4;
+    window.height = kPageButtonY - 22 - window.top;
+    menu.keysList = createKeysList(&menu, features, window);
+    menu.keysList->isVisible = false;
+}
+
+std::shared_ptr<Group> createPageButton(const ScreenFeatures& features,
+                                        const std::weak_ptr<InfoMenu>& menu, bool toKeys) {
+    auto b = newGroup(nullptr);
+    b->name = "pageButton";
+    CaptionStyle style;
+    style.font = features.options.headlineFont;
+    dressPictureButton(*b, "images/button_orange.png", 248, 56,
+                       features.lang.get(toKeys ? "info_keys_button" : "info_howto_button"), style);
+    b->xScale = b->yScale = kPageButtonScale;
+    b->x = sw / 2;
+    b->y = kPageButtonY;
+    auto press = std::make_shared<Pressable>();
+    Group* self = b.get();
+    const ScreenFeatures* f = &features;
+    b->setTouchListener([self, press, menu, f, toKeys](const TouchEvent& e) {
+        return touchPop(
+            e, *self, *press, 3,
+            [menu, f, toKeys] {
+                playButtonSound(f->propertyBag);
+                if (auto m = menu.lock(); m && !m->isRemoved()) showInfoPage(*m, *f, toKeys);
+            },
+            false);
+    });
+    return b;
 }
 
 } // namespace
@@ -95,7 +164,7 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     markMenuOpen(layers, menu);
 
     const float maxWidth = infoMenuWidth(lang.language);
-    buildMenuFrame(*menu, features, 492, "info_headline", 100, maxWidth);
+    buildMenuFrame(*menu, features, kInfoPlateHeight, "info_headline", 100, maxWidth);
 
     std::string howTo;
     for (int i = 1; i <= 5; ++i) {
@@ -113,35 +182,54 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
         menu->text->name = "text";
         menu->text->alpha = 0.7f;
         menu->insert(menu->text);
-        scaleToBox(menu->text.get(), maxWidth, 380);
+        scaleToBox(menu->text.get(), maxWidth, kHowToHeight);
         menu->text->anchorX = 0.5f;
         menu->text->anchorY = 0;
         menu->text->x = cx;
         menu->text->y = menu->headline->contentBounds().yMax;
     }
 
-    // The makers of the pictures and fonts are named in small print at the
-    // foot of the plate, below the how-to text (which ends at most 380 below
-    // the headline, about y = 500) and inside the plate's frame.
-    WrapStyle small = style;
-    small.size = 11;
-    small.pitch = 13;
-    small.maxWidth = maxWidth - 40;
-    menu->licences = autoWrappedText(lang.get("info_licenses"), small);
-    if (menu->licences) {
-        menu->licences->name = "licences";
-        menu->licences->alpha = 0.6f;
-        menu->insert(menu->licences);
-        scaleToBox(menu->licences.get(), maxWidth - 40, 40);
-        menu->licences->anchorX = 0.5f;
-        menu->licences->anchorY = 1;
-        menu->licences->x = cx;
-        menu->licences->y = sh / 2 + 24 + 492.0f / 2 - 14;
-    }
+    addLicences(*menu, lang, style);
+    addKeysList(*menu, features);
+    showInfoPage(*menu, features, false);
 
     animateAlpha(menu, 200);
     layers.sg->insert(menu);
     return menu;
+}
+
+} // namespace orv
+
+namespace orv {
+
+void showInfoPage(InfoMenu& menu, const ScreenFeatures& features, bool keys) {
+    if (menu.isRemoved()) return;
+    if (keys != menu.keysShown) {
+        const float y = menu.headline ? menu.headline->y : 100;
+        if (menu.headline) menu.headline->removeSelf();
+        menu.headline = menuHeadline(features.options, &menu,
+                                     features.lang.get(keys ? "keys_headline" : "info_headline"), y,
+                                     42, 0.8f * menu.maxWidth);
+    }
+    menu.keysShown = keys;
+    if (menu.text) menu.text->isVisible = !keys;
+    if (menu.licences) menu.licences->isVisible = !keys;
+    if (menu.keysList) {
+        menu.keysList->isVisible = keys;
+        menu.keysList->scrollToY(0);
+    }
+    if (menu.pageButton) menu.pageButton->removeSelf();
+    std::weak_ptr<InfoMenu> weak = std::static_pointer_cast<InfoMenu>(menu.shared_from_this());
+    menu.pageButton = createPageButton(features, weak, !keys);
+    menu.insert(menu.pageButton);
+}
+
+void showKeysPage(const ScreenFeatures& features) {
+    auto open = features.layers.sg ? std::dynamic_pointer_cast<InfoMenu>(features.layers.sg->info)
+                                   : nullptr;
+    if (!open || open->isRemoved())
+        open = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(features));
+    if (open) showInfoPage(*open, features, true);
 }
 
 } // namespace orv

@@ -47,11 +47,23 @@ void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
 // Closes the settings or info menu in view, if one is.
 void closeInfoMenu(const Layers& layers);
 
-// The how-to-play menu.
+class ScrollView;
+
+// The how-to-play menu, with a second page that lists the keys; the button
+// at its foot turns from one page to the other.
 struct InfoMenu : MenuOverlay {
-    std::shared_ptr<Group> text;     // the five tutorial texts, wrapped
-    std::shared_ptr<Group> licences; // who made the pictures, where the licences are
+    std::shared_ptr<Group> text;          // the five tutorial texts, wrapped
+    std::shared_ptr<Group> licences;      // who made the pictures, where the licences are
+    std::shared_ptr<ScrollView> keysList; // the page of keys, hidden on the how-to page
+    std::shared_ptr<Group> pageButton;    // "Keys" on the how-to page, "How to play" on the other
+    bool keysShown = false;
 };
+
+// Turns the open info menu to its page of keys or back to how to play.
+void showInfoPage(InfoMenu& menu, const ScreenFeatures& features, bool keys);
+// F1: the page of keys, in the info menu that is open or opens for it; nothing
+// while another menu is open.
+void showKeysPage(const ScreenFeatures& features);
 
 // The column of the how-to-play text: wider for the languages whose
 // sentences run long.
