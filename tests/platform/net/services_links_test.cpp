@@ -9,6 +9,8 @@
 #include "platform/services/recording.h"
 #include "platform/social/composers.h"
 #include "platform/stage/display.h"
+#include "platform/stage/keys.h"
+#include "tests/platform/recorders.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +387,82 @@ TEST_F(TwitterPanel, CancelReportsCancelledAndOpensNothing) {
     tap(*find(*second, "twitterSend"));
     EXPECT_EQ(actions.back(), "2:sent");
     EXPECT_FALSE(find(stage(), "twitterComposer"));
+}
+
+// Keys typed into the open panel, one character or key name at a time.
+void type(const std::vector<std::string>& keys) {
+    for (const auto& k : keys)
+        dispatchKey(k);
+}
+
+TEST_F(TwitterPanel, TheKeysEditTheTextByWholeCharactersAndCtrlReturnSendsWhatWasWritten) {
+    orv::testing::KeyLog game; // the game's keys hear nothing while the panel is open
+    std::vector<std::string> actions;
+    const std::vector<std::string> links = {"https://short.test/tw"};
+    ASSERT_TRUE(composers_->showTwitter(
+        {"Grüße!", links}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    auto panel = find(stage(), "twitterComposer");
+    ASSERT_TRUE(panel);
+    // Into the middle, over a letter of two bytes, and at both ends.
+    type({"Left",   "Left", "Left",   "Backspace", "ö",    "Right", "Delete",
+          "Delete", "Home", "Delete", "¡",         "G",    "End",   "Right",
+          "Delete", " ",    "z",      "Backspace", "🙂", "Escape"});
+    // Escape cancelled: what was written is not sent.
+    EXPECT_EQ(actions, std::vector<std::string>{"cancelled"});
+    EXPECT_TRUE(panel->isRemoved());
+    EXPECT_TRUE(recorders().links->opened.empty());
+    EXPECT_TRUE(game.keys.empty());
+    dispatchKey("Escape"); // the keys are the game's again
+    EXPECT_EQ(game.keys, std::vector<std::string>{"Escape"});
+
+    ASSERT_TRUE(composers_->showTwitter(
+        {"Grüße!", links}, [&](const ComposerEvent& e) { actions.push_back(e.action); }));
+    type({"Left",   "Left", "Left",   "Backspace", "ö",    "Right",  "Delete",
+          "Delete", "Home", "Delete", "¡",         "G",    "End",    "Right",
+          "Delete", " ",    "z",      "Backspace", "🙂", "Return", "PageUp"});
+    EXPECT_EQ(actions.size(), 1u) << "Return alone sends nothing";
+    auto caret = find(stage(), "twitterCaret");
+    ASSERT_TRUE(caret);
+    dispatchKey("Ctrl+Return");
+    EXPECT_EQ(actions.back(), "sent");
+    EXPECT_EQ(recorders().links->opened,
+              std::vector<std::string>{tweetIntentUrl({"¡Größ 🙂", links})});
+    EXPECT_FALSE(find(stage(), "twitterComposer"));
+}
+
+TEST_F(TwitterPanel, TypingStopsAtTheLengthOfATweetAndTheCountSaysWhatIsLeft) {
+    auto count = [this] {
+        auto t = std::dynamic_pointer_cast<Text>(find(stage(), "twitterCount"));
+        return t ? t->text() : std::string("none");
+    };
+    const struct {
+        std::vector<std::string> urls;
+        std::size_t room; // characters of text a tweet has room for
+    } cases[] = {{{"https://short.test/tw"}, 256}, {{}, 280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        // Four short of full, in letters of two bytes.
+        std::string text;
+        for (std::size_t i = 0; i + 4 < c.room; ++i)
+            text += "é";
+        ASSERT_TRUE(composers_->showTwitter({text, c.urls}));
+        EXPECT_EQ(count(), "4");
+        type({"a", "€", "b", "c", "d", "e"});
+        EXPECT_EQ(count(), "0");
+        // The c out and a € in its place; then the b before it out.
+        type({"Backspace", "€", "Left", "Backspace"});
+        EXPECT_EQ(count(), "1");
+        type({"\t", "\x01", "\xC3", "ab", "\xE2\x82"}); // none is one whole character
+        EXPECT_EQ(count(), "1");
+        dispatchKey("Ctrl+Return");
+        EXPECT_EQ(recorders().links->opened.back(), tweetIntentUrl({text + "a€€", c.urls}));
+    }
+    // A text given longer than a tweet is kept whole and can only shrink.
+    ASSERT_TRUE(composers_->showTwitter({std::string(290, 'x'), {}}));
+    EXPECT_EQ(count(), "-10");
+    type({"y", "Backspace"});
+    EXPECT_EQ(count(), "-9");
+    dispatchKey("Escape");
 }
 
 } // namespace
