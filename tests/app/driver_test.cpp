@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/display.h"
+#include "platform/stage/scroll_view.h"
 #include "platform/system/launch.h"
 #include "platform/time/timer.h"
 #include "platform/window/backend.h"
@@ -89,8 +90,30 @@ TEST_F(DriverTest, WaitAdvancesTheClockExactlyFrameByFrame) {
 
 TEST_F(DriverTest, KeysArriveOneCharacterAtATimeOrByName) {
     testing::KeyLog keys;
-    EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\n"), 0);
-    EXPECT_EQ(keys.keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return"}));
+    EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\nkey PageDown\nkey Ctrl+Return\nkey home\n"),
+              0);
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return", "PageDown",
+                                                   "Ctrl+Return", "h", "o", "m", "e"}));
+}
+
+TEST_F(DriverTest, TheWheelTurnsTheListUnderThePointerOrTheLastTouch) {
+    auto view = newScrollView(nullptr, {.left = 0, .top = 300, .width = 320, .height = 200});
+    view->insertContent(newRect(nullptr, 160, 500, 300, 1000)); // 800 to scroll
+    auto other = newScrollView(nullptr, {.left = 0, .top = 0, .width = 320, .height = 200});
+    other->insertContent(newRect(nullptr, 160, 500, 300, 1000));
+    EXPECT_EQ(run("wheel -2 160 400\n"), 0);
+    EXPECT_EQ(view->scrollY(), -2 * kWheelNotch);
+    EXPECT_EQ(run("tap 160 100\nwheel -0.5\n"), 0); // over where the tap was
+    EXPECT_EQ(other->scrollY(), -0.5f * kWheelNotch);
+    EXPECT_EQ(run("wheel 1 160 400\nwheel -1000\n"), 0);
+    EXPECT_EQ(view->scrollY(), -800);
+    EXPECT_EQ(other->scrollY(), -0.5f * kWheelNotch);
+    for (const char* bad : {"wheel\n", "wheel up\n", "wheel 1 2\n", "wheel 1e9\n",
+                            "wheel 1 2 3 4\n", "wheel nan\n"}) {
+        err.str("");
+        EXPECT_EQ(run(bad), 2) << bad;
+        EXPECT_NE(err.str().find("wheel DY [X Y]"), std::string::npos) << err.str();
+    }
 }
 
 TEST_F(DriverTest, SystemEventsNotificationsAndAlerts) {

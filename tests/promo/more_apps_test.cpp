@@ -1,6 +1,7 @@
 // The more-apps button and screen and the carousel against a loopback
 // content server: the cached file, the grid, scrolling, shared icons and
 // ids that must not become paths.
+#include "platform/stage/scroll_view.h"
 #include "promo/carousel.h"
 #include "promo/more_apps.h"
 #include "tests/promo/promo_fixture.h"
@@ -141,6 +142,40 @@ TEST_F(MoreAppsTest, ADragOfSeventeenUnitsScrollsATapOpensTheLinkAndCloses) {
     EXPECT_EQ(events("moreapps_link_open_https://store.example/a2"), 1);
     EXPECT_EQ(moreApps->screen(), nullptr);
     EXPECT_TRUE(s->isRemoved());
+}
+
+TEST_F(MoreAppsTest, TheWheelScrollsTheGridToItsLastTileAndBackAndNoFurther) {
+    json apps = json::object();
+    std::vector<std::string> order;
+    for (const char* id : {"a1", "a2", "a3", "a4", "a5", "a6"}) {
+        apps[id] = app(id);
+        order.push_back(id);
+    }
+    serve("/ma.txt", file("1", order, apps).dump());
+    auto b = button();
+    wait(700);
+    moreApps->openScreen();
+    auto s = moreApps->screen();
+    ASSERT_TRUE(s);
+    wait(400); // the slide up
+    ScrollView& view = *s->scroll;
+    const float end = view.minScrollY();
+    ASSERT_LT(end, 0);
+    const auto lastTileBottom = [&] { return s->tiles.back()->contentBounds().yMax; };
+    EXPECT_GT(lastTileBottom(), sh);
+    const Point over{cx, cy};
+    for (int i = 0; i < 100; ++i)
+        injectWheel(over, -0.25f); // a touchpad, in quarter notches
+    EXPECT_FLOAT_EQ(view.scrollY(), end);
+    EXPECT_LE(lastTileBottom(), sh);
+    EXPECT_FALSE(injectWheel(over, -1));
+    EXPECT_TRUE(injectWheel(over, 1000));
+    EXPECT_FLOAT_EQ(view.scrollY(), 0);
+    EXPECT_TRUE(scrollByKey(ScrollKey::End));
+    EXPECT_FLOAT_EQ(view.scrollY(), end);
+    EXPECT_TRUE(scrollByKey(ScrollKey::Home));
+    EXPECT_FLOAT_EQ(view.scrollY(), 0);
+    EXPECT_TRUE(opened().empty()) << "scrolling follows no link";
 }
 
 TEST_F(MoreAppsTest, EscapeClosesTheScreenAsItsCloseButtonDoesAndReturnGoesNoFurther) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace orv {
@@ -109,6 +110,75 @@ TEST_F(WidgetTest, AChildCanHandItsTouchToTheScrollView) {
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved,
                                                TouchPhase::Moved, TouchPhase::Cancelled}));
     EXPECT_EQ(view->scrollY(), -40); // from where it took over
+}
+
+TEST_F(WidgetTest, TheWheelAndThePageKeysScrollWithinTheBoundsOfADrag) {
+    auto view = listView(); // 200 high onto 1000: -800 at the end
+    const Point over{160, 200};
+    EXPECT_TRUE(injectWheel(over, -1)); // towards the player: further down the list
+    EXPECT_EQ(view->scrollY(), -kWheelNotch);
+    EXPECT_TRUE(injectWheel(over, 0.25f)); // a touchpad's fraction of a notch
+    EXPECT_EQ(view->scrollY(), -0.75f * kWheelNotch);
+    EXPECT_TRUE(injectWheel(over, -100));
+    EXPECT_EQ(view->scrollY(), -800);
+    EXPECT_FALSE(injectWheel(over, -1)) << "at the end it stays";
+    EXPECT_TRUE(injectWheel(over, 100));
+    EXPECT_EQ(view->scrollY(), 0);
+    EXPECT_FALSE(injectWheel(over, 1));
+    EXPECT_FALSE(injectWheel(over, std::nanf("")));
+
+    // A page is the window less 48 units, so its last line stays in view.
+    const struct {
+        ScrollKey key;
+        float from, to;
+    } cases[] = {
+        {ScrollKey::PageDown, 0, -152},  {ScrollKey::PageDown, -700, -800},
+        {ScrollKey::PageUp, -800, -648}, {ScrollKey::PageUp, -100, 0},
+        {ScrollKey::End, -10, -800},     {ScrollKey::Home, -500, 0},
+    };
+    for (const auto& c : cases) {
+        view->scrollToY(c.from);
+        EXPECT_TRUE(scrollByKey(c.key));
+        EXPECT_EQ(view->scrollY(), c.to) << c.from;
+    }
+    EXPECT_FALSE(scrollByKey(ScrollKey::Home)) << "already at the top";
+
+    // A finger on the list holds it against the wheel.
+    injectTouch(TouchPhase::Began, 160, 200);
+    injectTouch(TouchPhase::Moved, 160, 150);
+    EXPECT_FALSE(injectWheel(over, 3));
+    EXPECT_FALSE(scrollByKey(ScrollKey::Home));
+    injectTouch(TouchPhase::Ended, 160, 150);
+    EXPECT_EQ(view->scrollY(), -50);
+}
+
+TEST_F(WidgetTest, TheWheelTurnsTheListUnderThePointerElseTheTopmostAndNoneUnderAPlate) {
+    auto lower = listView(); // 100..300 on the stage
+    auto upper = newScrollView(nullptr, {.left = 0, .top = 350, .width = 320, .height = 100});
+    for (int i = 0; i < 5; ++i)
+        upper->insertContent(newRect(nullptr, 160, static_cast<float>(50 + 100 * i), 300, 100));
+    EXPECT_TRUE(injectWheel(Point{160, 200}, -1));
+    EXPECT_EQ(lower->scrollY(), -kWheelNotch);
+    EXPECT_EQ(upper->scrollY(), 0);
+    EXPECT_TRUE(injectWheel(Point{160, 20}, -1)); // over neither: the topmost
+    EXPECT_TRUE(injectWheel(std::nullopt, -1));   // off the stage
+    EXPECT_EQ(upper->scrollY(), -2 * kWheelNotch);
+    EXPECT_TRUE(scrollByKey(ScrollKey::End));
+    EXPECT_EQ(upper->scrollY(), -400);
+    EXPECT_EQ(lower->scrollY(), -kWheelNotch);
+
+    upper->isVisible = false; // a hidden list is no list
+    EXPECT_TRUE(injectWheel(Point{160, 400}, 1));
+    EXPECT_EQ(lower->scrollY(), 0);
+    EXPECT_EQ(scrollViewAt(Point{160, 400}), lower.get());
+
+    // Under a plate that takes every touch (a panel over everything), no list moves.
+    auto plate = newRect(nullptr, 160, 284, 320, 568);
+    plate->setTouchListener([](const TouchEvent&) { return true; });
+    EXPECT_EQ(scrollViewAt(Point{160, 200}), nullptr);
+    EXPECT_FALSE(injectWheel(Point{160, 200}, -1));
+    EXPECT_FALSE(scrollByKey(ScrollKey::End));
+    EXPECT_EQ(lower->scrollY(), 0);
 }
 
 // The centre of the n-th (1-based) button of the open alert.

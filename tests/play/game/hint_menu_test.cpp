@@ -333,6 +333,41 @@ TEST_F(HintMenuTest, ADragOfMoreThanSixteenUnitsScrollsAndATapThatMovesLessActs)
     }
 }
 
+TEST_F(HintMenuTest, TheWheelAndThePageKeysBringTheLastRowIntoViewAndStopAtBothEnds) {
+    startOn("ios");
+    auto m = openFromBar();
+    ASSERT_TRUE(m);
+    ScrollView& view = *m->scrollView;
+    const float end = view.minScrollY();
+    ASSERT_LT(end, 0);
+    const auto lastRowBottom = [&] { return m->rows.back()->contentBounds().yMax; };
+    EXPECT_GT(lastRowBottom(), sh) << "the last row starts out of view";
+    const Point over = centreOf(*m->rows.front());
+    for (int i = 0; i < 20; ++i)
+        injectWheel(over, -1);
+    EXPECT_FLOAT_EQ(view.scrollY(), end);
+    EXPECT_LE(lastRowBottom(), sh);
+    for (int i = 0; i < 20; ++i)
+        injectWheel(Point{cx, 20}, 1); // over the top bar: the menu's list all the same
+    EXPECT_FLOAT_EQ(view.scrollY(), 0);
+
+    dispatchKey("End");
+    EXPECT_FLOAT_EQ(view.scrollY(), end);
+    EXPECT_LE(lastRowBottom(), sh);
+    dispatchKey("Home");
+    EXPECT_FLOAT_EQ(view.scrollY(), 0);
+    dispatchKey("PageDown");
+    EXPECT_FLOAT_EQ(view.scrollY(), std::max(end, -view.pageHeight()));
+    dispatchKey("PageUp");
+    EXPECT_FLOAT_EQ(view.scrollY(), 0);
+
+    // A row scrolled by the wheel answers a tap where it now is.
+    gameDb().lock("bonus_instagramfollow");
+    dispatchKey("End");
+    tapOn(*row(*m, "instagramfollow"));
+    EXPECT_TRUE(granted("instagramfollow"));
+}
+
 TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
     const struct {
         const char* opener;

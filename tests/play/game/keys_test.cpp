@@ -2,12 +2,15 @@
 
 #include <fstream>
 
+#include "game/info_menu.h"
+#include "game/keys_page.h"
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
 #include "platform/services/recording.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/scroll_view.h"
 
 namespace orv {
 namespace {
@@ -283,5 +286,58 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
     }
 }
 
+TEST_F(GameTest, TheInfoMenuTurnsToItsPageOfKeysInEveryLanguageAndF1OpensItThere) {
+    std::size_t rows = 0;
+    for (const KeysSection& section : keysSections())
+        rows += section.rows.size();
+    std::ofstream(root / "docs" / "r.cfg") << "-1"; // no rating prompt over the menu
+    for (const auto& code : languageList) {
+        SCOPED_TRACE(code);
+        LaunchOptions launch;
+        launch.systemLanguage = code;
+        startGameAt(1, false, launch);
+        tapOn(*topBar(gameLayers())->ib);
+        wait(300);
+        auto menu = findAs<InfoMenu>("info");
+        ASSERT_TRUE(menu && menu->keysList && menu->pageButton);
+        EXPECT_FALSE(menu->keysList->isVisible);
+        const std::vector<std::string> howTo = texts(*menu->headline);
+
+        tapOn(*menu->pageButton);
+        ASSERT_TRUE(menu->keysShown);
+        EXPECT_TRUE(menu->keysList->isVisible);
+        EXPECT_FALSE(menu->text->isVisible);
+        EXPECT_NE(texts(*menu->headline), howTo);
+        EXPECT_EQ(findAll("keysRow", *menu->keysList).size(), rows);
+        // A text the language lacks would show as its key.
+        for (const std::string& t : texts(*menu)) {
+            EXPECT_EQ(t.find("keys_"), std::string::npos) << t;
+            EXPECT_EQ(t.find("info_"), std::string::npos) << t;
+        }
+        // The list is longer than the plate: the wheel takes it to its end and back.
+        ScrollView& list = *menu->keysList;
+        EXPECT_LT(list.minScrollY(), 0);
+        injectWheel(centreOf(list), -100);
+        EXPECT_FLOAT_EQ(list.scrollY(), list.minScrollY());
+        dispatchKey("Home");
+        EXPECT_FLOAT_EQ(list.scrollY(), 0);
+
+        tapOn(*menu->pageButton);
+        EXPECT_FALSE(menu->keysShown);
+        EXPECT_FALSE(menu->keysList->isVisible);
+        EXPECT_TRUE(menu->text->isVisible);
+        EXPECT_EQ(texts(*menu->headline), howTo);
+        dispatchKey("Escape");
+        EXPECT_FALSE(infoMenuShown(gameLayers()));
+
+        dispatchKey("F1");
+        menu = findAs<InfoMenu>("info");
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(menu->keysShown);
+        stop();
+    }
+}
+
 } // namespace
+
 } // namespace orv
