@@ -1,9 +1,10 @@
 // Drawing only the changed part over the last frame gives the very pixels a
-// whole new frame would: a pop, a fade, a move, a removal, under a clip and
-// beneath a dimmer.
+// whole new frame would: a pop, a fade, a move, a removal, a list scrolled,
+// under a clip and beneath a dimmer.
 #include "tests/platform/backend_fixture.h"
 
 #include "platform/stage/redraw_gate.h"
+#include "platform/stage/scroll_view.h"
 #include "platform/stage/sdl/stage_renderer.h"
 
 #include <SDL_image.h>
@@ -87,6 +88,13 @@ TEST_P(PartialRedrawModes, ThePartDrawnAgainMatchesAWholeFrame) {
     auto button = newImage(nullptr, picture("button.png", 250, 60, 60), 44, 44);
     button->x = 270;
     button->y = 520;
+    // A short list that the wheel and a page key scroll.
+    auto list = newScrollView(nullptr, {.left = 10, .top = 440, .width = 150, .height = 60});
+    for (int i = 0; i < 4; ++i) {
+        auto row = newRect(nullptr, 75, static_cast<float>(15 + 30 * i), 140, 26);
+        row->setFillColor({0.3f * static_cast<float>(i), 0.8f, 0.2f, 1});
+        list->insertContent(row);
+    }
     auto dimmer = newRect(nullptr, 160, 284, 320, 568);
     dimmer->setFillColor({0, 0, 0, 0.6f});
     dimmer->isVisible = false;
@@ -110,6 +118,15 @@ TEST_P(PartialRedrawModes, ThePartDrawnAgainMatchesAWholeFrame) {
         {"picture out of the clip", [&] { pic->y = 440; }},
         {"picture back", [&] { pic->y = 400; }},
         {"removed", [&] { tile->removeSelf(); }},
+        {"wheel",
+         [&] {
+             injectWheel(Point{80, 470}, -0.5f);
+         }},
+        {"wheel to the end",
+         [&] {
+             injectWheel(Point{80, 470}, -10);
+         }},
+        {"page up", [&] { scrollByKey(ScrollKey::PageUp); }},
         {"dimmer shown", [&] { dimmer->isVisible = true; }},
         {"pop under the dimmer", [&] { button->xScale = button->yScale = 1.1f; }},
         {"dimmer gone", [&] { dimmer->isVisible = false; }},
