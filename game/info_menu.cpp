@@ -198,10 +198,6 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     return menu;
 }
 
-} // namespace orv
-
-namespace orv {
-
 void showInfoPage(InfoMenu& menu, const ScreenFeatures& features, bool keys) {
     if (menu.isRemoved()) return;
     if (keys != menu.keysShown) {

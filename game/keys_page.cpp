@@ -20,8 +20,14 @@ constexpr float kSectionSize = 24;
 constexpr float kKeySize = 19;
 constexpr float kTextSize = 17;
 
-// A text wrapped into a column, its top-left corner at (x, y). Null for an
-// empty text.
+// The two spaces the wrapped lines carry on either side.
+float linePadding(const std::string& font, float size) {
+    auto scratch = Group::create();
+    return newText(scratch.get(), "  ", 0, 0, font, size)->width();
+}
+
+// A text wrapped into a column, the left edge of its letters at (x, y);
+// only a word wider than the column squeezes it. Null for an empty text.
 std::shared_ptr<Group> columnText(Group& parent, const std::string& text, const std::string& font,
                                   float size, float width, float x, float y) {
     WrapStyle style;
@@ -34,9 +40,10 @@ std::shared_ptr<Group> columnText(Group& parent, const std::string& text, const 
     auto g = autoWrappedText(text, style);
     if (!g) return nullptr;
     parent.insert(g);
-    scaleToBox(g.get(), width, std::nullopt);
+    const float pad = linePadding(font, size);
+    scaleToBox(g.get(), width + 2 * pad, std::nullopt);
     g->anchorX = g->anchorY = 0;
-    g->x = x;
+    g->x = x - pad * g->xScale;
     g->y = y;
     return g;
 }
