@@ -165,14 +165,14 @@ void HintRow::prepareScreenShot() {
     }
 
     WrapStyle question;
-    question.font = features->options.appFont;
+    question.font = features->rules.appFont;
     question.size = 32;
     question.maxWidth = 280;
     question.pitch = 32;
     captionOnPicture(*sg, lang.get("screenshot_whatword"), question, 394, std::nullopt);
 
     WrapStyle message;
-    message.font = features->options.appFont;
+    message.font = features->rules.appFont;
     message.size = 18;
     message.maxWidth = 280;
     message.pitch = 26;

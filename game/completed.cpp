@@ -47,7 +47,7 @@ std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt) {
     g->name = "completed";
     g->category = opt.category;
     g->opt = opt;
-    const Rules& rules = opt.features->options;
+    const Rules& rules = opt.features->rules;
     const Lang& lang = opt.features->lang;
 
     // Covers everything from 64 units below the top, so nothing of the

@@ -59,7 +59,7 @@ void HintButton::updateValue() {
 
     txtG = newGroup(this);
     txtG->name = "count";
-    shadedText(txtG.get(), label.text, 0, -2, r->features->options.tileFont, label.size,
+    shadedText(txtG.get(), label.text, 0, -2, r->features->rules.tileFont, label.size,
                {.fill = 120.0f / 255.0f})
         .txt->setFillColor(Color{1, 1, 1, 1});
     txtG->anchorChildren = true;
@@ -122,7 +122,7 @@ void HintRow::useReveal() {
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
     playFX(features->propertyBag, "reveal_letter");
-    features->db.changeReveals(-features->options.hintRevealCost);
+    features->db.changeReveals(-features->rules.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
         if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
@@ -158,9 +158,9 @@ void HintRow::useBomb() {
     trackEvent("bomb", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
-    features->db.changeBombs(-features->options.hintBombCost);
+    features->db.changeBombs(-features->rules.hintBombCost);
     playFX(features->propertyBag, "bomb_letter");
-    for (int i = 0; i < features->options.bombRemoveAmount; ++i)
+    for (int i = 0; i < features->rules.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
         if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())

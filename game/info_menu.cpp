@@ -57,11 +57,11 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
         menu.plateImage->x = sw / 2;
         menu.plateImage->y = sh / 2 + 24;
     }
-    menu.headline = menuHeadline(features.options, &menu, features.lang.get(headlineKey), headlineY,
+    menu.headline = menuHeadline(features.rules, &menu, features.lang.get(headlineKey), headlineY,
                                  42, 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
-    Layers* layers = &features.layers; // start-up's, for the whole run
+    const Layers* layers = &features.layers; // start-up's, for the whole run
     menu.layers = layers;
     menu.close = [self, layers] {
         if (self->isRemoved()) return;
@@ -73,7 +73,7 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
     };
 }
 
-void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
+void markMenuOpen(const Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
     showBarCloseButton(layers);
     if (layers.sg) layers.sg->info = menu;
 }
@@ -88,9 +88,9 @@ float infoMenuWidth(const std::string& languageCode) {
 
 std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     const Lang& lang = features.lang;
-    Layers& layers = features.layers;
+    const Layers& layers = features.layers;
     if (menuOverlayOpen(features) || !layers.sg) return nullptr;
-    const Rules& rules = features.options;
+    const Rules& rules = features.rules;
     auto menu = std::make_shared<InfoMenu>();
     markMenuOpen(layers, menu);
 

@@ -42,7 +42,7 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
 
 // Marks the menu open (flags, top bar close button); the bottom layer holds
 // it as sg.info until it closes.
-void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
+void markMenuOpen(const Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
 
 // Closes the settings or info menu in view, if one is.
 void closeInfoMenu(const Layers& layers);

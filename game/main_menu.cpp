@@ -45,7 +45,7 @@ std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) 
 
     // Right-aligned 10 units inside the button's right edge, at most 140 wide.
     const std::string text = makeUppercase(lang.get("main_btn_" + kind));
-    const std::string& font = menu.features->options.headlineFont;
+    const std::string& font = menu.features->rules.headlineFont;
     b->caption = captionPair(font, b.get(), text, 0, 0, 36, 2, 4, 0.2f);
     b->caption->name = "caption";
     scaleToBox(b->caption.get(), 140, std::nullopt);
@@ -72,7 +72,7 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound(menu.features->propertyBag);
-        Layers* layers = &menu.features->layers; // start-up's, for the whole run
+        const Layers* layers = &menu.features->layers; // start-up's, for the whole run
         if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
         if (layers->mg) {

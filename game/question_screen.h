@@ -276,7 +276,7 @@ struct QuestionGroup : Group, KeyActions {
     void showTutorial();
 
     // The rules of the run, from what start-up handed the screen.
-    [[nodiscard]] const Rules& rules() const { return opt.features->options; }
+    [[nodiscard]] const Rules& rules() const { return opt.features->rules; }
     // The texts of the run, in the current language.
     [[nodiscard]] const Lang& texts() const { return opt.features->lang; }
     // The settings bag of the run (the sound switch).

@@ -119,7 +119,7 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     auto menu = std::make_shared<SettingsMenu>();
     menu->features = &features;
     markMenuOpen(features.layers, menu);
-    const std::string& font = features.options.headlineFont;
+    const std::string& font = features.rules.headlineFont;
     buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
     menu->soundBlock = createToggleGroup("sound", font, features.propertyBag, features.lang);
@@ -141,8 +141,8 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.xPos = 50;
     lb.yPos = 50;
     lb.listener = &features.languageChange;
-    lb.font = features.options.appFont;
-    lb.ipad = features.options.device.isIpad;
+    lb.font = features.rules.appFont;
+    lb.ipad = features.rules.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
     menu->languageButton = createLanguageButton(features.lang, features.propertyBag, lb);
     menu->languageBlock->insert(menu->languageButton);

@@ -96,7 +96,7 @@ void TopBar::closeMenus() {
 
 void TopBar::goBack() {
     if (!features) return;
-    Layers* layers = &features->layers; // start-up's, for the whole run
+    const Layers* layers = &features->layers; // start-up's, for the whole run
     auto& mg = layers->mg;
     if (currentSlideType(*layers) != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
