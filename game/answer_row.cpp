@@ -1,4 +1,6 @@
-#include "game/question_parts.h"
+#include "game/answer_row.h"
+
+#include "game/question_screen.h"
 #include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/options.h"

@@ -1,7 +1,6 @@
 #include "game/info_menu.h"
 
 #include "content/lang.h"
-#include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "storage/layers.h"
 #include "storage/options.h"

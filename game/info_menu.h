@@ -53,6 +53,10 @@ struct InfoMenu : MenuOverlay {
     std::shared_ptr<Group> licences; // who made the pictures, where the licences are
 };
 
+// Opens the how-to-play menu into sg, which holds it as sg.info; null (and
+// nothing happens) while a menu is open.
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features);
+
 // The column of the how-to-play text: wider for the languages whose
 // sentences run long.
 [[nodiscard]] float infoMenuWidth(const std::string& languageCode);

@@ -1,4 +1,6 @@
-#include "game/question_parts.h"
+#include "game/keyboard.h"
+
+#include "game/question_screen.h"
 #include "platform/stage/transition.h"
 #include "platform/time/random.h"
 #include "sound/sound.h"

@@ -2,7 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/question_screen.h"
+#include "game/settings_menu.h"
 #include "game/top_bar.h"
 #include "platform/time/timer.h"
 #include "social/rating.h"

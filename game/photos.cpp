@@ -1,5 +1,7 @@
+#include "game/photos.h"
+
 #include "content/lang.h"
-#include "game/question_parts.h"
+#include "game/question_screen.h"
 #include "platform/time/random.h"
 #include "platform/time/timer.h"
 #include "sound/sound.h"

@@ -1,7 +1,6 @@
 #include "game/question_screen.h"
 
 #include "content/lang.h"
-#include "game/question_parts.h"
 #include "platform/analytics/analytics.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/transition.h"

@@ -2,7 +2,6 @@
 
 #include "content/lang.h"
 #include "game/picture_button.h"
-#include "game/question_screen.h"
 #include "platform/stage/alert.h"
 #include "sound/sound.h"
 #include "storage/db.h"

@@ -5,7 +5,6 @@
 #include "game/info_menu.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
-#include "game/question_screen.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
