@@ -4,6 +4,7 @@
 #include "game/top_bar.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -23,14 +24,9 @@ void hideBarCloseButton(const Layers& layers) {
 
 std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
                                     float y, float size, float maxWidth) {
-    auto hl = newGroup(parent);
-    hl->name = "headline";
+    auto hl = placeGroup(*parent, {.name = "headline", .x = cx, .y = y, .anchor = kCentre});
     shadedText(hl.get(), text, 0, 0, rules.headlineFont, size, {.dy = 4, .fill = 0.2f})
         .txt->setFillColor(toColor(kHeadlineOrange));
-    hl->anchorChildren = true;
-    hl->anchorX = hl->anchorY = 0.5f;
-    hl->x = cx;
-    hl->y = y;
     scaleToBox(hl.get(), maxWidth, std::nullopt);
     return hl;
 }
@@ -47,15 +43,10 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
                     const std::string& headlineKey, float headlineY, float maxWidth) {
     menu.name = "info";
     menu.maxWidth = maxWidth;
-    menu.plate = createTouchCancelPlate();
+    menu.plate = place(menu, createTouchCancelPlate(), {.alpha = 0.6f}); // darkens what is behind
     menu.plate->setFillColor(Color{0, 0, 0, 1});
-    menu.plate->alpha = 0.6f;
-    menu.insert(menu.plate);
-    menu.plateImage = newImage(&menu, "images/info_plate.png", 300, plateHeight);
-    if (menu.plateImage) {
-        menu.plateImage->x = sw / 2;
-        menu.plateImage->y = sh / 2 + 24;
-    }
+    menu.plateImage = placeImage(menu, "images/info_plate.png", 300, plateHeight,
+                                 {.x = sw / 2, .y = sh / 2 + 24});
     menu.headline = menuHeadline(features.rules, &menu, features.lang.get(headlineKey), headlineY,
                                  42, 0.8f * maxWidth);
 
@@ -107,16 +98,12 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     style.color = {0, 0, 0};
     style.maxWidth = maxWidth - 60;
     style.pitch = 29; // floor(42 * 0.7)
-    menu->text = autoWrappedText(howTo, style);
-    if (menu->text) {
-        menu->text->name = "text";
-        menu->text->alpha = 0.7f;
-        menu->insert(menu->text);
-        scaleToBox(menu->text.get(), maxWidth, 380);
-        menu->text->anchorX = 0.5f;
-        menu->text->anchorY = 0;
-        menu->text->x = cx;
-        menu->text->y = menu->headline->contentBounds().yMax;
+    if (auto text = autoWrappedText(howTo, style)) {
+        menu->text = place(*menu, text, {.name = "text", .alpha = 0.7f});
+        scaleToBox(text.get(), maxWidth, 380);
+        // Its top under the headline.
+        applyPlace(*text,
+                   {.x = cx, .y = menu->headline->contentBounds().yMax, .anchor = Point{0.5f, 0}});
     }
 
     // The makers of the pictures and fonts are named in small print at the
@@ -126,16 +113,12 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     small.size = 11;
     small.pitch = 13;
     small.maxWidth = maxWidth - 40;
-    menu->licences = autoWrappedText(lang.get("info_licenses"), small);
-    if (menu->licences) {
-        menu->licences->name = "licences";
-        menu->licences->alpha = 0.6f;
-        menu->insert(menu->licences);
-        scaleToBox(menu->licences.get(), maxWidth - 40, 40);
-        menu->licences->anchorX = 0.5f;
-        menu->licences->anchorY = 1;
-        menu->licences->x = cx;
-        menu->licences->y = sh / 2 + 24 + 492.0f / 2 - 14;
+    if (auto licences = autoWrappedText(lang.get("info_licenses"), small)) {
+        menu->licences = place(*menu, licences, {.name = "licences", .alpha = 0.6f});
+        scaleToBox(licences.get(), maxWidth - 40, 40);
+        // Its foot 14 above the plate's.
+        applyPlace(*licences,
+                   {.x = cx, .y = sh / 2 + 24 + 492.0f / 2 - 14, .anchor = Point{0.5f, 1}});
     }
 
     animateAlpha(menu, 200);
