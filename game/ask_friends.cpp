@@ -152,13 +152,9 @@ void HintRow::prepareScreenShot() {
     shot = s;
 
     const Lang& lang = features->lang;
-    auto logo = newImage(sg.get(), "images/bar_logo_" + lang.language + ".png", sw, 60);
-    if (!logo) logo = newImage(sg.get(), "images/bar_logo_en.png", sw, 60);
-    if (logo) {
-        logo->name = "logo";
-        logo->x = cx;
-        logo->y = 36;
-    }
+    const Place logoAt{.name = "logo", .x = cx, .y = 36};
+    if (!placeImage(*sg, "images/bar_logo_" + lang.language + ".png", sw, 60, logoAt))
+        placeImage(*sg, "images/bar_logo_en.png", sw, 60, logoAt);
 
     WrapStyle question;
     question.font = features->rules.appFont;

@@ -46,11 +46,8 @@ std::string rowLabel(const Lang& lang, const std::string& action) {
 
 // "+" and the amount, over a faint copy of the amount.
 std::shared_ptr<Group> amountCaption(const Rules& rules, Group* parent, int amount, float left) {
-    auto g = newGroup(parent);
-    g->name = "amount";
-    auto plus = newText(g.get(), "+", 0, 0, rules.headlineFont, 24);
-    plus->anchorX = 0;
-    plus->x = left;
+    auto g = placeGroup(*parent, {.name = "amount"});
+    auto plus = placeText(*g, "+", rules.headlineFont, 24, {.x = left, .anchor = Point{0, 0.5f}});
     const float numberLeft = left + plus->width();
     const auto number = shadedText(g.get(), std::to_string(amount), numberLeft, 0,
                                    rules.headlineFont, 28, {.dx = 2, .dy = 3, .alpha = 0.2f});
@@ -80,17 +77,13 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
 }
 
 std::shared_ptr<Group> sectionHeadline(const Rules& rules, const Lang& lang, Group* parent) {
-    auto g = newGroup(parent);
-    g->name = "sectionHeadline";
+    auto g = placeGroup(*parent, {.name = "sectionHeadline"});
     const std::string text = lang.get("shop_subheadline_bonus");
     shadedText(g.get(), text, 0, 0, rules.headlineFont, 24, {.dx = 2, .dy = 2, .alpha = 0.1f})
         .txt->setFillColor(toColor(kHeadlineOrange));
     scaleToBox(g.get(), 260, std::nullopt);
     // Left-aligned 104 units left of the centre, its top at the section's top.
-    g->anchorChildren = true;
-    g->anchorX = g->anchorY = 0;
-    g->x = cx - 104;
-    g->y = 0;
+    applyPlace(*g, {.x = cx - 104, .y = 0, .anchor = kTopLeft});
     return g;
 }
 

@@ -114,10 +114,8 @@ void payLevelBonus(QuestionGroup& q) {
 
 void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     const Lang& lang = q.texts();
-    auto cbg = std::make_shared<BonusArea>();
-    cbg->name = "cbg";
+    auto cbg = place(panel, std::make_shared<BonusArea>(), {.name = "cbg"});
     panel.cbg = cbg;
-    panel.insert(cbg);
 
     const BonusOutcome outcome = outcomeOf(q);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
@@ -136,9 +134,8 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     case BonusOutcome::Kind::BonusLevel: {
         // The headline stands 8 units below its nominal 320: there its
         // letters would touch the solved word's tiles (centred at cy, 41 high).
-        auto head =
-            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 328, q.rules().headlineFont, 32);
-        head->name = "bonusHeadline";
+        placeText(*cbg, lang.get("win_bonus_headline"), q.rules().headlineFont, 32,
+                  {.name = "bonusHeadline", .x = cx, .y = 328});
         const LevelBonus bonus = q.rules().levelBonusFor(outcome.step);
         cbg->thePrices = bonus;
         // Reveals first, then bombs: what the solve paid (payLevelBonus).
@@ -177,7 +174,6 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
 void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     const Lang& lang = q.texts();
     auto b = std::make_shared<NextButton>();
-    b->name = "nextButton";
     CaptionStyle style;
     style.font = q.rules().headlineFont;
     style.size = 44;
@@ -186,16 +182,16 @@ void buildNextButton(QuestionGroup& q, WinPanel& panel) {
                        style);
     std::weak_ptr<QuestionGroup> weakQ = q.self();
     std::weak_ptr<QuestionFlow> flow = q.parentG;
-    panel.nextButton =
-        place(panel, b, {.x = cx, .y = 500}, [weakQ, flow](NextButton& self, const TouchEvent& e) {
-            if (!self.canClick) return true;
-            if (!pressPhase(e, self, self.yy, 4)) return true;
-            self.canClick = false;
-            auto question = weakQ.lock();
-            if (auto f = flow.lock()) f->nextQuestion();
-            if (question) question->animateOut();
-            return true;
-        });
+    panel.nextButton = place(panel, b, {.name = "nextButton", .x = cx, .y = 500},
+                             [weakQ, flow](NextButton& self, const TouchEvent& e) {
+                                 if (!self.canClick) return true;
+                                 if (!pressPhase(e, self, self.yy, 4)) return true;
+                                 self.canClick = false;
+                                 auto question = weakQ.lock();
+                                 if (auto f = flow.lock()) f->nextQuestion();
+                                 if (question) question->animateOut();
+                                 return true;
+                             });
     b->yy = b->y;
 }
 
@@ -285,13 +281,11 @@ void QuestionGroup::showWinGroup() {
     popIn(panel->hl2, 480, 400);
 
     // The solved word, laid out as the answer row lays out its tiles.
-    auto row = std::make_shared<AnswerRow>();
-    row->name = "tileG";
+    auto row = place(*panel, std::make_shared<AnswerRow>(), {.name = "tileG"});
     row->owner = self();
     row->tileFont = rules().tileFont;
     row->count = static_cast<int>(wordArray.size());
     panel->tileG = row;
-    panel->insert(row);
     std::vector<std::shared_ptr<Group>> tiles;
     for (size_t j = 0; j < wordArray.size(); ++j) {
         auto tile =
