@@ -1,7 +1,10 @@
-#include "game/question_parts.h"
+#include "game/answer_row.h"
+
+#include "game/question_screen.h"
 #include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/text_layout.h"
 
 namespace orv {
@@ -50,16 +53,11 @@ std::shared_ptr<Group> AnswerRow::createTile(const std::string& letter, bool isS
     const bool blank = letter == " ";
     if (isSlot) {
         auto s = std::make_shared<Slot>();
-        s->name = "slot";
         s->value = letter;
         s->number = number;
-        s->x = slotX(number);
-        s->y = 0;
-        s->img = newImage(s.get(), "images/tile_empty.png", kSlotSize, kSlotSize);
-        if (s->img) s->img->alpha = 0.8f;
+        s->img = placeImage(*s, "images/tile_empty.png", kSlotSize, kSlotSize, {.alpha = 0.8f});
         if (blank) s->isVisible = false;
-        insert(s);
-        return s;
+        return place(*this, s, {.name = "slot", .x = slotX(number), .y = 0});
     }
 
     auto t = std::make_shared<AnswerTile>();
@@ -74,30 +72,26 @@ std::shared_ptr<Group> AnswerRow::createTile(const std::string& letter, bool isS
     t->originalTile = source;
     t->xx = s ? s->x : slotX(number);
     t->yy = (s ? s->y : 0) + 2;
-    t->x = t->xx;
-    t->y = t->yy;
     const bool white = !isFixed || isWinTile;
     t->base = layer(t.get(), white ? "images/tile_white.png" : "images/tile_orange.png", "base", 1);
     t->red = layer(t.get(), "images/tile_red.png", "red", 0);
     t->green = layer(t.get(), "images/tile_green.png", "green", 0);
-    t->txt = newText(t.get(), makeUppercase(letter), 1, -2, tileFont, 28);
-    t->txt->name = "letter";
+    t->txt =
+        placeText(*t, makeUppercase(letter), tileFont, 28, {.name = "letter", .x = 1, .y = -2});
     t->txt->setFillColor(Color{0, 0, 0, 0.85f});
     scaleToBox(t->txt.get(), 32, 32);
     if (blank) t->isVisible = false;
-    insert(t);
+    place(*this, t, {.x = t->xx, .y = t->yy});
 
     if (s) {
         s->childTile = t;
         s->tileValue = letter;
     }
     if (!t->isFixed) {
-        std::weak_ptr<AnswerTile> weak = t;
-        t->setTouchListener([weak](const TouchEvent& e) {
-            auto tile = weak.lock();
-            if (!tile) return true;
+        AnswerTile* self = t.get(); // a listener only runs while its tile is held
+        t->setTouchListener([self](const TouchEvent& e) {
             if (e.phase == TouchPhase::Ended)
-                if (auto q = tile->owner.lock()) pressAnswerTile(*q, *tile);
+                if (auto q = self->owner.lock()) pressAnswerTile(*q, *self);
             return true;
         });
     }

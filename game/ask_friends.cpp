@@ -11,6 +11,7 @@
 #include "social/sharing.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -58,8 +59,8 @@ std::string askingText(const Lang& lang) {
 std::shared_ptr<ShareButton> HintRow::createHintShaerBtn(const std::string& service) {
     auto b = std::make_shared<ShareButton>();
     b->service = service;
-    b->img = newImage(b.get(), "images/hintshare_" + service + ".png", kButtonW, kButtonH);
-    if (b->img) b->img->name = "img";
+    b->img =
+        placeImage(*b, "images/hintshare_" + service + ".png", kButtonW, kButtonH, {.name = "img"});
     b->y = kButtonY;
     std::weak_ptr<HintRow> weakRow = std::static_pointer_cast<HintRow>(shared_from_this());
     ShareButton* self = b.get();
@@ -79,16 +80,11 @@ void HintRow::createShareButtons() {
     if (!features) return;
     const Sharing& sharing = features->social.sharing;
     if (sharing.canPostToFacebook()) {
-        fbBtn = createHintShaerBtn("facebook");
-        fbBtn->name = "fbBtn";
-        fbBtn->x = kButtonW / 2;
-        insert(fbBtn);
+        fbBtn = place(*this, createHintShaerBtn("facebook"), {.name = "fbBtn", .x = kButtonW / 2});
     }
     if (sharing.canSendEmail()) {
-        emailBtn = createHintShaerBtn("email");
-        emailBtn->name = "emailBtn";
-        emailBtn->x = sw - kButtonW / 2;
-        insert(emailBtn);
+        emailBtn =
+            place(*this, createHintShaerBtn("email"), {.name = "emailBtn", .x = sw - kButtonW / 2});
     }
 }
 
@@ -156,23 +152,19 @@ void HintRow::prepareScreenShot() {
     shot = s;
 
     const Lang& lang = features->lang;
-    auto logo = newImage(sg.get(), "images/bar_logo_" + lang.language + ".png", sw, 60);
-    if (!logo) logo = newImage(sg.get(), "images/bar_logo_en.png", sw, 60);
-    if (logo) {
-        logo->name = "logo";
-        logo->x = cx;
-        logo->y = 36;
-    }
+    const Place logoAt{.name = "logo", .x = cx, .y = 36};
+    if (!placeImage(*sg, "images/bar_logo_" + lang.language + ".png", sw, 60, logoAt))
+        placeImage(*sg, "images/bar_logo_en.png", sw, 60, logoAt);
 
     WrapStyle question;
-    question.font = features->options.appFont;
+    question.font = features->rules.appFont;
     question.size = 32;
     question.maxWidth = 280;
     question.pitch = 32;
     captionOnPicture(*sg, lang.get("screenshot_whatword"), question, 394, std::nullopt);
 
     WrapStyle message;
-    message.font = features->options.appFont;
+    message.font = features->rules.appFont;
     message.size = 18;
     message.maxWidth = 280;
     message.pitch = 26;

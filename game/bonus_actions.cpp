@@ -2,7 +2,6 @@
 #include "content/lang.h"
 #include "game/hint_menu.h"
 #include "game/hints.h"
-#include "game/question_screen.h"
 #include "platform/analytics/analytics.h"
 #include "platform/services/services.h"
 #include "platform/time/timer.h"

@@ -2,6 +2,7 @@
 
 #include "content/content.h"
 #include "content/lang.h"
+#include "game/completed.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/analytics/analytics.h"

@@ -2,12 +2,22 @@
 // The category completed screen: shown in place of a question once the last
 // word of a category is solved. It congratulates, leads to the maker's other
 // games and offers to play the category again from its first word.
-#include "game/question_screen.h"
+#include "game/question_flow.h"
+#include "game/screen_features.h"
+#include "platform/stage/display.h"
 
 #include <memory>
 #include <string>
 
 namespace orv {
+
+struct CompletedOptions {
+    std::string category;
+    std::weak_ptr<QuestionFlow> parentG;      // the category screen: the reset button asks it
+    const ScreenFeatures* features = nullptr; // the rules; never null
+};
+// The category completed screen, shown in place of a question after the last word.
+std::shared_ptr<Group> newCompletedGroup(const CompletedOptions& opt);
 
 struct CompletedButton : Group {
     float yy = 0; // resting height

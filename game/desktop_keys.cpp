@@ -4,7 +4,7 @@
 #include "game/category.h"
 #include "game/info_menu.h"
 #include "game/letter_stand_ins.h"
-#include "game/question_parts.h"
+#include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/alert.h"

@@ -10,6 +10,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -45,11 +46,8 @@ std::string rowLabel(const Lang& lang, const std::string& action) {
 
 // "+" and the amount, over a faint copy of the amount.
 std::shared_ptr<Group> amountCaption(const Rules& rules, Group* parent, int amount, float left) {
-    auto g = newGroup(parent);
-    g->name = "amount";
-    auto plus = newText(g.get(), "+", 0, 0, rules.headlineFont, 24);
-    plus->anchorX = 0;
-    plus->x = left;
+    auto g = placeGroup(*parent, {.name = "amount"});
+    auto plus = placeText(*g, "+", rules.headlineFont, 24, {.x = left, .anchor = Point{0, 0.5f}});
     const float numberLeft = left + plus->width();
     const auto number = shadedText(g.get(), std::to_string(amount), numberLeft, 0,
                                    rules.headlineFont, 28, {.dx = 2, .dy = 3, .alpha = 0.2f});
@@ -79,22 +77,82 @@ bool touchRow(HintShop& shop, BonusRow& row, const TouchEvent& e) {
 }
 
 std::shared_ptr<Group> sectionHeadline(const Rules& rules, const Lang& lang, Group* parent) {
-    auto g = newGroup(parent);
-    g->name = "sectionHeadline";
+    auto g = placeGroup(*parent, {.name = "sectionHeadline"});
     const std::string text = lang.get("shop_subheadline_bonus");
     shadedText(g.get(), text, 0, 0, rules.headlineFont, 24, {.dx = 2, .dy = 2, .alpha = 0.1f})
         .txt->setFillColor(toColor(kHeadlineOrange));
     scaleToBox(g.get(), 260, std::nullopt);
     // Left-aligned 104 units left of the centre, its top at the section's top.
-    g->anchorChildren = true;
-    g->anchorX = g->anchorY = 0;
-    g->x = cx - 104;
-    g->y = 0;
+    applyPlace(*g, {.x = cx - 104, .y = 0, .anchor = kTopLeft});
     return g;
 }
 
 void hideBarCloseButton(const Layers& layers) {
     if (auto bar = topBar(layers)) bar->hideCloseButton();
+}
+
+// The dark plate that swallows every touch beneath, the menu's plate
+// picture and the arrow that says the list scrolls.
+void placeBackdrop(HintMenu& menu) {
+    menu.blocker = place(menu, createTouchCancelPlate(), {.name = "blocker", .alpha = 0.6f});
+    menu.plateImage =
+        placeImage(menu, "images/shop_plate.png", sw, sh,
+                   {.name = "plateImage", .x = 0, .y = kPlateTop, .anchor = kTopLeft});
+    menu.scrollArrow = placeImage(menu, "images/shop_scrollarrow.png", 32, 424,
+                                  {.name = "scrollArrow",
+                                   .x = cx + 130,
+                                   .y = kPlateTop + sh / 2,
+                                   .scale = 0.8f,
+                                   .alpha = 0.2f});
+}
+
+// The headline and the text of why the menu opened, at the top of the
+// scrolled content. Returns where the bonus section starts.
+float placeIntro(HintMenu& menu, const Rules& rules, const Lang& lang) {
+    Group& content = menu.scrollView->content();
+    // A drag anywhere scrolls, and the content reaches 100 below the window.
+    auto behind = newRect(&content, sw / 2, (sh + 100) / 2, sw, sh + 100);
+    applyPlace(*behind, {.name = "scrollPlate", .alpha = 0});
+    behind->isHitTestable = true;
+
+    const BuyMenuTexts keys = buyMenuTexts(menu.reason);
+    const float size = rules.device.isTall ? 42 : 36;
+    menu.headline = menuHeadline(rules, &content, lang.get(keys.headline), 120, size, 260);
+
+    WrapStyle style;
+    style.font = rules.appFont;
+    style.size = std::floor(0.55f * size);
+    style.color = {0, 0, 0};
+    style.maxWidth = 260;
+    style.pitch = std::floor(0.7f * size);
+    // A text of two lines reaches past the section's usual top: the section
+    // then starts below it rather than under it.
+    float sectionTop = kSectionTop;
+    if (auto text = autoWrappedText(lang.get(keys.text), style)) {
+        menu.text = place(content, text, {.name = "text", .alpha = 0.7f});
+        scaleToBox(text.get(), 260, 72);
+        applyPlace(
+            *text,
+            {.x = cx, .y = menu.headline->contentBounds().yMax - 6, .anchor = Point{0.5f, 0}});
+        sectionTop = std::max(sectionTop, text->contentBounds().yMax + 4);
+    }
+    return sectionTop;
+}
+
+// The bonus section: its headline over one row for each action offered.
+void placeBonusSection(HintMenu& menu, float top, const std::vector<std::string>& actions,
+                       HintShop& shop) {
+    menu.bonusSection = placeGroup(menu.scrollView->content(), {.name = "bonusSection", .y = top});
+    auto sub = sectionHeadline(shop.rules(), shop.lang(), menu.bonusSection.get());
+    const Bounds sb = sub->childBounds();
+    const float centreLine = sb.height() * sub->yScale / 2;
+    for (size_t i = 0; i < actions.size(); ++i) {
+        auto row = place(*menu.bonusSection, createBonusButton(actions[i], shop),
+                         {.x = cx, .y = centreLine + 50 + kRowPitch * static_cast<float>(i)});
+        row->yy = row->y;
+        row->scrollView = menu.scrollView;
+        menu.rows.push_back(row);
+    }
 }
 
 } // namespace
@@ -151,32 +209,24 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
     row->amount = value.amount;
     row->xScale = row->yScale = 0.9f;
 
-    row->plate = newImage(row.get(), "images/hintsmenu_button_white.png", kRowWidth, kRowHeight);
-    if (row->plate) {
-        row->plate->name = "plate";
-        if (auto c = rules.bonusActionsColors.find(action); c != rules.bonusActionsColors.end())
-            row->plate->setFillColor(toColor(c->second));
-    }
+    row->plate = placeImage(*row, "images/hintsmenu_button_white.png", kRowWidth, kRowHeight,
+                            {.name = "plate"});
+    if (auto c = rules.bonusActionsColors.find(action);
+        row->plate && c != rules.bonusActionsColors.end())
+        row->plate->setFillColor(toColor(c->second));
     const float left = -kRowWidth / 2, right = kRowWidth / 2;
-    row->icon = newImage(
-        row.get(), std::string("images/shop_icon_") + hintCountName(row->hint) + ".png", 40, 40);
-    if (!row->icon) row->icon = newImage(row.get(), "images/shop_icon_reveals.png", 40, 40);
-    if (row->icon) {
-        row->icon->name = "icon";
-        row->icon->x = left + 24;
-    }
+    const Place icon{.name = "icon", .x = left + 24};
+    row->icon = placeImage(
+        *row, std::string("images/shop_icon_") + hintCountName(row->hint) + ".png", 40, 40, icon);
+    if (!row->icon) row->icon = placeImage(*row, "images/shop_icon_reveals.png", 40, 40, icon);
     row->amountTxt = amountCaption(rules, row.get(), row->amount, left + 48);
-
-    row->arrow = newImage(row.get(), "images/hintsmenu_plate_arrow_white.png", 20, 20);
-    if (row->arrow) {
-        row->arrow->name = "arrow";
-        row->arrow->x = right - 12;
-    }
-    row->label = newText(row.get(), rowLabel(shop.lang(), action), 0, 0, rules.headlineFont, 24);
-    row->label->name = "label";
+    row->arrow = placeImage(*row, "images/hintsmenu_plate_arrow_white.png", 20, 20,
+                            {.name = "arrow", .x = right - 12});
+    row->label =
+        placeText(*row, rowLabel(shop.lang(), action), rules.headlineFont, 24, {.name = "label"});
     scaleToBox(row->label.get(), 122, std::nullopt);
-    row->label->anchorX = 1;
-    row->label->x = right - 12 - 10 - 10; // 10 units before the arrow's left edge
+    row->label->anchorX = 1; // right-aligned 10 units before the arrow's left edge
+    row->label->x = right - 12 - 10 - 10;
 
     row->shouldHide = shop.db().isUnlocked("bonus_" + action);
     if (row->shouldHide) {
@@ -190,86 +240,20 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 }
 
 void HintShop::showBuyMenu(BuyMenuReason reason) {
-    const Lang& lang = lang_;
     if (buyMenuShown() || infoMenuShown(layers_) || !layers_.pg) return;
     if (auto bar = topBar(layers_)) bar->showCloseButton();
 
     auto menu = std::make_shared<HintMenu>();
     menu->name = "coinsAlert";
     menu->reason = reason;
-    menu->blocker = createTouchCancelPlate();
-    menu->blocker->name = "blocker";
-    menu->blocker->alpha = 0.6f;
-    menu->insert(menu->blocker);
-
-    menu->plateImage = newImage(menu.get(), "images/shop_plate.png", sw, sh);
-    if (menu->plateImage) {
-        menu->plateImage->name = "plateImage";
-        menu->plateImage->anchorX = menu->plateImage->anchorY = 0;
-        menu->plateImage->x = 0;
-        menu->plateImage->y = kPlateTop;
-    }
-    menu->scrollArrow = newImage(menu.get(), "images/shop_scrollarrow.png", 32, 424);
-    if (menu->scrollArrow) {
-        menu->scrollArrow->name = "scrollArrow";
-        menu->scrollArrow->xScale = menu->scrollArrow->yScale = 0.8f;
-        menu->scrollArrow->alpha = 0.2f;
-        menu->scrollArrow->x = cx + 130;
-        menu->scrollArrow->y = kPlateTop + sh / 2;
-    }
-
+    placeBackdrop(*menu);
     ScrollViewOptions view;
     menu->scrollView = newScrollView(menu.get(), view);
-    Group& content = menu->scrollView->content();
-    // A drag anywhere scrolls, and the content reaches 100 below the window.
-    auto behind = newRect(&content, sw / 2, (sh + 100) / 2, sw, sh + 100);
-    behind->name = "scrollPlate";
-    behind->alpha = 0;
-    behind->isHitTestable = true;
-
-    const BuyMenuTexts keys = buyMenuTexts(reason);
-    const float size = rules_.device.isTall ? 42 : 36;
-    menu->headline = menuHeadline(rules_, &content, lang.get(keys.headline), 120, size, 260);
-
-    WrapStyle style;
-    style.font = rules_.appFont;
-    style.size = std::floor(0.55f * size);
-    style.color = {0, 0, 0};
-    style.maxWidth = 260;
-    style.pitch = std::floor(0.7f * size);
-    menu->text = autoWrappedText(lang.get(keys.text), style);
-    if (menu->text) {
-        menu->text->name = "text";
-        menu->text->alpha = 0.7f;
-        content.insert(menu->text);
-        scaleToBox(menu->text.get(), 260, 72);
-        menu->text->anchorX = 0.5f;
-        menu->text->anchorY = 0;
-        menu->text->x = cx;
-        menu->text->y = menu->headline->contentBounds().yMax - 6;
-    }
-
-    menu->bonusSection = newGroup(&content);
-    menu->bonusSection->name = "bonusSection";
-    // A text of two lines reaches past 180: the section then starts below it
-    // rather than under it.
-    float sectionTop = kSectionTop;
-    if (menu->text) sectionTop = std::max(sectionTop, menu->text->contentBounds().yMax + 4);
-    menu->bonusSection->y = sectionTop;
-    auto sub = sectionHeadline(rules_, lang_, menu->bonusSection.get());
-    const Bounds sb = sub->childBounds();
-    const float centreLine = sb.height() * sub->yScale / 2;
-    int i = 0;
+    const float sectionTop = placeIntro(*menu, rules_, lang_);
     // The rows close up over any that this machine cannot offer.
-    for (const auto& action :
-         offeredBonusActions(rules_.shopItems.bonus, bonusServicesHere(social_.sharing))) {
-        auto row = createBonusButton(action, *this);
-        row->scrollView = menu->scrollView;
-        row->x = cx;
-        row->y = row->yy = centreLine + 50 + kRowPitch * static_cast<float>(i++);
-        menu->bonusSection->insert(row);
-        menu->rows.push_back(row);
-    }
+    placeBonusSection(
+        *menu, sectionTop,
+        offeredBonusActions(rules_.shopItems.bonus, bonusServicesHere(social_.sharing)), *this);
 
     HintMenu* self = menu.get();
     menu->layers = &layers_;

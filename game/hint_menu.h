@@ -84,8 +84,8 @@ std::shared_ptr<BonusRow> createBonusButton(const std::string& action, HintShop&
 class HintShop final : public HintMenuOpener {
 public:
     // `rules`, `lang`, `layers`, `settings`, `store` and `social` outlive this object.
-    HintShop(const Rules& rules, const Lang& lang, Layers& layers, PropertyBag& settings, Db& store,
-             SocialFeatures social)
+    HintShop(const Rules& rules, const Lang& lang, const Layers& layers, PropertyBag& settings,
+             Db& store, SocialFeatures social)
         : rules_(rules), lang_(lang), layers_(layers), propertyBag_(settings), db_(store),
           social_(social) {}
     [[nodiscard]] const Rules& rules() const { return rules_; }
@@ -105,7 +105,7 @@ public:
 private:
     const Rules& rules_;
     const Lang& lang_;
-    Layers& layers_;
+    const Layers& layers_;
     PropertyBag& propertyBag_;
     Db& db_;
     SocialFeatures social_;

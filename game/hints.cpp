@@ -11,6 +11,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -57,40 +58,31 @@ void HintButton::updateValue() {
     currentValue = count;
     const HintLabel label = hintLabelFor(r->features->lang, count);
 
-    txtG = newGroup(this);
-    txtG->name = "count";
-    shadedText(txtG.get(), label.text, 0, -2, r->features->options.tileFont, label.size,
+    txtG = placeGroup(*this, {.name = "count"});
+    shadedText(txtG.get(), label.text, 0, -2, r->features->rules.tileFont, label.size,
                {.fill = 120.0f / 255.0f})
         .txt->setFillColor(Color{1, 1, 1, 1});
-    txtG->anchorChildren = true;
-    txtG->anchorX = txtG->anchorY = 0.5f;
     // Right-aligned 10 units inside the picture's right edge, 2 units above
     // the button's centre, and no wider than the room right of the round
     // icon, so a long "get more" keeps clear of it.
     const float pictureW = img ? img->width() : kHintPictureW;
     const float room = pictureW - kLabelInset - (kHintIconRight + kLabelGap);
     scaleToBox(txtG.get(), room, std::nullopt);
-    txtG->anchorX = 1;
-    txtG->anchorY = 0.5f;
-    txtG->x = pictureW / 2 - kLabelInset;
-    txtG->y = -2;
+    applyPlace(*txtG, {.x = pictureW / 2 - kLabelInset, .y = -2, .anchor = Point{1, 0.5f}});
 }
 
 std::shared_ptr<HintButton> HintRow::createHintButton(HintKind kind) {
     auto b = std::make_shared<HintButton>();
-    b->name = hintName(kind);
     b->hintType = kind;
     b->row = std::static_pointer_cast<HintRow>(shared_from_this());
     b->img = newImage(b.get(), std::string("images/hint_") + hintName(kind) + ".png", 100, 46);
     // Centred on its position, as the periodic pop scales it about its centre.
-    b->anchorChildren = true;
-    b->anchorX = b->anchorY = 0.5f;
-    b->yy = 440;
-    b->y = b->yy;
-    HintButton* button = b.get();
-    HintRow* self = this;
-    b->setTouchListener(
-        [self, button](const TouchEvent& e) { return self->pressHint(e, *button); });
+    applyPlace(*b, {.name = hintName(kind),
+                    .y = b->yy,
+                    .anchor = kCentre,
+                    .onTouch = [self = this, button = b.get()](const TouchEvent& e) {
+                        return self->pressHint(e, *button);
+                    }});
     return b;
 }
 
@@ -122,7 +114,7 @@ void HintRow::useReveal() {
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->correctTiles.empty()) return;
     playFX(features->propertyBag, "reveal_letter");
-    features->db.changeReveals(-features->options.hintRevealCost);
+    features->db.changeReveals(-features->rules.hintRevealCost);
     revealAction();
     if (q->kb->correctTiles.empty())
         if (auto it = hintButtons.find(HintKind::Reveal); it != hintButtons.end())
@@ -158,9 +150,9 @@ void HintRow::useBomb() {
     trackEvent("bomb", "hint");
     auto q = ownerOf(*this);
     if (!q || !q->kb || q->kb->wrongLetters.empty()) return;
-    features->db.changeBombs(-features->options.hintBombCost);
+    features->db.changeBombs(-features->rules.hintBombCost);
     playFX(features->propertyBag, "bomb_letter");
-    for (int i = 0; i < features->options.bombRemoveAmount; ++i)
+    for (int i = 0; i < features->rules.bombRemoveAmount; ++i)
         bombAction();
     if (q->kb->wrongLetters.empty())
         if (auto it = hintButtons.find(HintKind::Bomb); it != hintButtons.end())
@@ -188,9 +180,8 @@ std::shared_ptr<HintRow> createHintButtons(QuestionGroup& q) {
     row->owner = q.self();
     row->features = q.opt.features;
     for (const auto& kind : q.rules().hintTypes) {
-        auto b = row->createHintButton(kind);
-        b->x = kind == HintKind::Bomb ? sw - 54 : cx;
-        row->insert(b);
+        auto b =
+            place(*row, row->createHintButton(kind), {.x = kind == HintKind::Bomb ? sw - 54 : cx});
         row->hintButtons[kind] = b;
         b->updateValue();
     }

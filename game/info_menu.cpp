@@ -3,11 +3,11 @@
 #include "content/lang.h"
 #include "game/keys_page.h"
 #include "game/picture_button.h"
-#include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -39,16 +39,12 @@ void addLicences(InfoMenu& menu, const Lang& lang, WrapStyle small) {
     small.size = 11;
     small.pitch = 13;
     small.maxWidth = menu.maxWidth - 40;
-    menu.licences = autoWrappedText(lang.get("info_licenses"), small);
-    if (!menu.licences) return;
-    menu.licences->name = "licences";
-    menu.licences->alpha = 0.6f;
-    menu.insert(menu.licences);
-    scaleToBox(menu.licences.get(), menu.maxWidth - 40, 40);
-    menu.licences->anchorX = 0.5f;
-    menu.licences->anchorY = 1;
-    menu.licences->x = cx;
-    menu.licences->y = kPageButtonY - 19;
+    auto licences = autoWrappedText(lang.get("info_licenses"), small);
+    if (!licences) return;
+    menu.licences = place(menu, licences, {.name = "licences", .alpha = 0.6f});
+    scaleToBox(licences.get(), menu.maxWidth - 40, 40);
+    // Its foot just above the page button.
+    applyPlace(*licences, {.x = cx, .y = kPageButtonY - 19, .anchor = Point{0.5f, 1}});
 }
 
 // The page of keys lies between the headline and the page button, hidden
@@ -68,7 +64,7 @@ std::shared_ptr<Group> createPageButton(const ScreenFeatures& features,
     auto b = newGroup(nullptr);
     b->name = "pageButton";
     CaptionStyle style;
-    style.font = features.options.headlineFont;
+    style.font = features.rules.headlineFont;
     dressPictureButton(*b, "images/button_orange.png", 248, 56,
                        features.lang.get(toKeys ? "info_keys_button" : "info_howto_button"), style);
     b->xScale = b->yScale = kPageButtonScale;
@@ -93,14 +89,9 @@ std::shared_ptr<Group> createPageButton(const ScreenFeatures& features,
 
 std::shared_ptr<Group> menuHeadline(const Rules& rules, Group* parent, const std::string& text,
                                     float y, float size, float maxWidth) {
-    auto hl = newGroup(parent);
-    hl->name = "headline";
+    auto hl = placeGroup(*parent, {.name = "headline", .x = cx, .y = y, .anchor = kCentre});
     shadedText(hl.get(), text, 0, 0, rules.headlineFont, size, {.dy = 4, .fill = 0.2f})
         .txt->setFillColor(toColor(kHeadlineOrange));
-    hl->anchorChildren = true;
-    hl->anchorX = hl->anchorY = 0.5f;
-    hl->x = cx;
-    hl->y = y;
     scaleToBox(hl.get(), maxWidth, std::nullopt);
     return hl;
 }
@@ -117,20 +108,15 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
                     const std::string& headlineKey, float headlineY, float maxWidth) {
     menu.name = "info";
     menu.maxWidth = maxWidth;
-    menu.plate = createTouchCancelPlate();
+    menu.plate = place(menu, createTouchCancelPlate(), {.alpha = 0.6f}); // darkens what is behind
     menu.plate->setFillColor(Color{0, 0, 0, 1});
-    menu.plate->alpha = 0.6f;
-    menu.insert(menu.plate);
-    menu.plateImage = newImage(&menu, "images/info_plate.png", 300, plateHeight);
-    if (menu.plateImage) {
-        menu.plateImage->x = sw / 2;
-        menu.plateImage->y = sh / 2 + 24;
-    }
-    menu.headline = menuHeadline(features.options, &menu, features.lang.get(headlineKey), headlineY,
+    menu.plateImage = placeImage(menu, "images/info_plate.png", 300, plateHeight,
+                                 {.x = sw / 2, .y = sh / 2 + 24});
+    menu.headline = menuHeadline(features.rules, &menu, features.lang.get(headlineKey), headlineY,
                                  42, 0.8f * maxWidth);
 
     MenuOverlay* self = &menu;
-    Layers* layers = &features.layers; // start-up's, for the whole run
+    const Layers* layers = &features.layers; // start-up's, for the whole run
     menu.layers = layers;
     menu.close = [self, layers] {
         if (self->isRemoved()) return;
@@ -142,7 +128,7 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
     };
 }
 
-void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
+void markMenuOpen(const Layers& layers, const std::shared_ptr<MenuOverlay>& menu) {
     showBarCloseButton(layers);
     if (layers.sg) layers.sg->info = menu;
 }
@@ -157,9 +143,9 @@ float infoMenuWidth(const std::string& languageCode) {
 
 std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     const Lang& lang = features.lang;
-    Layers& layers = features.layers;
+    const Layers& layers = features.layers;
     if (menuOverlayOpen(features) || !layers.sg) return nullptr;
-    const Rules& rules = features.options;
+    const Rules& rules = features.rules;
     auto menu = std::make_shared<InfoMenu>();
     markMenuOpen(layers, menu);
 
@@ -177,16 +163,12 @@ std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features) {
     style.color = {0, 0, 0};
     style.maxWidth = maxWidth - 60;
     style.pitch = 29; // floor(42 * 0.7)
-    menu->text = autoWrappedText(howTo, style);
-    if (menu->text) {
-        menu->text->name = "text";
-        menu->text->alpha = 0.7f;
-        menu->insert(menu->text);
-        scaleToBox(menu->text.get(), maxWidth, kHowToHeight);
-        menu->text->anchorX = 0.5f;
-        menu->text->anchorY = 0;
-        menu->text->x = cx;
-        menu->text->y = menu->headline->contentBounds().yMax;
+    if (auto text = autoWrappedText(howTo, style)) {
+        menu->text = place(*menu, text, {.name = "text", .alpha = 0.7f});
+        scaleToBox(text.get(), maxWidth, kHowToHeight);
+        // Its top under the headline.
+        applyPlace(*text,
+                   {.x = cx, .y = menu->headline->contentBounds().yMax, .anchor = Point{0.5f, 0}});
     }
 
     addLicences(*menu, lang, style);
@@ -203,7 +185,7 @@ void showInfoPage(InfoMenu& menu, const ScreenFeatures& features, bool keys) {
     if (keys != menu.keysShown) {
         const float y = menu.headline ? menu.headline->y : 100;
         if (menu.headline) menu.headline->removeSelf();
-        menu.headline = menuHeadline(features.options, &menu,
+        menu.headline = menuHeadline(features.rules, &menu,
                                      features.lang.get(keys ? "keys_headline" : "info_headline"), y,
                                      42, 0.8f * menu.maxWidth);
     }

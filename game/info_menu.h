@@ -42,7 +42,7 @@ void buildMenuFrame(MenuOverlay& menu, const ScreenFeatures& features, float pla
 
 // Marks the menu open (flags, top bar close button); the bottom layer holds
 // it as sg.info until it closes.
-void markMenuOpen(Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
+void markMenuOpen(const Layers& layers, const std::shared_ptr<MenuOverlay>& menu);
 
 // Closes the settings or info menu in view, if one is.
 void closeInfoMenu(const Layers& layers);
@@ -64,6 +64,9 @@ void showInfoPage(InfoMenu& menu, const ScreenFeatures& features, bool keys);
 // F1: the page of keys, in the info menu that is open or opens for it; nothing
 // while another menu is open.
 void showKeysPage(const ScreenFeatures& features);
+// Opens the how-to-play menu into sg, which holds it as sg.info; null (and
+// nothing happens) while a menu is open.
+std::shared_ptr<Group> createInfoMenu(const ScreenFeatures& features);
 
 // The column of the how-to-play text: wider for the languages whose
 // sentences run long.

@@ -1,9 +1,12 @@
-#include "game/question_parts.h"
+#include "game/keyboard.h"
+
+#include "game/question_screen.h"
 #include "platform/stage/transition.h"
 #include "platform/time/random.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -42,6 +45,23 @@ void pressKeyTile(QuestionGroup& q, KeyTile& tile) {
     q.inputLetter(tile.value, std::static_pointer_cast<Group>(tile.shared_from_this()));
 }
 
+namespace {
+
+// A tile of the keyboard, not yet placed: the white tile and its letter.
+std::shared_ptr<KeyTile> keyTile(const QuestionGroup& q, const std::string& letter) {
+    auto t = std::make_shared<KeyTile>();
+    t->name = "tile";
+    t->value = letter;
+    t->img = newImage(t.get(), "images/tile_white.png", kTileSize, kTileSize);
+    t->txt = placeText(*t, makeUppercase(letter), q.rules().tileFont, 28,
+                       {.name = "letter", .x = 1, .y = -2});
+    t->txt->setFillColor(Color{0, 0, 0, 0.85f});
+    scaleToBox(t->txt.get(), 36, 36);
+    return t;
+}
+
+} // namespace
+
 std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
     auto kb = std::make_shared<Keyboard>();
     kb->name = "kb";
@@ -54,19 +74,22 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
     std::vector<std::string> unclaimed = q.wordArray;
     std::weak_ptr<QuestionGroup> weakQ = q.self();
     for (size_t i = 0; i < kb->letters.size(); ++i) {
-        auto t = std::make_shared<KeyTile>();
-        t->name = "tile";
-        t->value = kb->letters[i];
         const int col = static_cast<int>(i) % kColumns;
         const int row = static_cast<int>(i) / kColumns;
-        t->x = t->xx = kFirstColumn + kColumnPitch * static_cast<float>(col);
-        t->y = t->yy = lastRowY - kRowPitch * static_cast<float>(rows - 1 - row);
-        t->img = newImage(t.get(), "images/tile_white.png", kTileSize, kTileSize);
-        t->txt = newText(t.get(), makeUppercase(t->value), 1, -2, q.rules().tileFont, 28);
-        t->txt->name = "letter";
-        t->txt->setFillColor(Color{0, 0, 0, 0.85f});
-        scaleToBox(t->txt.get(), 36, 36);
-        kb->insert(t);
+        auto t = place(*kb, keyTile(q, kb->letters[i]),
+                       {.x = kFirstColumn + kColumnPitch * static_cast<float>(col),
+                        .y = lastRowY - kRowPitch * static_cast<float>(rows - 1 - row)},
+                       [weakQ](KeyTile& tile, const TouchEvent& e) {
+                           auto qq = weakQ.lock();
+                           if (!qq) return true;
+                           const bool open = qq->canAddLetters != false && qq->canPressButtons;
+                           // A closed keyboard does not sink, but a sunk tile still comes back.
+                           if (!open && e.phase == TouchPhase::Began) return true;
+                           if (pressPhase(e, tile, tile.yy, 2) && open) pressKeyTile(*qq, tile);
+                           return true;
+                       });
+        t->xx = t->x;
+        t->yy = t->y;
 
         // Each letter has as many correct tiles as the word has of it; later
         // repeats in keyboard order are surplus.
@@ -78,18 +101,6 @@ std::shared_ptr<Keyboard> createKeyboard(QuestionGroup& q) {
         } else {
             kb->wrongLetters.push_back(t);
         }
-
-        std::weak_ptr<KeyTile> weakT = t;
-        t->setTouchListener([weakQ, weakT](const TouchEvent& e) {
-            auto qq = weakQ.lock();
-            auto tile = weakT.lock();
-            if (!qq || !tile) return true;
-            const bool open = qq->canAddLetters != false && qq->canPressButtons;
-            // A closed keyboard does not sink, but a sunk tile still comes back.
-            if (!open && e.phase == TouchPhase::Began) return true;
-            if (pressPhase(e, *tile, tile->yy, 2) && open) pressKeyTile(*qq, *tile);
-            return true;
-        });
         kb->tiles.push_back(t);
     }
     if (auto& mg = q.opt.features->layers.mg) mg->currentSlideType = SlideType::Quiz;

@@ -66,7 +66,7 @@ float sectionHeadline(Group& content, const Rules& rules, const std::string& tex
 // One row: the key, and beside it what it does; gives the row's bottom.
 float keysRow(Group& content, const ScreenFeatures& features, std::string_view row, float width,
               float top) {
-    const Rules& rules = features.options;
+    const Rules& rules = features.rules;
     const std::string id(row);
     auto g = newGroup(&content);
     g->name = "keysRow";
@@ -116,7 +116,7 @@ std::shared_ptr<ScrollView> createKeysList(Group* parent, const ScreenFeatures& 
     float y = 4;
     for (const KeysSection& section : keysSections()) {
         if (y > 4) y += kSectionGap;
-        y = sectionHeadline(content, features.options,
+        y = sectionHeadline(content, features.rules,
                             features.lang.get(std::string(section.headlineKey)), y);
         for (const std::string_view row : section.rows)
             y = keysRow(content, features, row, window.width, y);

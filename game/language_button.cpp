@@ -4,6 +4,7 @@
 #include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/widgets.h"
 
 #include <cmath>
@@ -60,10 +61,9 @@ std::shared_ptr<LanguageButton> createLanguageButton(Lang& lang, PropertyBag& pr
 void LanguageButton::showFlag() {
     if (flag) flag->removeSelf();
     flag = flagPicture(this, lang->language, settings.xWidth, settings.yHeight, settings.font);
-    flag->anchorX = settings.refX;
-    flag->anchorY = settings.refY;
-    flag->x = settings.xPos;
-    flag->y = settings.yPos - 2;
+    applyPlace(*flag, {.x = settings.xPos,
+                       .y = settings.yPos - 2,
+                       .anchor = Point{settings.refX, settings.refY}});
 }
 
 void LanguageButton::openMenu() {
@@ -77,33 +77,25 @@ void LanguageButton::openMenu() {
     const float blockW = static_cast<float>(cols) * fw + static_cast<float>(cols - 1) * kGap;
     const float blockH = static_cast<float>(rows) * fh + static_cast<float>(rows - 1) * kGap;
 
-    auto m = std::make_shared<LanguageMenu>();
-    m->name = "languageMenu";
-    stage().insert(m);
+    auto m = place(stage(), std::make_shared<LanguageMenu>(), {.name = "languageMenu"});
     std::weak_ptr<LanguageButton> weakSelf =
         std::static_pointer_cast<LanguageButton>(shared_from_this());
 
-    m->plate = createTouchCancelPlate();
+    // A tap beside the flags closes the menu.
+    m->plate = place(*m, createTouchCancelPlate(),
+                     {.alpha = 0.6f, .onTouch = [weakSelf](const TouchEvent& e) {
+                          if (e.phase == TouchPhase::Ended)
+                              if (auto b = weakSelf.lock()) b->closeMenu();
+                          return true;
+                      }});
     m->plate->setFillColor(Color{0, 0, 0, 1});
-    m->plate->alpha = 0.6f;
-    m->plate->setTouchListener([weakSelf](const TouchEvent& e) {
-        if (e.phase == TouchPhase::Ended)
-            if (auto b = weakSelf.lock()) b->closeMenu();
-        return true;
-    });
-    m->insert(m->plate);
 
-    m->block = newGroup(m.get());
-    m->block->x = cx - blockW / 2;
-    m->block->y = cy - blockH / 2;
-    auto frame = createInfoPlate(blockW, blockH);
+    m->block = placeGroup(*m, {.x = cx - blockW / 2, .y = cy - blockH / 2});
     // Opaque, so the settings menu's switch and texts do not show through
     // between the flags.
-    frame->alpha = 1;
+    auto frame = place(*m->block, createInfoPlate(blockW, blockH),
+                       {.x = blockW / 2, .y = blockH / 2, .alpha = 1});
     frame->setFillColor(Color::rgb255(30, 30, 30));
-    frame->x = blockW / 2;
-    frame->y = blockH / 2;
-    m->block->insert(frame);
 
     for (int i = 0; i < n; ++i) {
         const int row = i / perRow, col = i % perRow;
@@ -115,31 +107,29 @@ void LanguageButton::openMenu() {
 
         std::shared_ptr<DisplayObject> highlight;
         if (code == lang->language) {
-            highlight = newImage(m->block.get(), "k_language/highlight.png", fw, fh);
-            if (highlight) {
-                highlight->x = fx;
-                highlight->y = fy;
-                m->highlight = highlight;
-            }
+            highlight =
+                placeImage(*m->block, "k_language/highlight.png", fw, fh, {.x = fx, .y = fy});
+            if (highlight) m->highlight = highlight;
         }
         auto f = flagPicture(m->block.get(), code, fw, fh, settings.font);
-        f->name = code;
-        f->anchorX = f->anchorY = 0.5f;
-        f->x = fx;
-        f->y = fy;
         std::weak_ptr<DisplayObject> weakFlag = f, weakHighlight = highlight;
-        f->setTouchListener(
-            [weakSelf, weakFlag, weakHighlight, code, bag = propertyBag](const TouchEvent& e) {
-                auto pressed = weakFlag.lock();
-                if (!pressed) return true;
-                const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
-                if (auto h = weakHighlight.lock()) h->xScale = h->yScale = pressed->xScale;
-                if (chosen) {
-                    playFX(*bag, "buttonpress");
-                    if (auto b = weakSelf.lock()) b->choose(code);
-                }
-                return true;
-            });
+        applyPlace(*f, {.name = code,
+                        .x = fx,
+                        .y = fy,
+                        .anchor = kCentre,
+                        .onTouch = [weakSelf, weakFlag, weakHighlight, code,
+                                    bag = propertyBag](const TouchEvent& e) {
+                            auto pressed = weakFlag.lock();
+                            if (!pressed) return true;
+                            const bool chosen = pressGrowPhase(e, *pressed, 1.1f);
+                            if (auto h = weakHighlight.lock())
+                                h->xScale = h->yScale = pressed->xScale;
+                            if (chosen) {
+                                playFX(*bag, "buttonpress");
+                                if (auto b = weakSelf.lock()) b->choose(code);
+                            }
+                            return true;
+                        }});
         m->flags.push_back(f);
     }
     animateAlpha(m, 200);

@@ -2,7 +2,7 @@
 
 #include "content/lang.h"
 #include "game/category.h"
-#include "game/question_screen.h"
+#include "game/settings_menu.h"
 #include "game/top_bar.h"
 #include "platform/time/timer.h"
 #include "social/rating.h"
@@ -10,6 +10,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -34,37 +35,39 @@ std::shared_ptr<Group> captionPair(const std::string& font, Group* parent, const
     return g;
 }
 
-std::shared_ptr<MenuButton> makeButton(MainMenu& menu, const std::string& kind) {
+// The level badge on the play button: the star with "LEVEL" and the word
+// number over it.
+std::shared_ptr<Group> levelBadge(const MainMenu& menu, MenuButton& b, const std::string& font) {
+    const Lang& lang = menu.features->lang;
+    auto badge = placeGroup(b, {.name = "badge", .x = -80});
+    placeImage(*badge, "images/menu_icon_currentlevel.png", 80, 80, {.name = "icon"});
+    captionPair(font, badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)->name =
+        "levelCaption";
+    captionPair(font, badge.get(), std::to_string(menu.features->db.getScore("arcade")), 0, 8, 28,
+                0, 2, 0.5f)
+        ->name = "levelNumber";
+    return badge;
+}
+
+// One button of the column, not yet placed: its picture and its caption,
+// right-aligned 10 units inside its right edge and at most 140 wide.
+std::shared_ptr<MenuButton> makeButton(const MainMenu& menu, const std::string& kind) {
     const Lang& lang = menu.features->lang;
     auto b = std::make_shared<MenuButton>();
     b->name = kind;
     b->type = kind;
-    menu.column->insert(b);
-    b->img = newImage(b.get(), "images/main_btn_" + kind + ".png", kButtonW, kButtonH);
-    if (b->img) b->img->name = "img";
+    b->img =
+        placeImage(*b, "images/main_btn_" + kind + ".png", kButtonW, kButtonH, {.name = "img"});
 
-    // Right-aligned 10 units inside the button's right edge, at most 140 wide.
     const std::string text = makeUppercase(lang.get("main_btn_" + kind));
-    const std::string& font = menu.features->options.headlineFont;
+    const std::string& font = menu.features->rules.headlineFont;
     b->caption = captionPair(font, b.get(), text, 0, 0, 36, 2, 4, 0.2f);
     b->caption->name = "caption";
     scaleToBox(b->caption.get(), 140, std::nullopt);
     const Bounds cbx = b->caption->childBounds();
     b->caption->x = (kButtonW / 2 - 10) - cbx.xMax * b->caption->xScale;
 
-    if (kind == "play") {
-        auto badge = newGroup(b.get());
-        badge->name = "badge";
-        badge->x = -80;
-        if (auto icon = newImage(badge.get(), "images/menu_icon_currentlevel.png", 80, 80))
-            icon->name = "icon";
-        captionPair(font, badge.get(), makeUppercase(lang.get("level")), 0, -14, 12, 0, 2, 0.5f)
-            ->name = "levelCaption";
-        captionPair(font, badge.get(), std::to_string(menu.features->db.getScore("arcade")), 0, 8,
-                    28, 0, 2, 0.5f)
-            ->name = "levelNumber";
-        b->badge = badge;
-    }
+    if (kind == "play") b->badge = levelBadge(menu, *b, font);
     return b;
 }
 
@@ -72,7 +75,7 @@ void press(MainMenu& menu, MenuButton& button) {
     const std::string kind = button.type;
     if (kind == "play") {
         playButtonSound(menu.features->propertyBag);
-        Layers* layers = &menu.features->layers; // start-up's, for the whole run
+        const Layers* layers = &menu.features->layers; // start-up's, for the whole run
         if (layers->mg) layers->mg->currentSlideType = SlideType::Quiz;
         auto cat = showCategory({"arcade", menu.features});
         if (layers->mg) {
@@ -110,8 +113,7 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     auto menu = std::make_shared<MainMenu>();
     menu->features = &features;
     menu->name = "main";
-    menu->column = newGroup(menu.get());
-    menu->column->name = "column";
+    menu->column = placeGroup(*menu, {.name = "column", .y = -20}); // the buttons and the carousel
 
     const bool rated = features.db.isUnlocked("ratemainmenu");
     menu->buttonArray = rated ? std::vector<std::string>{"play", "shop", "settings"}
@@ -119,25 +121,20 @@ std::shared_ptr<MainMenu> createMainMenu(const ScreenFeatures& features) {
     const float top = rated ? 100 : 70;
 
     std::weak_ptr<MainMenu> weakMenu = menu;
-    int i = 0;
-    for (const auto& kind : menu->buttonArray) {
-        ++i;
-        auto b = makeButton(*menu, kind);
-        const float h = b->height();
-        b->x = cx;
-        b->y = b->yy = top + (h + 16) * static_cast<float>(i) - 1;
-        std::weak_ptr<MenuButton> weakButton = b;
-        b->setTouchListener([weakMenu, weakButton](const TouchEvent& e) {
-            auto m = weakMenu.lock();
-            auto btn = weakButton.lock();
-            if (!m || !btn) return true;
-            if (m->buttonsPressed) return false;
-            if (pressPhase(e, *btn, btn->yy, 4)) press(*m, *btn);
-            return true;
-        });
+    for (size_t i = 0; i < menu->buttonArray.size(); ++i) {
+        auto b = makeButton(*menu, menu->buttonArray[i]);
+        const float y = top + (b->height() + 16) * static_cast<float>(i + 1) - 1;
+        place(*menu->column, b, {.x = cx, .y = y},
+              [weakMenu](MenuButton& button, const TouchEvent& e) {
+                  auto m = weakMenu.lock();
+                  if (!m) return true;
+                  if (m->buttonsPressed) return false;
+                  if (pressPhase(e, button, button.yy, 4)) press(*m, button);
+                  return true;
+              });
+        b->yy = y;
         menu->btns.push_back(b);
     }
-    menu->column->y = -20; // the buttons and the carousel
     if (const auto& promos = features.promos) {
         // The more-apps button in the bottom left corner, the carousel in
         // the column under the buttons.

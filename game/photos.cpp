@@ -1,9 +1,12 @@
+#include "game/photos.h"
+
 #include "content/lang.h"
-#include "game/question_parts.h"
+#include "game/question_screen.h"
 #include "platform/time/random.h"
 #include "platform/time/timer.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -38,19 +41,13 @@ std::string creditLine(const std::vector<Credit>& credits, size_t i, const Lang&
 
 std::shared_ptr<CreditCaption> createCaption(Photo& photo, const std::string& line,
                                              const std::string& font) {
-    auto c = std::make_shared<CreditCaption>();
-    c->name = "info";
-    photo.insert(c);
+    // Centred on the photo, 4 units above its lower edge.
+    auto c = place(photo, std::make_shared<CreditCaption>(),
+                   {.name = "info", .x = 0, .y = -4 + kImg / 2 - 4, .scale = 0.5f, .alpha = 0});
     c->plate = newRect(c.get(), 0, 0, 240, 20);
     c->plate->setFillColor(Color::rgb255(0, 0, 0, 140.0f / 255.0f));
-    c->txt = newText(c.get(), line, 0, 0, font, 10);
-    c->txt->name = "credit";
+    c->txt = placeText(*c, line, font, 10, {.name = "credit"});
     scaleToBox(c->txt.get(), 236, std::nullopt);
-    c->xScale = c->yScale = 0.5f;
-    // Centred on the photo, 4 units above its lower edge.
-    c->x = 0;
-    c->y = -4 + kImg / 2 - 4;
-    c->alpha = 0;
     return c;
 }
 
@@ -130,20 +127,19 @@ bool touchPhoto(const std::weak_ptr<QuestionGroup>& weakQ, Photo& p, const Touch
 }
 
 std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int cell) {
-    auto p = std::make_shared<Photo>();
-    p->name = "photo";
-    g.insert(p);
-    p->plate = newImage(p.get(), "images/image_plate.png", kCell, kCell);
-    if (p->plate) p->plate->name = "plate";
+    std::weak_ptr<QuestionGroup> weakQ = q.self();
+    auto p =
+        place(g, std::make_shared<Photo>(), {.name = "photo"},
+              [weakQ](Photo& photo, const TouchEvent& e) { return touchPhoto(weakQ, photo, e); });
+    p->plate = placeImage(*p, "images/image_plate.png", kCell, kCell, {.name = "plate"});
+    // The photo a little above the frame's centre; a word without its photos
+    // shows the stand-in ones.
     const std::string n = std::to_string(i);
-    p->img =
-        newImage(p.get(), "content/" + q.category + "/" + q.wordKey + "/" + n + ".jpg", kImg, kImg);
-    if (!p->img) p->img = newImage(p.get(), "content/medium/horsemedium/" + n + ".jpg", kImg, kImg);
-    if (p->img) {
-        p->img->name = "img";
-        p->img->x = 0;
-        p->img->y = -4;
-    }
+    const Place photoAt{.name = "img", .x = 0, .y = -4};
+    p->img = placeImage(*p, "content/" + q.category + "/" + q.wordKey + "/" + n + ".jpg", kImg,
+                        kImg, photoAt);
+    if (!p->img)
+        p->img = placeImage(*p, "content/medium/horsemedium/" + n + ".jpg", kImg, kImg, photoAt);
     const Point at = cellCentre(cell);
     p->cell = cell;
     p->x = p->xx = at.x;
@@ -152,24 +148,12 @@ std::shared_ptr<Photo> createPhoto(QuestionGroup& q, PhotoGroup& g, int i, int c
     p->rotation = static_cast<float>(p->rrot);
     p->info = createCaption(*p, creditLine(q.creditName, static_cast<size_t>(i - 1), q.texts()),
                             q.rules().photoByLineFont);
-
-    std::weak_ptr<QuestionGroup> weakQ = q.self();
-    std::weak_ptr<Photo> weakP = p;
-    p->setTouchListener([weakQ, weakP](const TouchEvent& e) {
-        auto photo = weakP.lock();
-        if (!photo) return true;
-        return touchPhoto(weakQ, *photo, e);
-    });
     return p;
 }
 
 std::shared_ptr<LevelBadge> createBadge(QuestionGroup& q, PhotoGroup& g) {
     const Lang& lang = q.texts();
-    auto b = std::make_shared<LevelBadge>();
-    b->name = "lvl";
-    g.insert(b);
-    b->x = cx;
-    b->y = 210;
+    auto b = place(g, std::make_shared<LevelBadge>(), {.name = "lvl", .x = cx, .y = 210});
     b->star = newImage(b.get(), "images/level_star.png", 70, 70);
     // Each text over its black copy, two units lower; `squeezeTo` narrows
     // both alike.
@@ -208,12 +192,13 @@ std::shared_ptr<PhotoGroup> createPhotos(QuestionGroup& q) {
     auto g = std::make_shared<PhotoGroup>();
     g->name = "imgG";
     g->imgFade = newRect(g.get(), 0, 0, sw, sh * 1.4f);
-    g->imgFade->name = "imgFade";
-    g->imgFade->anchorX = g->imgFade->anchorY = 0;
-    g->imgFade->x = g->imgFade->y = 0;
+    applyPlace(*g->imgFade, {.name = "imgFade",
+                             .x = 0,
+                             .y = 0,
+                             .anchor = kTopLeft,
+                             .alpha = 0,
+                             .onTouch = [](const TouchEvent&) { return true; }});
     g->imgFade->setFillColor(Color::rgb255(0, 0, 0, 180.0f / 255.0f));
-    g->imgFade->alpha = 0;
-    g->imgFade->setTouchListener([](const TouchEvent&) { return true; });
 
     std::vector<int> cells = {1, 2, 3, 4};
     (void)tableShuffle(&cells);

@@ -3,6 +3,7 @@
 #include "content/lang.h"
 #include "platform/stage/transition.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
@@ -18,34 +19,23 @@ constexpr double kShownMs = 2000; // from creation to the start of the fade-out
 std::shared_ptr<Group> showPurchasePopup(const Rules& rules, const Lang& lang, HintKind kind,
                                          int amount) {
     auto g = newGroup(nullptr); // above everything on the stage at this moment
-    g->name = "purchasePopup";
-    g->x = cx;
-    g->y = cy;
+    applyPlace(*g, {.name = "purchasePopup", .x = cx, .y = cy});
 
-    if (auto plate = newImage(g.get(), "images/purchased_plate.png", 160, 160))
-        plate->name = "plate";
+    placeImage(*g, "images/purchased_plate.png", 160, 160, {.name = "plate"});
     const std::string picture =
         kind == HintKind::Bomb ? "images/purchased_bomb.png" : "images/purchased_reveal.png";
-    auto img = newImage(g.get(), picture, 100, 100);
-    if (img) {
-        img->name = "img";
-        img->y = -20;
-    }
+    // With an amount the picture moves left and shrinks for "X" and the amount.
+    placeImage(*g, picture, 100, 100,
+               amount > 0 ? Place{.name = "img", .x = -30, .y = -20, .scale = 0.8f}
+                          : Place{.name = "img", .y = -20});
     if (amount > 0) {
-        if (img) {
-            img->x = -30;
-            img->xScale = img->yScale = 0.8f;
-        }
-        newText(g.get(), "X", 0, -10, rules.headlineFont, 20)->name = "times";
-        auto count = newText(g.get(), std::to_string(amount), 0, -10, rules.headlineFont, 40);
-        count->name = "amount";
+        placeText(*g, "X", rules.headlineFont, 20, {.name = "times", .x = 0, .y = -10});
+        auto count = placeText(*g, std::to_string(amount), rules.headlineFont, 40,
+                               {.name = "amount", .x = 20, .y = -10, .anchor = Point{0, 0.5f}});
         scaleToBox(count.get(), 40, std::nullopt);
-        count->anchorX = 0;
-        count->x = 20;
     }
-    auto caption = newText(g.get(), makeUppercase(lang.get("purchased_general")), 4, 40,
-                           rules.headlineFont, 24);
-    caption->name = "caption";
+    auto caption = placeText(*g, makeUppercase(lang.get("purchased_general")), rules.headlineFont,
+                             24, {.name = "caption", .x = 4, .y = 40});
     scaleToBox(caption.get(), 120, std::nullopt);
 
     animateAlpha(g, kFadeMs);

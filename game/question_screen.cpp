@@ -1,13 +1,13 @@
 #include "game/question_screen.h"
 
 #include "content/lang.h"
-#include "game/question_parts.h"
 #include "platform/analytics/analytics.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/transition.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 
 namespace orv {
@@ -65,10 +65,8 @@ void QuestionGroup::wrong() {
 }
 
 void QuestionGroup::showWord(const std::string& text) {
-    auto g = newGroup(this);
-    g->name = "flash";
-    g->x = cx;
-    g->y = kRowY;
+    // Grows from half its size while it fades in and out again.
+    auto g = placeGroup(*this, {.name = "flash", .x = cx, .y = kRowY, .scale = 0.5f, .alpha = 0});
     auto [shadow, label] = shadedText(g.get(), text, 0, 0, rules().headlineFont, 80);
     // A dark rim all round keeps the white word readable over white, green
     // and red tiles alike; it lies between the shadow and the word.
@@ -82,8 +80,6 @@ void QuestionGroup::showWord(const std::string& text) {
         g->insert(g->numChildren() - 1, edge);
     }
     label->name = "label";
-    g->alpha = 0;
-    g->xScale = g->yScale = 0.5f;
 
     Tween grow;
     grow.time = 800;

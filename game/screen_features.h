@@ -35,11 +35,11 @@ protected:
 using BonusLevels = std::map<std::string, std::vector<int>>;
 
 struct ScreenFeatures {
-    const Rules& options;
+    const Rules& rules;
     const BonusLevels& levels;
     const WordContent& content; // the words, their letters and credits
     Lang& lang;                 // the texts; the language menu sets the language
-    Layers& layers;             // what the screens build into
+    const Layers& layers;       // what the screens build into (start-up sets them)
     PropertyBag& propertyBag;   // the sound switch, the language
     Db& db;                     // the counters, the progress and the flags
     SocialFeatures social;

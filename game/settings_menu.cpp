@@ -2,13 +2,13 @@
 
 #include "content/lang.h"
 #include "game/picture_button.h"
-#include "game/question_screen.h"
 #include "platform/stage/alert.h"
 #include "sound/sound.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
+#include "ui/place.h"
 #include "ui/widgets.h"
 
 namespace orv {
@@ -17,12 +17,16 @@ namespace {
 // The one category whose progress the restart sends back to its first word.
 constexpr const char* kRestartCategory = "arcade";
 
-std::shared_ptr<Text> greyText(const std::string& font, Group* parent, const std::string& text,
-                               float x, float y, float size, float opacity) {
-    auto t = newText(parent, text, x, y, font, size);
+// The menu's labels and captions: black at `opacity`.
+std::shared_ptr<Text> greyText(const std::string& font, Group& parent, const std::string& text,
+                               const Place& at, float size, float opacity) {
+    auto t = placeText(parent, text, font, size, at);
     t->setFillColor(Color{0, 0, 0, opacity});
     return t;
 }
+
+// A label's top sits at its position.
+constexpr Point kTopCentre{0.5f, 0};
 
 std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const std::string& font,
                                                PropertyBag& settings, const Lang& lang) {
@@ -32,8 +36,8 @@ std::shared_ptr<ToggleGroup> createToggleGroup(const std::string& kind, const st
     g->font = font;
     g->settings = &settings;
     g->lang = &lang;
-    g->label = greyText(font, g.get(), lang.get("settings_hl_" + kind), 0, 0, 28, 0.6f);
-    g->label->anchorY = 0;
+    g->label = greyText(font, *g, lang.get("settings_hl_" + kind),
+                        {.x = 0, .y = 0, .anchor = kTopCentre}, 28, 0.6f);
     g->switchY = 100;
     g->showState();
     return g;
@@ -56,14 +60,11 @@ std::shared_ptr<Group> createRestartButton(const std::weak_ptr<SettingsMenu>& me
                                            const std::string& font, const Lang& lang,
                                            PropertyBag& settings, Db& store) {
     auto b = newGroup(nullptr);
-    b->name = "restartButton";
     // Size 32 over a copy 2 lower, at most 220 wide.
     CaptionStyle style;
     style.font = font;
     dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("restart_level"), style);
-    b->xScale = b->yScale = 0.9f;
-    b->x = sw / 2;
-    b->y = 450;
+    applyPlace(*b, {.name = "restartButton", .x = sw / 2, .y = 450, .scale = 0.9f});
 
     auto press = std::make_shared<Pressable>();
     Group* self = b.get();
@@ -92,26 +93,21 @@ void ToggleGroup::showState() {
     if (soundSwitch) soundSwitch->removeSelf();
     if (caption) caption->removeSelf();
     const bool on = soundOn(*settings);
-    soundSwitch = newImage(
-        this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100);
-    if (soundSwitch) {
-        soundSwitch->name = "soundSwitch";
-        soundSwitch->x = 0;
-        soundSwitch->y = switchY;
-        auto* self = this;
-        soundSwitch->setTouchListener([self](const TouchEvent& e) {
-            auto img = self->soundSwitch;
-            if (!img) return true;
-            if (pressPhase(e, *img, self->switchY, 4)) {
-                // Stored at once: setting a property writes the settings file.
-                self->settings->setProperty("sound", !soundOn(*self->settings));
-                self->showState();
-            }
-            return true;
-        });
-    }
-    caption = greyText(font, this, lang->get(on ? "settings_on_sound" : "settings_off_sound"), 0,
-                       switchY + 60, 22, 0.4f);
+    auto* self = this;
+    soundSwitch = placeImage(
+        *this, on ? "images/settings_sound_on.png" : "images/settings_sound_off.png", 100, 100,
+        {.name = "soundSwitch", .x = 0, .y = switchY, .onTouch = [self](const TouchEvent& e) {
+             auto img = self->soundSwitch;
+             if (!img) return true;
+             if (pressPhase(e, *img, self->switchY, 4)) {
+                 // Stored at once: setting a property writes the settings file.
+                 self->settings->setProperty("sound", !soundOn(*self->settings));
+                 self->showState();
+             }
+             return true;
+         }});
+    caption = greyText(font, *this, lang->get(on ? "settings_on_sound" : "settings_off_sound"),
+                       {.x = 0, .y = switchY + 60}, 22, 0.4f);
 }
 
 std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade) {
@@ -119,21 +115,17 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     auto menu = std::make_shared<SettingsMenu>();
     menu->features = &features;
     markMenuOpen(features.layers, menu);
-    const std::string& font = features.options.headlineFont;
+    const std::string& font = features.rules.headlineFont;
     buildMenuFrame(*menu, features, sh, "settings_headline", 140, 280);
 
-    menu->soundBlock = createToggleGroup("sound", font, features.propertyBag, features.lang);
-    menu->soundBlock->x = 100;
-    menu->soundBlock->y = 170;
-    menu->insert(menu->soundBlock);
+    menu->soundBlock =
+        place(*menu, createToggleGroup("sound", font, features.propertyBag, features.lang),
+              {.x = 100, .y = 170});
 
-    menu->languageBlock = newGroup(menu.get());
-    menu->languageBlock->name = "languageBlock";
-    menu->languageBlock->x = 220;
-    menu->languageBlock->y = 170;
+    menu->languageBlock = placeGroup(*menu, {.name = "languageBlock", .x = 220, .y = 170});
     const Lang& lang = features.lang;
-    greyText(font, menu->languageBlock.get(), lang.get("settings_hl_language"), 0, 0, 28, 0.6f)
-        ->anchorY = 0;
+    greyText(font, *menu->languageBlock, lang.get("settings_hl_language"),
+             {.x = 0, .y = 0, .anchor = kTopCentre}, 28, 0.6f);
     LanguageButtonOptions lb;
     lb.xWidth = lb.yHeight = 100;
     lb.flagsonrow = 4;
@@ -141,18 +133,18 @@ std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool n
     lb.xPos = 50;
     lb.yPos = 50;
     lb.listener = &features.languageChange;
-    lb.font = features.options.appFont;
-    lb.ipad = features.options.device.isIpad;
+    lb.font = features.rules.appFont;
+    lb.ipad = features.rules.device.isIpad;
     lb.func = [f = &features] { rebuildBehind(*f); }; // the new language everywhere
-    menu->languageButton = createLanguageButton(features.lang, features.propertyBag, lb);
-    menu->languageBlock->insert(menu->languageButton);
-    greyText(font, menu->languageBlock.get(), lang.get("settings_current_language"), 0, 160, 22,
-             0.4f);
+    menu->languageButton = place(*menu->languageBlock,
+                                 createLanguageButton(features.lang, features.propertyBag, lb), {});
+    greyText(font, *menu->languageBlock, lang.get("settings_current_language"), {.x = 0, .y = 160},
+             22, 0.4f);
 
     if (!noFade) animateAlpha(menu, 200);
 
-    menu->restartButton = createRestartButton(menu, font, lang, features.propertyBag, features.db);
-    menu->insert(menu->restartButton);
+    menu->restartButton =
+        place(*menu, createRestartButton(menu, font, lang, features.propertyBag, features.db), {});
 
     features.layers.sg->insert(menu);
     return menu;

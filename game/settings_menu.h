@@ -33,8 +33,7 @@ struct SettingsMenu : MenuOverlay {
 };
 
 // Opens the settings menu, at once with `noFade`, else fading in; null (and
-// nothing happens) while a menu is open. (The question screen's header gives
-// `noFade` its default of false.)
-std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade);
+// nothing happens) while a menu is open.
+std::shared_ptr<Group> createSettingsMenu(const ScreenFeatures& features, bool noFade = false);
 
 } // namespace orv

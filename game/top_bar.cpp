@@ -5,10 +5,10 @@
 #include "game/info_menu.h"
 #include "game/main_menu.h"
 #include "game/menu_group.h"
-#include "game/question_screen.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/widgets.h"
 
 namespace orv {
@@ -49,20 +49,17 @@ std::shared_ptr<TopBar> topBar(const Layers& layers) {
     return bar;
 }
 
-std::shared_ptr<IconButton> TopBar::createIcon(const std::string& iconName,
-                                               std::function<void()> action) {
-    auto icon = std::make_shared<IconButton>();
-    insert(icon);
-    const std::string file =
-        iconName.empty() ? "images/icon_plate.png" : "images/icon_" + iconName + ".png";
-    icon->img = newImage(icon.get(), file, 50, 36);
-    icon->y = icon->yy = kIconY;
-    icon->action = std::move(action);
-    std::weak_ptr<IconButton> weak = icon;
-    icon->setTouchListener([weak, settings = &features->propertyBag](const TouchEvent& e) {
-        return pressBarButton(weak, *settings, e, true);
+std::shared_ptr<IconButton> TopBar::barButton(const std::string& file, float width, const Place& at,
+                                              bool tints, std::function<void()> action) {
+    auto b = place(*this, std::make_shared<IconButton>(), at);
+    b->img = newImage(b.get(), file, width, 36);
+    b->y = b->yy = kIconY;
+    b->action = std::move(action);
+    std::weak_ptr<IconButton> weak = b;
+    b->setTouchListener([weak, tints, settings = &features->propertyBag](const TouchEvent& e) {
+        return pressBarButton(weak, *settings, e, tints);
     });
-    return icon;
+    return b;
 }
 
 void TopBar::setMode(SlideType mode) {
@@ -96,7 +93,7 @@ void TopBar::closeMenus() {
 
 void TopBar::goBack() {
     if (!features) return;
-    Layers* layers = &features->layers; // start-up's, for the whole run
+    const Layers* layers = &features->layers; // start-up's, for the whole run
     auto& mg = layers->mg;
     if (currentSlideType(*layers) != SlideType::Quiz || !mg) return;
     auto menu = createMainMenu(*features);
@@ -112,12 +109,10 @@ void TopBar::goBack() {
 void TopBar::createLogo() {
     if (logo) logo->removeSelf();
     const std::string& code = features ? features->lang.language : defaultLanguage;
-    logo = newImage(this, "images/bar_logo_" + code + ".png", sw, kBarHeight);
-    if (!logo) logo = newImage(this, "images/bar_logo_en.png", sw, kBarHeight);
+    const Place at{.name = "logo", .x = 0, .y = 0, .anchor = kTopLeft};
+    logo = placeImage(*this, "images/bar_logo_" + code + ".png", sw, kBarHeight, at);
+    if (!logo) logo = placeImage(*this, "images/bar_logo_en.png", sw, kBarHeight, at);
     if (!logo) return;
-    logo->name = "logo";
-    logo->anchorX = logo->anchorY = 0;
-    logo->x = logo->y = 0;
     // Under the buttons, so a new logo never covers them.
     if (barImg) {
         for (size_t i = 0; i < numChildren(); ++i)
@@ -133,53 +128,31 @@ std::shared_ptr<TopBar> createTopBar(const ScreenFeatures& features) {
     bar->features = &features;
     bar->name = "bar";
 
-    bar->barImg = newImage(bar.get(), "images/bar_plate.png", sw, kBarHeight);
-    if (bar->barImg) {
-        bar->barImg->name = "barImg";
-        bar->barImg->anchorX = bar->barImg->anchorY = 0;
-        bar->barImg->x = bar->barImg->y = 0;
-    }
-    bar->blocker = createTouchCancelPlate();
-    bar->blocker->name = "barBlocker";
+    bar->barImg = placeImage(*bar, "images/bar_plate.png", sw, kBarHeight,
+                             {.name = "barImg", .x = 0, .y = 0, .anchor = kTopLeft});
+    // Touches on the bar never reach the screen below.
+    bar->blocker = place(*bar, createTouchCancelPlate(),
+                         {.name = "barBlocker", .x = 0, .y = 0, .anchor = kTopLeft});
     bar->blocker->setSize(sw, 50);
-    bar->blocker->anchorX = bar->blocker->anchorY = 0;
-    bar->blocker->x = bar->blocker->y = 0;
-    bar->insert(bar->blocker);
 
     bar->createLogo();
     std::weak_ptr<TopBar> weak = bar;
 
-    bar->backIcon = bar->createIcon("back", [weak] {
-        if (auto b = weak.lock()) b->goBack();
-    });
-    bar->backIcon->name = "backIcon";
-    bar->backIcon->x = 32;
-
-    bar->shopIcon = bar->createIcon(
-        "shop", [&features] { features.hintMenu.showBuyMenu(BuyMenuReason::TopBar); });
-    bar->shopIcon->name = "shopIcon";
-    bar->shopIcon->x = sw - 32;
-
-    const auto smallButton = [&](const std::string& file, const std::string& name,
-                                 std::function<void()> action) {
-        auto b = std::make_shared<IconButton>();
-        b->name = name;
-        bar->insert(b);
-        b->img = newImage(b.get(), file, 36, 36);
-        b->x = 30;
-        b->y = b->yy = kIconY;
-        b->action = std::move(action);
-        std::weak_ptr<IconButton> wb = b;
-        b->setTouchListener([wb, settings = &features.propertyBag](const TouchEvent& e) {
-            return pressBarButton(wb, *settings, e, false);
+    // The icons turn grey while held; the close and info buttons at the
+    // left end, one in place of the other, do not.
+    bar->backIcon =
+        bar->barButton("images/icon_back.png", 50, {.name = "backIcon", .x = 32}, true, [weak] {
+            if (auto b = weak.lock()) b->goBack();
         });
-        return b;
-    };
-    bar->cb = smallButton("images/bar_icon_close.png", "cb", [weak] {
-        if (auto b = weak.lock()) b->closeMenus();
-    });
-    bar->ib =
-        smallButton("images/bar_icon_info.png", "ib", [&features] { createInfoMenu(features); });
+    bar->shopIcon =
+        bar->barButton("images/icon_shop.png", 50, {.name = "shopIcon", .x = sw - 32}, true,
+                       [&features] { features.hintMenu.showBuyMenu(BuyMenuReason::TopBar); });
+    bar->cb =
+        bar->barButton("images/bar_icon_close.png", 36, {.name = "cb", .x = 30}, false, [weak] {
+            if (auto b = weak.lock()) b->closeMenus();
+        });
+    bar->ib = bar->barButton("images/bar_icon_info.png", 36, {.name = "ib", .x = 30}, false,
+                             [&features] { createInfoMenu(features); });
 
     bar->setMode(SlideType::MainMenu);
     show(bar->cb, false);

@@ -5,6 +5,7 @@
 #include "game/screen_features.h"
 #include "platform/stage/display.h"
 #include "storage/layers.h"
+#include "ui/place.h"
 #include "ui/widgets.h"
 
 #include <functional>
@@ -37,8 +38,11 @@ struct TopBar : Group {
     void hideCloseButton();
     void goBack();
     void createLogo();
-    std::shared_ptr<IconButton> createIcon(const std::string& iconName,
-                                           std::function<void()> action);
+    // A button of the bar: the picture `file`, `width` x 36, placed `at` on
+    // the icons' line; it sinks by 2 while pressed and acts, with the button
+    // sound, on release. `tints`: it also turns grey while held.
+    std::shared_ptr<IconButton> barButton(const std::string& file, float width, const Place& at,
+                                          bool tints, std::function<void()> action);
     // The close button's action: closes whichever menu is open.
     void closeMenus();
 };

@@ -6,6 +6,7 @@
 #include "game/top_bar.h"
 #include "sound/sound.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -129,17 +130,12 @@ void Tutorial::showSlide(int n) {
     if (slide) slide->removeSelf();
     current = n;
     const TutorialSlide& row = tutorialSlides()[static_cast<size_t>(n - 1)];
-    slide = newGroup(this);
-    slide->name = "slide";
+    slide = placeGroup(*this, {.name = "slide"});
     for (const auto& wanted : row.arrows) {
         const TutorialArrow a = placed(wanted);
-        if (auto arrow =
-                newImage(slide.get(), "images/tutorial_arrow.png", kArrowSize, kArrowSize)) {
-            arrow->name = "arrow";
-            arrow->x = a.x;
-            arrow->y = a.y;
+        if (auto arrow = placeImage(*slide, "images/tutorial_arrow.png", kArrowSize, kArrowSize,
+                                    {.name = "arrow", .x = a.x, .y = a.y}))
             arrow->rotation = a.rotation;
-        }
     }
 
     WrapStyle style;
@@ -148,29 +144,25 @@ void Tutorial::showSlide(int n) {
     style.maxWidth = row.maxWidth;
     style.pitch = 24;
     const std::string text = lang->get("tutorial_text_" + std::to_string(n));
-    auto pair = newGroup(slide.get());
-    pair->name = "text";
+    auto pair = placeGroup(*slide, {.name = "text"});
     style.color = {255, 255, 255};
     const auto lines = shadedWrappedText(*pair, text, style, {.alpha = 0.8f});
     for (const auto& part : {lines.shade, lines.txt})
         if (part) part->anchorChildren = false;
     scaleToBox(pair.get(), row.maxWidth, std::nullopt);
-    pair->anchorChildren = true;
-    pair->anchorX = 0.5f;
-    pair->anchorY = row.anchor == TextAnchor::TopCentre      ? 0.0f
-                    : row.anchor == TextAnchor::BottomCentre ? 1.0f
-                                                             : 0.5f;
-    pair->x = row.x;
-    pair->y = row.y;
+    const float textAnchorY = row.anchor == TextAnchor::TopCentre      ? 0.0f
+                              : row.anchor == TextAnchor::BottomCentre ? 1.0f
+                                                                       : 0.5f;
+    applyPlace(*pair, {.x = row.x, .y = row.y, .anchor = Point{0.5f, textAnchorY}});
 
     // A dark plate under the text, as the info texts have, so it reads over
     // whatever lies beneath (the white keyboard tiles, the photos).
     const Bounds cb = pair->childBounds();
     const float w = cb.width() * pair->xScale, h = cb.height() * pair->yScale;
     auto plateUnder = createInfoPlate(w, h);
-    plateUnder->name = "textPlate";
-    plateUnder->x = pair->x - (pair->anchorX - 0.5f) * w;
-    plateUnder->y = pair->y - (pair->anchorY - 0.5f) * h;
+    applyPlace(*plateUnder, {.name = "textPlate",
+                             .x = pair->x - (pair->anchorX - 0.5f) * w,
+                             .y = pair->y - (pair->anchorY - 0.5f) * h});
     for (size_t i = 0; i < slide->numChildren(); ++i)
         if (slide->child(i) == pair) {
             slide->insert(i, plateUnder);
@@ -179,13 +171,37 @@ void Tutorial::showSlide(int n) {
 
     // Pops about the centre of its own box, everything staying in place.
     const Bounds b = slide->childBounds();
-    slide->anchorChildren = true;
-    slide->anchorX = slide->anchorY = 0.5f;
-    slide->x = (b.xMin + b.xMax) / 2;
-    slide->y = (b.yMin + b.yMax) / 2;
+    applyPlace(*slide, {.x = (b.xMin + b.xMax) / 2, .y = (b.yMin + b.yMax) / 2, .anchor = kCentre});
     animateAlpha(slide, 200);
     popEffect(slide);
 }
+
+namespace {
+
+// A tap on the plate: the next slide, or the tutorial fades out after the last.
+bool tapPlate(Tutorial& t, const TouchEvent& e) {
+    if (t.closing || e.phase != TouchPhase::Began) return true;
+    playFX(*t.settings, "pop_effect");
+    if (const auto next = t.nextSlide()) {
+        t.showSlide(*next);
+        return true;
+    }
+    t.closing = true;
+    Tween out;
+    out.time = 400;
+    out.alpha = 0;
+    std::weak_ptr<DisplayObject> weak = t.shared_from_this();
+    out.onComplete = [weak] {
+        auto o = weak.lock();
+        if (!o) return;
+        if (auto* q = dynamic_cast<QuestionGroup*>(o->parent()); q && q->tut == o) q->tut.reset();
+        o->removeSelf();
+    };
+    transitionTo(t.shared_from_this(), out);
+    return true;
+}
+
+} // namespace
 
 void QuestionGroup::showTutorial() {
     if (tut) tut->removeSelf();
@@ -198,35 +214,15 @@ void QuestionGroup::showTutorial() {
     tut = t;
     insert(t);
 
+    // A tap anywhere on the dark plate shows the next slide, or ends.
     t->plate = newRect(t.get(), 0, 0, sw, sh);
-    t->plate->anchorX = t->plate->anchorY = 0;
-    t->plate->x = 0;
-    t->plate->y = kPlateTop;
     t->plate->setFillColor(Color{0, 0, 0, 140.0f / 255.0f});
     t->plate->isHitTestable = true;
     Tutorial* self = t.get();
-    t->plate->setTouchListener([self](const TouchEvent& e) {
-        if (self->closing || e.phase != TouchPhase::Began) return true;
-        playFX(*self->settings, "pop_effect");
-        if (const auto next = self->nextSlide()) {
-            self->showSlide(*next);
-            return true;
-        }
-        self->closing = true;
-        Tween out;
-        out.time = 400;
-        out.alpha = 0;
-        std::weak_ptr<DisplayObject> weak = self->shared_from_this();
-        out.onComplete = [weak] {
-            auto o = weak.lock();
-            if (!o) return;
-            if (auto* q = dynamic_cast<QuestionGroup*>(o->parent()); q && q->tut == o)
-                q->tut.reset();
-            o->removeSelf();
-        };
-        transitionTo(self->shared_from_this(), out);
-        return true;
-    });
+    applyPlace(*t->plate,
+               {.x = 0, .y = kPlateTop, .anchor = kTopLeft, .onTouch = [self](const TouchEvent& e) {
+                    return tapPlate(*self, e);
+                }});
 
     animateAlpha(t, 200);
     t->showSlide(t->order.front());

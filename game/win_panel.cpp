@@ -11,6 +11,7 @@
 #include "storage/db.h"
 #include "storage/layers.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -19,6 +20,7 @@ namespace orv {
 namespace {
 
 constexpr float kPanelTextWidth = 256; // 80 % of the screen width
+constexpr Point kLeftMiddle{0, 0.5f};
 
 // Makes a group that was laid out around its origin scale about the centre
 // of its own box instead, without moving anything on screen.
@@ -50,19 +52,15 @@ void popIn(const std::shared_ptr<Group>& g, double delayMs, double timeMs) {
 }
 
 // A caption over its black copy `shadeDy` lower, squeezed to `maxWidth`,
-// centred at (x, y) of `parent`; the group pops as a whole.
-std::shared_ptr<Group> shadedLine(const Rules& rules, Group* parent, const std::string& text,
-                                  float x, float y, float size, float shadeDy, float shadeAlpha,
+// centred where `at` places it in `parent`; the group pops as a whole.
+std::shared_ptr<Group> shadedLine(const Rules& rules, Group& parent, const std::string& text,
+                                  const Place& at, float size, float shadeDy, float shadeAlpha,
                                   float maxWidth) {
-    auto outer = newGroup(parent);
-    auto pair = newGroup(outer.get());
+    auto outer = placeGroup(parent, at);
+    auto pair = placeGroup(*outer, {.anchor = kCentre});
     shadedText(pair.get(), text, 0, 0, rules.headlineFont, size,
                {.dy = shadeDy, .fill = shadeAlpha});
-    pair->anchorChildren = true;
-    pair->anchorX = pair->anchorY = 0.5f;
     scaleToBox(pair.get(), maxWidth, std::nullopt);
-    outer->x = x;
-    outer->y = y;
     return outer;
 }
 
@@ -76,11 +74,7 @@ std::shared_ptr<Group> wrappedLine(const Rules& rules, Group* parent, const std:
     style.pitch = 32;
     auto t = autoWrappedText(text, style);
     if (!t) return nullptr;
-    parent->insert(t);
-    t->name = "theText";
-    t->x = cx;
-    t->y = y;
-    return t;
+    return place(*parent, t, {.name = "theText", .x = cx, .y = y});
 }
 
 std::string randomKey(const std::string& prefix, long count) {
@@ -90,23 +84,13 @@ std::string randomKey(const std::string& prefix, long count) {
 // One paid kind: the icon, "x" at its right edge, the amount 8 units on.
 std::shared_ptr<Group> bonusGroup(const Rules& rules, Group* parent, HintKind hint, int amount) {
     const std::string kind = hintCountName(hint);
-    auto g = newGroup(parent);
-    g->name = kind;
-    auto icon = newImage(g.get(), "images/bonus_icon_" + kind + ".png", 64, 64);
-    float right = 32;
-    if (icon) {
-        icon->x = 0;
-        icon->y = 0;
-    }
-    auto times = newText(g.get(), "x", 0, 0, rules.headlineFont, 22);
-    times->anchorX = 0;
-    times->x = right;
-    times->y = 6;
-    auto count = newText(g.get(), std::to_string(amount), 0, 0, rules.headlineFont, 42);
-    count->name = "amount";
-    count->anchorX = 0;
-    count->x = right + times->width() + 8;
-    count->y = 0;
+    auto g = placeGroup(*parent, {.name = kind});
+    constexpr float right = 32;
+    placeImage(*g, "images/bonus_icon_" + kind + ".png", 64, 64, {.x = 0, .y = 0});
+    auto times =
+        placeText(*g, "x", rules.headlineFont, 22, {.x = right, .y = 6, .anchor = kLeftMiddle});
+    placeText(*g, std::to_string(amount), rules.headlineFont, 42,
+              {.name = "amount", .x = right + times->width() + 8, .y = 0, .anchor = kLeftMiddle});
     return g;
 }
 
@@ -130,10 +114,8 @@ void payLevelBonus(QuestionGroup& q) {
 
 void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     const Lang& lang = q.texts();
-    auto cbg = std::make_shared<BonusArea>();
-    cbg->name = "cbg";
+    auto cbg = place(panel, std::make_shared<BonusArea>(), {.name = "cbg"});
     panel.cbg = cbg;
-    panel.insert(cbg);
 
     const BonusOutcome outcome = outcomeOf(q);
     q.isLevelBonus = outcome.kind == BonusOutcome::Kind::BonusLevel;
@@ -152,9 +134,8 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
     case BonusOutcome::Kind::BonusLevel: {
         // The headline stands 8 units below its nominal 320: there its
         // letters would touch the solved word's tiles (centred at cy, 41 high).
-        auto head =
-            newText(cbg.get(), lang.get("win_bonus_headline"), cx, 328, q.rules().headlineFont, 32);
-        head->name = "bonusHeadline";
+        placeText(*cbg, lang.get("win_bonus_headline"), q.rules().headlineFont, 32,
+                  {.name = "bonusHeadline", .x = cx, .y = 328});
         const LevelBonus bonus = q.rules().levelBonusFor(outcome.step);
         cbg->thePrices = bonus;
         // Reveals first, then bombs: what the solve paid (payLevelBonus).
@@ -167,21 +148,10 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
         const float y = 320 + 90;
         auto& groups = cbg->bonusGroups;
         if (groups.size() == 2) {
-            groups[0]->anchorChildren = true;
-            groups[0]->anchorX = groups[0]->anchorY = 0.5f;
-            groups[0]->anchorX = 1;
-            groups[0]->x = cx - 20;
-            groups[0]->y = y;
-            groups[1]->anchorChildren = true;
-            groups[1]->anchorX = groups[1]->anchorY = 0.5f;
-            groups[1]->anchorX = 0;
-            groups[1]->x = cx + 6;
-            groups[1]->y = y;
+            applyPlace(*groups[0], {.x = cx - 20, .y = y, .anchor = Point{1, 0.5f}});
+            applyPlace(*groups[1], {.x = cx + 6, .y = y, .anchor = kLeftMiddle});
         } else if (groups.size() == 1) {
-            groups[0]->anchorChildren = true;
-            groups[0]->anchorX = groups[0]->anchorY = 0.5f;
-            groups[0]->x = cx - 8;
-            groups[0]->y = y;
+            applyPlace(*groups[0], {.x = cx - 8, .y = y, .anchor = kCentre});
         }
         break;
     }
@@ -204,31 +174,25 @@ void buildBonusArea(QuestionGroup& q, WinPanel& panel) {
 void buildNextButton(QuestionGroup& q, WinPanel& panel) {
     const Lang& lang = q.texts();
     auto b = std::make_shared<NextButton>();
-    b->name = "nextButton";
     CaptionStyle style;
     style.font = q.rules().headlineFont;
     style.size = 44;
     style.maxWidth = 232;
     dressPictureButton(*b, "images/button_orange.png", 248, 56, lang.get("win_nextwordbutton"),
                        style);
-    b->x = cx;
-    b->y = b->yy = 500;
-    panel.nextButton = b;
-    panel.insert(b);
-
     std::weak_ptr<QuestionGroup> weakQ = q.self();
     std::weak_ptr<QuestionFlow> flow = q.parentG;
-    NextButton* self = b.get();
-    b->setTouchListener([self, weakQ, flow](const TouchEvent& e) {
-        if (!self->canClick) return true;
-        if (!pressPhase(e, *self, self->yy, 4)) return true;
-        self->canClick = false;
-        auto keep = self->shared_from_this();
-        auto question = weakQ.lock();
-        if (auto f = flow.lock()) f->nextQuestion();
-        if (question) question->animateOut();
-        return true;
-    });
+    panel.nextButton = place(panel, b, {.name = "nextButton", .x = cx, .y = 500},
+                             [weakQ, flow](NextButton& self, const TouchEvent& e) {
+                                 if (!self.canClick) return true;
+                                 if (!pressPhase(e, self, self.yy, 4)) return true;
+                                 self.canClick = false;
+                                 auto question = weakQ.lock();
+                                 if (auto f = flow.lock()) f->nextQuestion();
+                                 if (question) question->animateOut();
+                                 return true;
+                             });
+    b->yy = b->y;
 }
 
 } // namespace
@@ -301,35 +265,27 @@ void QuestionGroup::showWinGroup() {
     winGroup = panel;
     insert(panel);
 
-    panel->plate = createTouchCancelPlate();
+    panel->plate = place(*panel, createTouchCancelPlate(),
+                         {.x = 0, .y = sh + 24, .anchor = Point{0, 1}, .alpha = 0.8f});
     panel->plate->setSize(sw, 1.5f * sh);
-    panel->plate->anchorX = 0;
-    panel->plate->anchorY = 1;
-    panel->plate->x = 0;
-    panel->plate->y = sh + 24;
-    panel->plate->alpha = 0.8f;
-    panel->insert(panel->plate);
     animateAlpha(panel, 400);
 
-    panel->hl = shadedLine(rules(), panel.get(), lang.get(randomKey("wintext_", 10)), cx, 140, 80,
-                           6, 1, kPanelTextWidth);
-    panel->hl->name = "hl";
+    panel->hl = shadedLine(rules(), *panel, lang.get(randomKey("wintext_", 10)),
+                           {.name = "hl", .x = cx, .y = 140}, 80, 6, 1, kPanelTextWidth);
     const float hlBottom = panel->hl->contentBounds().yMax;
     popIn(panel->hl, 200, 400);
 
-    panel->hl2 = shadedLine(rules(), panel.get(), lang.get(randomKey("wintext_long_", 10)), cx,
-                            hlBottom + 20, 32, 4, 1, kPanelTextWidth);
-    panel->hl2->name = "hl2";
+    panel->hl2 =
+        shadedLine(rules(), *panel, lang.get(randomKey("wintext_long_", 10)),
+                   {.name = "hl2", .x = cx, .y = hlBottom + 20}, 32, 4, 1, kPanelTextWidth);
     popIn(panel->hl2, 480, 400);
 
     // The solved word, laid out as the answer row lays out its tiles.
-    auto row = std::make_shared<AnswerRow>();
-    row->name = "tileG";
+    auto row = place(*panel, std::make_shared<AnswerRow>(), {.name = "tileG"});
     row->owner = self();
     row->tileFont = rules().tileFont;
     row->count = static_cast<int>(wordArray.size());
     panel->tileG = row;
-    panel->insert(row);
     std::vector<std::shared_ptr<Group>> tiles;
     for (size_t j = 0; j < wordArray.size(); ++j) {
         auto tile =

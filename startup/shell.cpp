@@ -6,8 +6,8 @@
 
 namespace orv {
 
-void rebuildShell(const ScreenFeatures& features) {
-    auto& [background, sg, pg, tg, mg] = features.layers;
+void rebuildShell(Layers& layers, const ScreenFeatures& features) {
+    auto& [background, sg, pg, tg, mg] = layers;
     if (mg) {
         if (mg->bar) mg->bar->removeSelf();
         mg->removeSelf();
@@ -22,8 +22,8 @@ void rebuildShell(const ScreenFeatures& features) {
     if (auto bar = calls::callCreateTopBar(features)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
-        if (!features.options.device.isTall)
-            bar->yScale *= static_cast<float>(features.options.regularIphoneScale);
+        if (!features.rules.device.isTall)
+            bar->yScale *= static_cast<float>(features.rules.regularIphoneScale);
         mg->bar = bar;
         tg->insert(bar);
     }

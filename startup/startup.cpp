@@ -46,9 +46,10 @@ namespace {
 // The shell's rebuild for the screens: the top bar and main menu from
 // nothing, with what every screen is handed.
 struct AppShell final : ShellRebuilder {
+    Layers* layers = nullptr; // the shell's main group is set here
     const ScreenFeatures* screens = nullptr;
     void rebuildShell() override {
-        if (screens) orv::rebuildShell(*screens);
+        if (layers && screens) orv::rebuildShell(*layers, *screens);
     }
 };
 
@@ -290,6 +291,7 @@ bool startGame() {
         std::fprintf(stderr, "orvinda: and %zu more resource problems\n", problems.size() - 20);
 
     // 17. The shell, and the desktop keys that act on it and the screens.
+    st.shell.layers = &st.layers;
     st.shell.screens = st.screens.get();
     st.keys = std::make_unique<DesktopKeys>(*st.screens);
     addKeyListener(*st.keys);
@@ -341,6 +343,7 @@ void shutdownGame() {
     pg.reset();
     tg.reset();
     st.shell.screens = nullptr;
+    st.shell.layers = nullptr;
     background.reset();
     st.testLabel.reset();
     st.screens.reset();
