@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace orv {
 
@@ -29,7 +31,41 @@ public:
     // Advances the clock by `ms` in frames of 1/60 s (the last one shorter).
     void advance(double ms);
 
+    // Every command's usage and help, as --help lists them.
+    [[nodiscard]] static std::vector<std::pair<std::string, std::string>> commandHelp();
+
 private:
+    // One line, split: the line as typed (trimmed), its words, and
+    // everything after the command word.
+    struct Command {
+        const std::string& line;
+        const std::vector<std::string>& words;
+        std::string rest;
+    };
+    // One command: the names it answers to, its usage and help for --help,
+    // and what carries it out (nothing to go on, or the exit code). A new
+    // command is a row here and a member below.
+    struct CommandRow {
+        std::vector<std::string> names;
+        std::string usage;
+        std::string help;
+        std::optional<int> (ScriptDriver::*run)(const Command&);
+    };
+    static const std::vector<CommandRow>& commandTable();
+
+    std::optional<int> tap(const Command& c);
+    std::optional<int> touch(const Command& c);
+    std::optional<int> drag(const Command& c);
+    std::optional<int> wait(const Command& c);
+    std::optional<int> key(const Command& c);
+    std::optional<int> systemEvent(const Command& c); // suspend, resume
+    std::optional<int> alert(const Command& c);
+    std::optional<int> notify(const Command& c);
+    std::optional<int> shot(const Command& c);
+    std::optional<int> dump(const Command& c);
+    std::optional<int> quit(const Command& c);
+
+    std::optional<int> bad(const Command& c, const std::string& usage);
     std::optional<int> fail(int code, const std::string& message);
 
     Engine& engine_;
