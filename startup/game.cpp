@@ -155,15 +155,16 @@ void Game::openSettingsAndTexts() {
 // The build flavour and the game rules (they need isAndroid), then the fonts,
 // links and ids of this platform, and the test build's fresh store.
 bool Game::loadRules(const LaunchOptions& launch, const DeviceFlags& device) {
-    rules.device = device;
-    rules.releaseBuild = compiledAsRelease() && !launch.testBuild;
-    if (auto problem = loadGameRules(pathFor("rules.json"), device.isAndroid, rules))
+    loadedRules_.device = device;
+    loadedRules_.releaseBuild = compiledAsRelease() && !launch.testBuild;
+    if (auto problem = loadGameRules(pathFor("rules.json"), device.isAndroid, loadedRules_))
         return fail(*problem);
-    if (auto problem = loadPlatformSettings(pathFor("settings.json"), device.isAndroid, rules))
+    if (auto problem =
+            loadPlatformSettings(pathFor("settings.json"), device.isAndroid, loadedRules_))
         return fail(*problem);
-    rules.testDb = !rules.releaseBuild;
+    loadedRules_.testDb = !loadedRules_.releaseBuild;
     if (auto problem = missingResourceFolder()) return fail(*problem);
-    if (launch.contentBase) rules.contentBase = *launch.contentBase;
+    if (launch.contentBase) loadedRules_.contentBase = *launch.contentBase;
     return true;
 }
 

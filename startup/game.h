@@ -61,10 +61,11 @@ private:
     Engine& engine_;
     OnItsEngine onItsEngine_{engine_};
     std::string error_;
+    Rules loadedRules_; // written by loadRules only
 
 public:
     // The state of the run, in the order start-up makes it.
-    Rules rules;                                        // loaded at the start, read-only after it
+    const Rules& rules = loadedRules_;                  // loaded at the start, read-only
     Options options;                                    // what push and the system events share
     Lang lang;                                          // the texts and the current language
     StatusMessage statusMessage{rules};                 // the status toast of the run
