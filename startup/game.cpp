@@ -106,12 +106,8 @@ bool compiledAsRelease() {
     return ORVINDA_RELEASE_BUILD != 0;
 }
 
-Game::OnItsEngine::OnItsEngine(const Engine& e) : engine(e) {
+Game::OnItsEngine::OnItsEngine(const Engine& engine) {
     requireEngineInUse(engine, "a game starting");
-}
-
-Game::OnItsEngine::~OnItsEngine() {
-    requireEngineInUse(engine, "a game ending");
 }
 
 Game::Game(Engine& engine, const LaunchOptions& launch) : engine_(engine) {
@@ -126,7 +122,9 @@ Game::Game(Engine& engine, const LaunchOptions& launch) : engine_(engine) {
     listenAndShowSplash();
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    requireEngineInUse(engine_, "a game ending");
+}
 
 bool Game::fail(const std::string& message) {
     error_ = message;

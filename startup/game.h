@@ -44,19 +44,17 @@ public:
 
     [[nodiscard]] bool started() const { return error_.empty(); }
     [[nodiscard]] const std::string& error() const { return error_; }
-    [[nodiscard]] Engine& engine() const { return engine_; }
 
     // The top bar and main menu built again from nothing (as the settings
     // menu has it done after a language change); nothing before the shell.
     void rebuildShell() { shell.rebuildShell(); }
 
 private:
-    // Stops the program when the game's engine is not the one in use, at
-    // the game's start and (as the first member) after its last part went.
+    // Stops the program when the game's engine is not the one in use as the
+    // game starts, before any part is made (the destructor checks the same
+    // before any part goes).
     struct OnItsEngine {
         explicit OnItsEngine(const Engine& engine);
-        ~OnItsEngine();
-        const Engine& engine;
     };
     Engine& engine_;
     OnItsEngine onItsEngine_{engine_};
@@ -102,7 +100,9 @@ private:
     void showShell();
     void listenAndShowSplash();
 
-    // What the steps registered, undone in the reverse order.
+    // What the steps registered (listeners, timers, the shell on the stage,
+    // the open store). Declared last, so the teardown undoes them first, in
+    // the reverse order, while everything they refer to still stands.
     StepUndo layersShown_;
     StepUndo storeOpened_;
     StepUndo ratingOffered_;

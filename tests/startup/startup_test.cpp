@@ -144,6 +144,20 @@ TEST_F(AppTest, TwoGamesRunSideBySideOnTwoEngines) {
     EXPECT_NE(&stage(), other.engine.stage.root.get());
 }
 
+// A game torn down on another engine would remove another stage's objects
+// and cancel another clock's timers: it stops the program instead.
+TEST_F(AppTest, AGameEndingOnAnotherEngineStopsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child goes on from the started game
+    start();
+    EXPECT_DEATH(
+        {
+            Engine other;
+            const Engine::Use on(other);
+            endGame();
+        },
+        "a game ending needs its own engine in use");
+}
+
 TEST_F(AppTest, EveryStartLoadsTheWordContentAfreshAndShutdownDropsIt) {
     start();
     const auto words = game().content.master.at("arcade");
