@@ -13,7 +13,7 @@
 #include "platform/services/services.h"
 #include "platform/system/launch.h"
 #include "platform/window/backend.h"
-#include "startup/startup.h"
+#include "startup/game.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #ifndef ORVINDA_VERSION
@@ -148,10 +149,8 @@ int runScript(Engine& engine, Backend& backend, const std::string& script) {
     return code;
 }
 
-} // namespace
-
-int runApp(const std::vector<std::string>& args) {
-    const CommandLine cl = parseCommandLine(args);
+// Errors, --help and --version end the run before anything is built.
+std::optional<int> answerWithoutRunning(const CommandLine& cl) {
     if (!cl.error.empty()) {
         // Input in the error is quoted.
         std::cerr << "orvinda: " << cl.error << "; see orvinda --help" << std::endl;
@@ -165,13 +164,13 @@ int runApp(const std::vector<std::string>& args) {
         std::cout << "orvinda " << ORVINDA_VERSION << std::endl;
         return 0;
     }
-    const LaunchOptions& o = cl.options;
+    return std::nullopt;
+}
 
-    // Everything the run stands on; the backend, the services and the game are
-    // wired to it below and go before it.
-    Engine engine;
+// The directories, the device and the clock of the engine in use. Nothing
+// when all is set, else the exit code.
+std::optional<int> preparePlatform(const LaunchOptions& o, const TemporaryDirectory& temporary) {
     setLaunchOptions(o);
-    TemporaryDirectory temporary;
     if (temporary.path().empty()) {
         std::cerr << "orvinda: cannot make a temporary directory" << std::endl;
         return 1;
@@ -192,15 +191,10 @@ int runApp(const std::vector<std::string>& args) {
     setDeviceProfile(chooseDevice(o));
     setRealTimeClock(!o.headless);
     if (o.headless && o.epoch) setEpochSeconds(*o.epoch);
+    return std::nullopt;
+}
 
-    TraceLinesNotKept notKept;
-    TraceFile traceFile(engine.trace);
-    if (o.tracePath && !traceFile.open(*o.tracePath)) {
-        std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath)
-                  << std::endl;
-        return 1;
-    }
-
+std::unique_ptr<Backend> openBackend(Engine& engine, const LaunchOptions& o) {
     std::string error;
     BackendOptions window{o.headless, "Orvinda"};
     if (!o.headless) {
@@ -210,13 +204,13 @@ int runApp(const std::vector<std::string>& args) {
         (void)removeStaleTemporaries(window.windowState.parent_path());
     }
     std::unique_ptr<Backend> backend = createBackend(engine, window, &error);
-    if (!backend) {
-        std::cerr << "orvinda: " << error << std::endl;
-        return 1;
-    }
+    if (!backend) std::cerr << "orvinda: " << error << std::endl;
+    return backend;
+}
 
-    // The window talks to the desktop (browser, mail, network); a headless run
-    // records what the game asks for instead, so scripts never launch programs.
+// The window talks to the desktop (browser, mail, network); a headless run
+// records what the game asks for instead, so scripts never launch programs.
+void chooseServices(const LaunchOptions& o) {
     if (o.headless) {
         useRecordingServices();
         // The desktop's device token, so a script can watch the registration
@@ -226,22 +220,58 @@ int runApp(const std::vector<std::string>& args) {
     } else {
         useDesktopServices();
     }
+}
 
-    int code = 0;
-    std::optional<int> toolExit;
-    StreamConsole toolConsole(std::cout);
-    if (!startGame()) {
-        std::cerr << "orvinda: cannot start: " << startupError() << std::endl;
-        code = 1;
-    } else if (o.contentTool && (toolExit = runContentTool(*o.contentTool, o.contentToolArgs,
-                                                           toolConsole, std::cerr))) {
-        code = *toolExit; // a report tool: its report is out, the run ends
-    } else if (!o.headless) {
-        runWindow(engine, *backend);
-    } else if (o.script) {
-        code = runScript(engine, *backend, *o.script);
+// The game from its start to its end: a content tool, the window or the
+// script; the exit code.
+int playGame(Engine& engine, Backend& backend, const LaunchOptions& o) {
+    const Game game(engine, o);
+    if (!game.started()) {
+        std::cerr << "orvinda: cannot start: " << game.error() << std::endl;
+        return 1;
     }
-    shutdownGame();
+    StreamConsole toolConsole(std::cout);
+    if (o.contentTool) {
+        // A report tool ends the run once its report is out.
+        if (auto toolExit =
+                runContentTool(game, *o.contentTool, o.contentToolArgs, toolConsole, std::cerr))
+            return *toolExit;
+    }
+    if (!o.headless) {
+        runWindow(engine, backend);
+    } else if (o.script) {
+        return runScript(engine, backend, *o.script);
+    }
+    return 0;
+}
+
+} // namespace
+
+int runApp(const std::vector<std::string>& args) {
+    const CommandLine cl = parseCommandLine(args);
+    if (auto answered = answerWithoutRunning(cl)) return *answered;
+    const LaunchOptions& o = cl.options;
+
+    // Everything the run stands on, in use on this thread for the whole run;
+    // the backend, the services and the game are wired to it below and go
+    // before it.
+    Engine engine;
+    const Engine::Use inUse(engine);
+    TemporaryDirectory temporary;
+    if (auto failed = preparePlatform(o, temporary)) return *failed;
+
+    TraceLinesNotKept notKept;
+    TraceFile traceFile(engine.trace);
+    if (o.tracePath && !traceFile.open(*o.tracePath)) {
+        std::cerr << "orvinda: cannot write the trace file " << quoteInput(*o.tracePath)
+                  << std::endl;
+        return 1;
+    }
+    std::unique_ptr<Backend> backend = openBackend(engine, o);
+    if (!backend) return 1;
+    chooseServices(o);
+
+    int code = playGame(engine, *backend, o);
     if (code == 0 && !traceFile.ok()) code = 1;
     stopSound();
     shutdownServices();

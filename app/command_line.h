@@ -4,6 +4,7 @@
 #include "platform/system/launch.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -16,6 +17,12 @@ struct CommandLine {
 };
 
 [[nodiscard]] CommandLine parseCommandLine(const std::vector<std::string>& args);
+// The --help text, made from the tables of the options and of the script
+// commands.
 [[nodiscard]] std::string usageText();
+// Rows of help, each a usage and its text, in --help's two columns (a usage
+// too long for the first column puts its text on the next line; lines after
+// a text's first are indented under it).
+[[nodiscard]] std::string helpRows(const std::vector<std::pair<std::string, std::string>>& rows);
 
 } // namespace orv

@@ -4,7 +4,7 @@
 
 #include "content/content_tools.h"
 #include "content/random_letters.h"
-#include "startup/startup.h"
+#include "startup/game.h"
 #include "storage/rules.h"
 
 #include <cstdlib>
@@ -18,10 +18,20 @@ namespace {
 
 using Args = std::vector<std::string>;
 
+// What a tool is run with: its arguments, where its report and its usage
+// errors go, and the game whose rules, words and texts it looks at.
+struct ToolCall {
+    const Args& args;
+    ToolConsole& console;
+    std::ostream& err;
+    const Game& game;
+};
+// Exit code, or nothing when the game goes on running.
+using ToolRun = std::function<std::optional<int>(const ToolCall&)>;
+
 struct Tool {
     const char* usage;
-    // Exit code, or nothing when the game goes on running.
-    std::function<std::optional<int>(const Args&, ToolConsole& console, std::ostream& err)> run;
+    ToolRun run;
 };
 
 int checked(const ToolReport& report) {
@@ -57,7 +67,8 @@ std::string joined(const Args& args) {
     return out;
 }
 
-std::optional<int> randomLetters(const Args& args, ToolConsole& console, std::ostream& err) {
+std::optional<int> randomLetters(const ToolCall& call) {
+    const auto& [args, console, err, game] = call;
     int count = 20;
     std::optional<std::string> code;
     for (const auto& a : args) {
@@ -77,7 +88,8 @@ std::optional<int> randomLetters(const Args& args, ToolConsole& console, std::os
     return 0;
 }
 
-std::optional<int> languageTable(const Args& args, ToolConsole& console, std::ostream& err) {
+std::optional<int> languageTable(const ToolCall& call) {
+    const auto& [args, console, err, game] = call;
     if (args.empty() || args.size() == 2 || args.size() > 3) return 2;
     const std::string& code = args[0];
     if (!knownLanguage(code, err)) return 2;
@@ -85,7 +97,7 @@ std::optional<int> languageTable(const Args& args, ToolConsole& console, std::os
         generateContentFileLang(console, code, splitCommas(args[1]), splitCommas(args[2]));
         return 0;
     }
-    const GeneratorSources sources = generatorSources(gameRules(), gameContent());
+    const GeneratorSources sources = generatorSources(game.rules, game.content);
     const WordList* list = sources.listFor(code);
     if (!list || list->words.empty()) {
         err << "no word list for \"" << code << "\"\n";
@@ -95,98 +107,80 @@ std::optional<int> languageTable(const Args& args, ToolConsole& console, std::os
     return 0;
 }
 
+// A check that takes no arguments: 0 when it found nothing wrong, 1 when it
+// found problems.
+ToolRun check(std::function<ToolReport(ToolConsole&, const Game&)> report) {
+    return [report = std::move(report)](const ToolCall& c) -> std::optional<int> {
+        if (!c.args.empty()) return 2;
+        return checked(report(c.console, c.game));
+    };
+}
+
+std::optional<int> contentFile(const ToolCall& c) {
+    if (c.args.size() > 1) return 2;
+    const std::string code = c.args.empty() ? "en" : c.args[0];
+    if (!knownLanguage(code, c.err)) return 2;
+    generateContentFile(c.game.rules, c.game.content, code);
+    return 0;
+}
+
+std::optional<int> creditsFile(const ToolCall& c) {
+    if (!c.args.empty()) return 2;
+    generateCreditsFile(c.console, c.game.rules, c.game.content);
+    return 0;
+}
+
+std::optional<int> contentCheck(const ToolCall& c) {
+    if (c.args.size() > 1) return 2;
+    return checked(
+        checkContent(c.console, c.game.rules, c.game.content, c.args.empty() ? "en" : c.args[0]));
+}
+
 const std::map<std::string, Tool>& toolTable() {
+    using C = ToolConsole;
     static const std::map<std::string, Tool> all = {
         {"printToFile",
          {"printToFile TEXT...",
-          [](const Args& a, ToolConsole&, std::ostream&) -> std::optional<int> {
-              printToFile(joined(a));
+          [](const ToolCall& c) -> std::optional<int> {
+              printToFile(joined(c.args));
               return 0;
           }}},
         {"getRandomLetters", {"getRandomLetters [COUNT] CODE", randomLetters}},
-        {"generateContentFile",
-         {"generateContentFile [CODE]",
-          [](const Args& a, ToolConsole&, std::ostream& err) -> std::optional<int> {
-              if (a.size() > 1) return 2;
-              const std::string code = a.empty() ? "en" : a[0];
-              if (!knownLanguage(code, err)) return 2;
-              generateContentFile(gameRules(), gameContent(), code);
-              return 0;
-          }}},
+        {"generateContentFile", {"generateContentFile [CODE]", contentFile}},
         {"generateContentFileLang",
          {"generateContentFileLang CODE [KEY,KEY,... WORD,WORD,...]", languageTable}},
-        {"generateCreditsFile",
-         {"generateCreditsFile",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              generateCreditsFile(console, gameRules(), gameContent());
-              return 0;
-          }}},
-        {"checkContent",
-         {"checkContent [CODE]",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (a.size() > 1) return 2;
-              return checked(
-                  checkContent(console, gameRules(), gameContent(), a.empty() ? "en" : a[0]));
-          }}},
-        {"checkImages",
-         {"checkImages",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkImages(console, gameRules(), gameContent()));
-          }}},
-        {"checkCredits",
-         {"checkCredits",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkCredits(console, gameRules(), gameContent()));
-          }}},
-        {"checkForDoubles",
-         {"checkForDoubles",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkForDoubles(console, gameRules(), gameContent()));
-          }}},
+        {"generateCreditsFile", {"generateCreditsFile", creditsFile}},
+        {"checkContent", {"checkContent [CODE]", contentCheck}},
+        {"checkImages", {"checkImages", check([](C& c, const Game& g) {
+                             return checkImages(c, g.rules, g.content);
+                         })}},
+        {"checkCredits", {"checkCredits", check([](C& c, const Game& g) {
+                              return checkCredits(c, g.rules, g.content);
+                          })}},
+        {"checkForDoubles", {"checkForDoubles", check([](C& c, const Game& g) {
+                                 return checkForDoubles(c, g.rules, g.content);
+                             })}},
         {"testTextKeys",
-         {"testTextKeys",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(testTextKeys(console, gameLang()));
-          }}},
-        {"checkCaptions",
-         {"checkCaptions",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkCaptions(console, gameRules(), gameContent(), &gameLang()));
-          }}},
-        {"checkPictureCopies",
-         {"checkPictureCopies",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkPictureCopies(console, gameRules(), gameContent()));
-          }}},
-        {"checkPictureReuse",
-         {"checkPictureReuse",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkPictureReuse(console, gameRules(), gameContent()));
-          }}},
-        {"checkFillerLetters",
-         {"checkFillerLetters",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(checkFillerLetters(console, gameRules(), gameContent()));
-          }}},
-        {"releaseCheck",
-         {"releaseCheck",
-          [](const Args& a, ToolConsole& console, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
-              return checked(releaseCheck(console, gameRules(), gameContent(), gameLang()));
-          }}},
+         {"testTextKeys", check([](C& c, const Game& g) { return testTextKeys(c, g.lang); })}},
+        {"checkCaptions", {"checkCaptions", check([](C& c, const Game& g) {
+                               return checkCaptions(c, g.rules, g.content, &g.lang);
+                           })}},
+        {"checkPictureCopies", {"checkPictureCopies", check([](C& c, const Game& g) {
+                                    return checkPictureCopies(c, g.rules, g.content);
+                                })}},
+        {"checkPictureReuse", {"checkPictureReuse", check([](C& c, const Game& g) {
+                                   return checkPictureReuse(c, g.rules, g.content);
+                               })}},
+        {"checkFillerLetters", {"checkFillerLetters", check([](C& c, const Game& g) {
+                                    return checkFillerLetters(c, g.rules, g.content);
+                                })}},
+        {"releaseCheck", {"releaseCheck", check([](C& c, const Game& g) {
+                              return releaseCheck(c, g.rules, g.content, g.lang);
+                          })}},
         {"createScreenShotButton",
          {"createScreenShotButton",
-          [](const Args& a, ToolConsole&, std::ostream&) -> std::optional<int> {
-              if (!a.empty()) return 2;
+          [](const ToolCall& c) -> std::optional<int> {
+              if (!c.args.empty()) return 2;
               createScreenShotButton();
               return std::nullopt;
           }}},
@@ -200,9 +194,9 @@ bool contentToolEndsRun(const std::string& name) {
     return name != "createScreenShotButton";
 }
 
-std::optional<int> runContentTool(const std::string& name, const Args& args, ToolConsole& console,
-                                  std::ostream& err) {
-    if (gameRules().releaseBuild || !contentToolsLoaded()) {
+std::optional<int> runContentTool(const Game& game, const std::string& name, const Args& args,
+                                  ToolConsole& console, std::ostream& err) {
+    if (game.rules.releaseBuild || !contentToolsLoaded()) {
         err << "the content tools run only in test builds (--test-build)\n";
         return 2;
     }
@@ -213,7 +207,7 @@ std::optional<int> runContentTool(const std::string& name, const Args& args, Too
             err << "  " << tool.usage << "\n";
         return 2;
     }
-    std::optional<int> code = it->second.run(args, console, err);
+    std::optional<int> code = it->second.run(ToolCall{args, console, err, game});
     if (code == 2) err << "usage: --content-tool " << it->second.usage << "\n";
     return code;
 }

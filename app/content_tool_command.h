@@ -8,14 +8,15 @@
 
 namespace orv {
 
+class Game;
 class ToolConsole;
 
-// Runs the tool NAME with its command-line arguments. Nothing when the game
+// Runs the tool NAME with its command-line arguments on `game`. Nothing when the game
 // should go on running (the screenshot button), else the exit code: 0 when
 // the tool ran and found nothing wrong, 1 when a check found problems, 2 for
 // a tool that cannot run (unknown name, bad arguments, a release build).
 // Usage errors go to `err`; reports go to `console` and the report file.
-[[nodiscard]] std::optional<int> runContentTool(const std::string& name,
+[[nodiscard]] std::optional<int> runContentTool(const Game& game, const std::string& name,
                                                 const std::vector<std::string>& args,
                                                 ToolConsole& console, std::ostream& err);
 // True for tools that end the run once their report is out (all but the

@@ -20,7 +20,7 @@
 #include "platform/stage/sdl/font_library.h"
 #include "platform/stage/sdl/offscreen_canvas.h"
 #include "platform/window/backend.h"
-#include "startup/startup.h"
+#include "startup/game.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -253,11 +253,11 @@ const std::vector<GameScreen>& gameScreens() {
          [](P& p) {
              return p.pressPlay() && (P::wait(600), P::tapOn("photo")) && (P::wait(800), true);
          }},
-        {"win", [](P& p) { return p.pressPlay() && P::solve() && (P::wait(1000), true); }},
+        {"win", [](P& p) { return p.pressPlay() && p.solve() && (P::wait(1000), true); }},
         {"completed",
          [](P& p) {
-             P::jumpTo(P::words());
-             return p.pressPlay() && P::solve() && P::pressNext() && (P::wait(1500), true);
+             p.jumpTo(p.words());
+             return p.pressPlay() && p.solve() && P::pressNext() && (P::wait(1500), true);
          }},
     };
     return screens;
@@ -339,6 +339,7 @@ double frameRatio(Fixture& f) {
 double headlessStartMs() {
     const auto t0 = Clock::now();
     Engine engine; // what a starting app builds first
+    const Engine::Use inUse(engine);
     setDirectories({resources(), g_scratch / "docs", g_scratch / "tmp"});
     std::string error;
     auto backend = createBackend(engine, {true, "bench"}, &error);
@@ -347,11 +348,13 @@ double headlessStartMs() {
         return -1;
     }
     useRecordingServices();
-    const bool started = startGame();
-    backend->drawFrame();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    if (!started) std::printf("start-up failed: %s\n", startupError().c_str());
-    shutdownGame();
+    double ms = 0;
+    {
+        const Game game(engine, LaunchOptions{});
+        backend->drawFrame();
+        ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (!game.started()) std::printf("start-up failed: %s\n", game.error().c_str());
+    }
     shutdownServices();
     return ms;
 }
@@ -367,6 +370,7 @@ int main(int argc, char** argv) {
     std::printf("headless start to first frame: %.1f ms (goal < 100 ms)\n", headlessStartMs());
 
     Engine engine;
+    const Engine::Use inUse(engine);
     setDirectories({resources(), g_scratch / "docs", g_scratch / "tmp"});
     DeviceProfile phone;
     (void)deviceProfileByName("iphone5", phone);

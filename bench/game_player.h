@@ -11,8 +11,8 @@
 #include "platform/stage/display.h"
 #include "platform/system/launch.h"
 #include "platform/time/random.h"
+#include "startup/game.h"
 #include "startup/shell.h"
-#include "startup/startup.h"
 #include "storage/db.h"
 #include "storage/layers.h"
 
@@ -33,6 +33,7 @@ public:
     GamePlayer(const std::filesystem::path& resources, const std::filesystem::path& scratch) {
         MediaProbe& measures = mediaProbe();
         engine_.emplace();
+        inUse_.emplace(*engine_);
         setMediaProbe(&measures);
         std::filesystem::remove_all(scratch / "docs");
         std::filesystem::create_directories(scratch / "docs");
@@ -44,13 +45,14 @@ public:
         setEpochSeconds(1700000000);
         randomSeed(1);
         useRecordingServices();
-        started_ = startGame();
-        if (!started_) std::printf("start-up failed: %s\n", startupError().c_str());
+        game_.emplace(*engine_, LaunchOptions{});
+        started_ = game_->started();
+        if (!started_) std::printf("start-up failed: %s\n", game_->error().c_str());
         wait(700);
-        gameDb().unlock("first_play"); // no tutorial over the first word
+        game_->db.unlock("first_play"); // no tutorial over the first word
     }
     ~GamePlayer() {
-        shutdownGame();
+        game_.reset();
         shutdownServices();
     }
     GamePlayer(const GamePlayer&) = delete;
@@ -81,17 +83,17 @@ public:
         tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
         return true;
     }
-    static std::shared_ptr<QuestionGroup> question() {
-        auto cat = currentCategoryScreen(gameLayers());
+    [[nodiscard]] std::shared_ptr<QuestionGroup> question() const {
+        auto cat = currentCategoryScreen(game_->layers);
         return cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
     }
     // Makes `word` (1-based) the next one the play button opens.
-    static void jumpTo(int word) {
-        gameDb().updateScore("arcade", word, true);
-        gameDb().updateCompletedScore("arcade", word, true);
-        requestShellRebuild(); // the main menu shows the level just stored
+    void jumpTo(int word) {
+        game_->db.updateScore("arcade", word, true);
+        game_->db.updateCompletedScore("arcade", word, true);
+        game_->rebuildShell(); // the main menu shows the level just stored
     }
-    static int words() { return static_cast<int>(gameContent().master["arcade"].size()); }
+    [[nodiscard]] int words() { return static_cast<int>(game_->content.master["arcade"].size()); }
 
     bool pressPlay() {
         if (!tapOn("play")) return false;
@@ -99,7 +101,7 @@ public:
         return question() != nullptr;
     }
     // Spells the word in view and waits until its win panel can be used.
-    static bool solve() {
+    bool solve() {
         auto q = question();
         if (!q) return false;
         for (const auto& ch : q->wordArray) {
@@ -132,6 +134,8 @@ private:
         }
     }
     std::optional<Engine> engine_;
+    std::optional<Engine::Use> inUse_; // the player's engine, while it plays
+    std::optional<Game> game_;
     bool started_ = false;
 };
 

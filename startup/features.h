@@ -1,5 +1,5 @@
 #pragma once
-// What lives across screens for the whole run, owned by start-up: the
+// What lives across screens for the whole run, owned by the Game: the
 // status toast, sharing and the rating. Made once the services, rules and
 // catalogue exist; screens are handed references (social()).
 #include "social/rating.h"

@@ -1,6 +1,7 @@
 #include "startup/shell.h"
 
-#include "startup/subsystems.h"
+#include "game/main_menu.h"
+#include "game/top_bar.h"
 #include "storage/layers.h"
 #include "storage/options.h"
 
@@ -13,13 +14,13 @@ void rebuildShell(Layers& layers, const ScreenFeatures& features) {
         mg->removeSelf();
         mg.reset();
     }
-    if (!sg || !tg) return; // no layers: start-up has not run
+    if (!sg || !tg) return; // no layers: the game has not started
 
     mg = std::make_shared<MainGroup>();
     mg->name = "mg";
     sg->insert(mg);
 
-    if (auto bar = calls::callCreateTopBar(features)) {
+    if (auto bar = createTopBar(features)) {
         // On a 3:2 screen the stretched stage squashes everything; the bar
         // alone gets its height back.
         if (!features.rules.device.isTall)
@@ -27,7 +28,7 @@ void rebuildShell(Layers& layers, const ScreenFeatures& features) {
         mg->bar = bar;
         tg->insert(bar);
     }
-    if (auto menu = calls::callCreateMainMenu(features)) {
+    if (auto menu = createMainMenu(features)) {
         mg->main = menu;
         mg->insert(menu);
     }

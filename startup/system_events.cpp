@@ -3,8 +3,8 @@
 #include "platform/engine/engine.h"
 #include "platform/system/phone.h"
 #include "platform/time/timer.h"
+#include "promo/promotions.h"
 #include "social/rating.h"
-#include "startup/subsystems.h"
 #include "storage/options.h"
 
 namespace orv {

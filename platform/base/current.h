@@ -1,10 +1,11 @@
 #pragma once
 // The engine part the short free functions act on. An Engine owns one of each
-// part (its clock, timers, stage...) and binds them to the thread that uses it;
-// `performWithDelay`, `transitionTo`, `stage()` and the rest then reach that
-// engine's part through Current<Part>. Binding is scoped and nests, so a test
-// can build two engines and switch between them; with no engine in use,
-// get() is null and require() throws.
+// part (its clock, timers, stage...); the owner that runs it binds them to the
+// thread with an Engine::Use, and `performWithDelay`, `transitionTo`,
+// `stage()` and the rest then reach that engine's part through Current<Part>.
+// Binding is scoped and nests (Engine::Use checks the order), so a test can
+// build two engines and switch between them; with no engine in use, get() is
+// null and require() throws.
 #include <stdexcept>
 #include <utility>
 

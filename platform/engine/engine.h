@@ -8,8 +8,8 @@
 //
 // The game's short free functions (performWithDelay, transitionTo, stage(),
 // nowMs(), trace() ...) act on the engine in use on the calling thread: the
-// one built last, or the one a Use names for its scope. Engines end in the
-// reverse order they were built.
+// one the innermost Use names. The owner that runs an engine (the run loop,
+// a test fixture) binds it; nothing binds itself when it is built.
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/base/callbacks.h"
@@ -33,40 +33,70 @@
 #include "platform/time/random.h"
 #include "platform/time/timer.h"
 
-#include <optional>
-#include <tuple>
+#include <string>
 
 namespace orv {
 
+// Every part of an engine, once: its type and its member name. The members
+// and the thread bindings of Engine::Use are both made from this list, so a
+// new part is one line here.
+#define ORV_ENGINE_PARTS(PART)                                                                     \
+    PART(ClockState, clock)                                                                        \
+    PART(TimerTable, timers)                                                                       \
+    PART(TimerManager, namedTimers)                                                                \
+    PART(FrameHooks, frameHooks)                                                                   \
+    PART(RandomSource, random)                                                                     \
+    PART(Trace, trace)                                                                             \
+    PART(Diagnostics, diagnostics)                                                                 \
+    PART(Directories, directories)                                                                 \
+    PART(DeviceProfile, device)                                                                    \
+    PART(PhoneState, phone)                                                                        \
+    PART(LaunchState, launch)                                                                      \
+    PART(AnalyticsState, analytics)                                                                \
+    PART(TransitionTable, transitions)                                                             \
+    PART(TouchTable, touches)                                                                      \
+    PART(AlertTable, alerts)                                                                       \
+    PART(CaptureSlot, capture)                                                                     \
+    PART(MediaSlot, media)                                                                         \
+    PART(KeyListeners, keys)                                                                       \
+    PART(AudioState, audio)                                                                        \
+    PART(ServiceSlot, services)                                                                    \
+    PART(StageRoot, stage)
+
 class Engine {
 public:
-    // In use on this thread from now on, until it goes or another is built.
+    // Built unbound: the owner that runs it binds it with a Use.
     Engine();
     // Removes everything on the stage and drops the services while the engine
-    // is still in use, then gives the thread back to the engine used before.
+    // is in use (bound for the teardown), then gives the thread back. An
+    // engine that goes while a Use of it is still alive stops the program.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Makes `engine` the one in use for a scope; the one before comes back
-    // when the Use goes.
+    // Makes `engine` the one in use on this thread for a scope; the one before
+    // comes back when the Use goes. Uses nest and must end in the reverse
+    // order they began: one that ends while a later one is still alive stops
+    // the program with a message, as it would leave the thread on the wrong
+    // engine (or on a freed one).
     class Use {
     public:
-        explicit Use(Engine& e)
-            : bindings_(e.clock, e.timers, e.namedTimers, e.frameHooks, e.random, e.trace,
-                        e.diagnostics, e.directories, e.device, e.phone, e.launch, e.analytics,
-                        e.transitions, e.touches, e.alerts, e.capture, e.media, e.keys, e.audio,
-                        e.services, e.stage) {}
+        explicit Use(Engine& e);
+        ~Use();
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
+        // The engine of the innermost Use on this thread (null when none).
+        [[nodiscard]] static Engine* current() noexcept;
+        // Whether any Use alive on this thread names `engine`.
+        [[nodiscard]] static bool binds(const Engine& engine) noexcept;
+
     private:
-        template <class... Parts> using Bindings = std::tuple<typename Current<Parts>::Binding...>;
-        Bindings<ClockState, TimerTable, TimerManager, FrameHooks, RandomSource, Trace, Diagnostics,
-                 Directories, DeviceProfile, PhoneState, LaunchState, AnalyticsState,
-                 TransitionTable, TouchTable, AlertTable, CaptureSlot, MediaSlot, KeyListeners,
-                 AudioState, ServiceSlot, StageRoot>
-            bindings_;
+#define ORV_ENGINE_BINDING(Type, name) Current<Type>::Binding name##_;
+        ORV_ENGINE_PARTS(ORV_ENGINE_BINDING)
+#undef ORV_ENGINE_BINDING
+        Engine* engine_;
+        const Use* outer_;
     };
 
     // One frame of `dtMs` on this engine (see advanceFrame below).
@@ -74,31 +104,14 @@ public:
     [[nodiscard]] double msUntilNextWork();
 
     // The parts, for code that is handed the engine.
-    ClockState clock;
-    TimerTable timers;
-    TimerManager namedTimers;
-    FrameHooks frameHooks;
-    RandomSource random;
-    Trace trace;
-    Diagnostics diagnostics;
-    Directories directories;
-    DeviceProfile device;
-    PhoneState phone;
-    LaunchState launch;
-    AnalyticsState analytics;
-    TransitionTable transitions;
-    TouchTable touches;
-    AlertTable alerts;
-    CaptureSlot capture;
-    MediaSlot media;
-    KeyListeners keys;
-    AudioState audio;
-    ServiceSlot services;
-    StageRoot stage;
-
-private:
-    std::optional<Use> inUse_; // last member: it goes first
+#define ORV_ENGINE_MEMBER(Type, name) Type name;
+    ORV_ENGINE_PARTS(ORV_ENGINE_MEMBER)
+#undef ORV_ENGINE_MEMBER
 };
+
+// Stops the program with `what` when `engine` is not the one in use on this
+// thread: for objects built and torn down on one engine (a Game).
+void requireEngineInUse(const Engine& engine, const std::string& what);
 
 // Runs one frame of `dtMs` on the engine in use: advances the clock, fires
 // due timers, steps transitions, runs frame hooks. Drawing is the backend's.

@@ -40,6 +40,9 @@ public:
     // first use (in memory when no documents directory is set). `notice`,
     // given on first use, hears when progress stops being kept.
     KeyValueStore& keyValueStore(StoreNotice* notice = nullptr);
+    // Drops the store (a game that opened it with its notice has ended); the
+    // next keyValueStore() opens it afresh.
+    void closeKeyValueStore() { store_.reset(); }
 
     // The recording services' scripting handles; null for the desktop ones.
     [[nodiscard]] Recorders* recorders() const { return recorders_.get(); }

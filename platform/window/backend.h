@@ -1,8 +1,9 @@
 #pragma once
 // The drawing and input backend the app runs on: a desktop window, or an
 // offscreen surface for headless runs. Creating one installs the real media
-// probe (fonts, pictures), audio and screen capture; destroying it removes
-// them. One backend exists at a time.
+// probe (fonts, pictures), audio and screen capture in its engine; destroying
+// it removes them. Each backend serves the one engine it is made for, so two
+// engines can each have one (a test draws two side by side).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

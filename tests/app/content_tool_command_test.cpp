@@ -27,7 +27,7 @@ TEST_F(ContentToolCommand, AReleaseBuildRunsNoTool) {
     start();
     CapturedConsole console;
     std::ostringstream err;
-    EXPECT_EQ(runContentTool("checkForDoubles", {}, console, err), 2);
+    EXPECT_EQ(runContentTool(game(), "checkForDoubles", {}, console, err), 2);
     EXPECT_TRUE(console.text.empty());
     EXPECT_NE(err.str().find("test builds"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(debugPath()));

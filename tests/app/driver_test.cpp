@@ -44,6 +44,7 @@ protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("orv-driver-" + std::to_string(::getpid()));
     Engine engine; // the one the backend draws and feeds
+    const Engine::Use inUse{engine};
     std::unique_ptr<Backend> backend;
     std::ostringstream out, err;
 };

@@ -114,7 +114,7 @@ TEST_F(SecretsTest, TokensAndTheDeviceIdAreNeverWrittenOut) {
         services().facebook->request("me/feed", "POST", {{"message", "hello"}});
         ASSERT_TRUE(testing::pollUntil([] { wait(20); }, [&] { return answered; }));
         wait(2000);
-        shutdownGame();
+        endGame();
         output = captured.text();
     }
     ::unsetenv("ORVINDA_FACEBOOK_TOKEN");

@@ -116,16 +116,16 @@ public:
     void startGameAt(int word, bool withTutorial = false, LaunchOptions launch = {}) {
         start(std::move(launch));
         wait(700);
-        if (!withTutorial) gameDb().unlock("first_play");
+        if (!withTutorial) game().db.unlock("first_play");
         if (word > 1) {
-            gameDb().updateScore("arcade", word, true);
-            gameDb().updateCompletedScore("arcade", word, true);
-            requestShellRebuild(); // the main menu shows the level just stored
+            game().db.updateScore("arcade", word, true);
+            game().db.updateCompletedScore("arcade", word, true);
+            game().rebuildShell(); // the main menu shows the level just stored
         }
     }
     // Ends the run; the data directory stays for the next start.
     void stop() {
-        shutdownGame();
+        endGame();
         nextRun();
     }
     // Presses play on the main menu and lets the first question slide in.
@@ -143,22 +143,22 @@ public:
         ASSERT_TRUE(question());
     }
     static std::shared_ptr<QuestionGroup> question() {
-        auto cat = currentCategoryScreen(gameLayers());
+        auto cat = currentCategoryScreen(game().layers);
         return cat ? std::dynamic_pointer_cast<QuestionGroup>(cat->q) : nullptr;
     }
     // Puts a question for `word` in place of the one in view, as the
     // category screen would build it.
     static std::shared_ptr<QuestionGroup> openWord(const std::string& word,
                                                    const std::string& fillers) {
-        auto cat = currentCategoryScreen(gameLayers());
+        auto cat = currentCategoryScreen(game().layers);
         EXPECT_TRUE(cat);
         if (!cat) return nullptr;
         QuestionOptions o;
         o.word = word;
         o.letters = fillers;
-        o.wordKey = gameContent().master["arcade"].front();
+        o.wordKey = game().content.master["arcade"].front();
         o.category = "arcade";
-        o.categoryLength = static_cast<int>(gameContent().master["arcade"].size());
+        o.categoryLength = static_cast<int>(game().content.master["arcade"].size());
         o.number = o.level = 1;
         o.parentG = cat;
         o.features = cat->opt.features;

@@ -1,24 +1,28 @@
 #pragma once
-// A fresh app on a fresh data directory, started and shut down in-process.
+// A fresh app on a fresh data directory, started and ended in-process: the
+// fixture holds the Game, on the engine in use (the test's own, or the one a
+// restart builds and binds).
 #include "content/lang.h"
 #include "platform/base/files.h"
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 #include "platform/system/launch.h"
-#include "startup/startup.h"
+#include "startup/game.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <stdexcept>
 
 namespace orv::testing {
 
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        running_ = this;
         root = std::filesystem::temp_directory_path() /
                ("orv_app_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(root / "docs");
@@ -28,11 +32,12 @@ protected:
         useRecordingServices(); // a fresh store on this data directory
     }
     void TearDown() override {
-        shutdownGame();
+        endGame();
         setLaunchOptions({});
         shutdownServices();
         setDirectories(saved);
         std::filesystem::remove_all(root);
+        running_ = nullptr;
     }
     void useDevice(const std::string& name) {
         DeviceProfile p;
@@ -40,12 +45,29 @@ protected:
         setDeviceProfile(p);
     }
     void start(LaunchOptions launch = {}) {
-        setLaunchOptions(std::move(launch));
-        ASSERT_TRUE(startGame()) << startupError();
+        game_.emplace(*Engine::Use::current(), launch);
+        ASSERT_TRUE(game_->started()) << game_->error();
     }
+    // A start that may fail (a broken resource folder): whether it started.
+    bool tryStart(LaunchOptions launch = {}) {
+        game_.emplace(*Engine::Use::current(), launch);
+        return game_->started();
+    }
+
+public:
+    // The game of the running test (static, for the fixtures' helpers); a
+    // test that reaches it before start() fails there.
+    static Game& game() {
+        if (!running_ || !running_->game_) throw std::logic_error("the game has not been started");
+        return *running_->game_;
+    }
+
+protected:
+    // Ends the run: the Game's teardown.
+    void endGame() { game_.reset(); }
     // Stops and starts again on the same data directory.
     void restart(LaunchOptions launch = {}) {
-        shutdownGame();
+        endGame();
         nextRun();
         start(std::move(launch));
     }
@@ -56,8 +78,10 @@ protected:
         const Directories dirs = directories();
         const DeviceProfile device = deviceProfile();
         auto kept = takeServices();
+        inUse_.reset();
         run_.reset();
         run_.emplace();
+        inUse_.emplace(*run_);
         setDirectories(dirs);
         setDeviceProfile(device);
         installServices(std::move(kept));
@@ -74,10 +98,12 @@ protected:
 
     std::filesystem::path root;
     Directories saved;
-    Lang& lang = gameLang(); // the run's texts and current language
 
 private:
-    std::optional<Engine> run_; // the engine of a restarted run
+    std::optional<Engine> run_;        // the engine of a restarted run
+    std::optional<Engine::Use> inUse_; // and its binding, while it runs
+    std::optional<Game> game_;
+    static inline AppTest* running_ = nullptr;
 };
 
 } // namespace orv::testing

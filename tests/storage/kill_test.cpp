@@ -101,6 +101,7 @@ TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
     std::string whole;
     {
         Engine engine;
+        const Engine::Use inUse(engine);
         auto backend = createBackend(engine, {true, "kill"}, &error);
         ASSERT_TRUE(backend) << error;
         ASSERT_TRUE(backend->saveCapture(picture, 80));
@@ -114,6 +115,7 @@ TEST(KilledWhileSaving, TheHelpPictureIsWholeOrAbsentAndNoTemporaryFileStays) {
     for (int round = 0; round < kRounds; ++round) {
         const int last = runAndKill(next, rng, [&](int) {
             static Engine engine;
+            static const Engine::Use inUse(engine);
             static std::unique_ptr<Backend> backend =
                 createBackend(engine, {true, "kill"}, nullptr);
             if (!backend || !backend->saveCapture(picture, 80)) ::_exit(4);

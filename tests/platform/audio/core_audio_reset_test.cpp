@@ -21,6 +21,7 @@ TEST_F(AudioResetTest, ANewEngineHasEveryChannelFreeWhateverTheOneBeforeLeftPlay
     std::ofstream(dir / "sound" / "click.mp3") << "x";
     for (int app = 0; app < 2 * kAudioChannels; ++app) {
         Engine engine;
+        const Engine::Use inUse(engine);
         setDirectories({dir, dir / "docs", dir / "tmp"});
         auto sound = loadSound("sound/click.mp3");
         ASSERT_TRUE(sound);

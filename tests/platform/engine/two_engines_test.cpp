@@ -47,12 +47,14 @@ struct Scene {
 
 TEST(TwoEngines, RunSideBySideWithoutSeeingEachOther) {
     Engine a;
+    const Engine::Use onA(a);
     Scene inA;
     inA.build(60);
     setDirectories({"/res-a", "/docs-a", "/tmp-a"});
     setEpochSeconds(1000);
 
-    Engine b; // in use from here
+    Engine b;
+    const Engine::Use onB(b); // in use from here
     Scene inB;
     inB.build(200);
     setEpochSeconds(5000);
@@ -104,19 +106,22 @@ TEST(TwoEngines, RunSideBySideWithoutSeeingEachOther) {
 
 TEST(TwoEngines, OneGoingLeavesTheOtherWhole) {
     Engine a;
+    const Engine::Use onA(a);
     Scene inA;
     inA.build(60);
     useRecordingServices();
     Services* servicesOfA = &services();
     {
         Engine b;
+        const Engine::Use onB(b);
         Scene inB;
         inB.build(200);
         useRecordingServices();
         EXPECT_NE(&services(), servicesOfA);
         b.advanceFrame(kFrame * 10);
         EXPECT_EQ(inB.timerFired, 1);
-        // b goes with its stage, timers, hooks and services in it.
+        // b's Use ends, then b goes with its stage, timers, hooks and
+        // services in it.
     }
     EXPECT_EQ(&services(), servicesOfA) << "a is in use again";
     EXPECT_EQ(stage().numChildren(), 2u);
@@ -139,6 +144,40 @@ TEST(TwoEngines, WithNoEngineInUseTheFreeFunctionsSaySo) {
         }
     }).join();
     EXPECT_EQ(what, "no engine is in use on this thread");
+}
+
+TEST(TwoEngines, BuildingOneBindsNothing) {
+    Engine* before = Engine::Use::current(); // the test's own engine
+    Engine a;
+    EXPECT_EQ(Engine::Use::current(), before);
+    {
+        const Engine::Use onA(a);
+        EXPECT_EQ(Engine::Use::current(), &a);
+    }
+    EXPECT_EQ(Engine::Use::current(), before);
+}
+
+// Ending a binding while a later one is alive, or an engine while it is
+// bound, would leave the thread on the wrong engine or a freed one: both
+// stop the program with a message.
+TEST(TwoEnginesDeathTest, OutOfOrderEndsStopTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Engine a;
+            Engine b;
+            auto onA = std::make_unique<Engine::Use>(a);
+            const Engine::Use onB(b);
+            onA.reset(); // a's Use ends while b's is alive
+        },
+        "Uses must end in the reverse order they began");
+    EXPECT_DEATH(
+        {
+            auto a = std::make_unique<Engine>();
+            const Engine::Use onA(*a);
+            a.reset(); // a goes while bound
+        },
+        "an engine went while a Use of it was still alive");
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST_F(TransitionTest, EveryEasingLandsExactlyOnTargetAtEndTimeAndCompletesOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Engine engine;
+        const Engine::Use inUse(engine);
         auto r = newRect(nullptr, 0, 0, 10, 10);
         int done = 0;
         Tween tw;

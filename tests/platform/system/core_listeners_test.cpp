@@ -55,6 +55,7 @@ TEST_F(ListenersTest, ANewEngineHasNoEventListenersAndKeysNeedAListener) {
     addSystemEventListener(counter);
     {
         Engine next;
+        const Engine::Use onNext(next);
         dispatchSystemEvent("applicationSuspend");
         EXPECT_EQ(told, 0) << "the new engine's events reach only its own listeners";
     }

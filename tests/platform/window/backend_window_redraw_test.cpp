@@ -27,6 +27,7 @@ protected:
     }
     ScratchDir scratch;
     Engine engine; // the one the backend draws and feeds
+    const Engine::Use inUse{engine};
     std::unique_ptr<Backend> backend;
 };
 

@@ -56,6 +56,7 @@ protected:
 
     ScratchDir scratch;
     Engine engine; // the one the backend draws and feeds
+    const Engine::Use inUse{engine};
     std::unique_ptr<Backend> backend;
     SDL_Window* window = nullptr;
     int w = 0, h = 0;

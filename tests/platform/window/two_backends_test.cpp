@@ -38,6 +38,7 @@ TEST(TwoBackends, EachEngineDrawsItsOwnFilesUnderTheSameName) {
     std::string error;
 
     Engine red;
+    const Engine::Use onRed(red);
     setDirectories({root / "red", root / "docs-red", root / "tmp-red"});
     auto redBackend = createBackend(red, {true, "red"}, &error);
     ASSERT_TRUE(redBackend) << error;
@@ -46,6 +47,7 @@ TEST(TwoBackends, EachEngineDrawsItsOwnFilesUnderTheSameName) {
     a->y = 284;
 
     Engine blue;
+    const Engine::Use onBlue(blue); // in use from here, inside red's
     setDirectories({root / "blue", root / "docs-blue", root / "tmp-blue"});
     auto blueBackend = createBackend(blue, {true, "blue"}, &error);
     ASSERT_TRUE(blueBackend) << error;

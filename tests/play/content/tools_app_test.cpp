@@ -38,9 +38,9 @@ TEST_F(ToolsInGame, ReportFileIsNewAtEveryStartAndGrowsWithinARun) {
     start(testBuild());
     EXPECT_FALSE(std::filesystem::exists(debugPath()));
 
-    const ToolReport first = checkForDoubles(console, gameRules(), gameContent());
+    const ToolReport first = checkForDoubles(console, game().rules, game().content);
     EXPECT_EQ(slurp(debugPath()), first.text + "\n");
-    const ToolReport second = checkContent(console, gameRules(), gameContent(), "sv");
+    const ToolReport second = checkContent(console, game().rules, game().content, "sv");
     EXPECT_EQ(slurp(debugPath()), first.text + "\n" + second.text + "\n");
 
     restart(testBuild());
@@ -50,13 +50,13 @@ TEST_F(ToolsInGame, ReportFileIsNewAtEveryStartAndGrowsWithinARun) {
 TEST_F(ToolsInGame, ShippedContentPassesTheReleaseCheck) {
     start(testBuild());
     size_t keys = 0;
-    for (const auto& category : gameRules().categories)
-        keys += gameContent().master[category].size();
+    for (const auto& category : game().rules.categories)
+        keys += game().content.master[category].size();
     ASSERT_GT(keys, 0u);
     const std::string found =
         std::to_string(4 * keys) + "/" + std::to_string(4 * keys) + " files found!";
 
-    const ToolReport r = releaseCheck(console, gameRules(), gameContent(), gameLang());
+    const ToolReport r = releaseCheck(console, game().rules, game().content, game().lang);
 
     EXPECT_EQ(occurrences(r.text, found), 2u) << r.text; // photos and credits
     EXPECT_EQ(occurrences(r.text, "Problems found: 0"), languageList.size()) << r.text;

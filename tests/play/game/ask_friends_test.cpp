@@ -53,7 +53,7 @@ protected:
             c.overlayTexts = texts(*overlay);
             if (auto logo = findAs<Image>("logo", *overlay)) c.logo = logo->file();
         }
-        c.barAlpha = topBar(gameLayers())->alpha;
+        c.barAlpha = topBar(game().layers)->alpha;
         c.rowAlpha = q->hg->alpha;
         c.keyboardAlpha = q->kb->alpha;
         c.badgeAlpha = q->imgG->lvl->alpha;
@@ -122,14 +122,14 @@ TEST_F(AskFriendsTest, AfterSharingTheScreenIsExactlyAsBefore) {
     wait(1000);
     std::vector<Pose> before, barBefore;
     collectPoses(*q, before);
-    collectPoses(*topBar(gameLayers()), barBefore);
+    collectPoses(*topBar(game().layers), barBefore);
 
     for (const auto& button : {q->hg->emailBtn, q->hg->fbBtn}) {
         press(button);
         if (alertOpen()) cancelOpenAlert();
         std::vector<Pose> after, barAfter;
         collectPoses(*q, after);
-        collectPoses(*topBar(gameLayers()), barAfter);
+        collectPoses(*topBar(game().layers), barAfter);
         EXPECT_EQ(after, before);
         EXPECT_EQ(barAfter, barBefore);
     }
@@ -146,25 +146,25 @@ TEST_F(AskFriendsTest, FacebookIsExplainedUntilThePlayerConfirmsOnceThenPostsAtO
     press(q->hg->fbBtn);
     ASSERT_TRUE(alertOpen());
     const auto shown = trace().linesOfKind("alert").back();
-    EXPECT_EQ(shown.value("title", ""), lang.get("fbhint_headline"));
-    EXPECT_EQ(shown.value("message", ""), lang.get("fbhint_text"));
-    EXPECT_EQ(shown["buttons"],
-              (std::vector<std::string>{lang.get("fbhint_cancel"), lang.get("fbhint_ok")}));
+    EXPECT_EQ(shown.value("title", ""), game().lang.get("fbhint_headline"));
+    EXPECT_EQ(shown.value("message", ""), game().lang.get("fbhint_text"));
+    EXPECT_EQ(shown["buttons"], (std::vector<std::string>{game().lang.get("fbhint_cancel"),
+                                                          game().lang.get("fbhint_ok")}));
     ASSERT_TRUE(pressAlertButton(1)); // cancel: nothing posted, asked again next time
     wait(200);
     EXPECT_TRUE(fb.logins.empty());
-    EXPECT_FALSE(gameDb().isUnlocked("facebookhintbuttonpressed"));
+    EXPECT_FALSE(game().db.isUnlocked("facebookhintbuttonpressed"));
 
     press(q->hg->fbBtn);
     ASSERT_TRUE(alertOpen());
     ASSERT_TRUE(pressAlertButton(2));
     wait(200);
-    EXPECT_TRUE(gameDb().isUnlocked("facebookhintbuttonpressed"));
+    EXPECT_TRUE(game().db.isUnlocked("facebookhintbuttonpressed"));
     ASSERT_EQ(fb.requests.size(), 1u);
     EXPECT_EQ(fb.requests[0].path, "me/photos");
     EXPECT_EQ(fb.requests[0].picture, pathFor("OrvindaHelp.jpg", Dir::Temporary));
     const std::string message = fb.requests[0].params["message"];
-    EXPECT_EQ(message.rfind(lang.get("screenshot_whatword") + " ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(game().lang.get("screenshot_whatword") + " ", 0), 0u) << message;
     EXPECT_EQ(message.find("XGENERALLINKX"), std::string::npos) << message;
 
     // Confirmed for good: later presses post at once, also after a restart.
@@ -194,8 +194,10 @@ TEST_F(AskFriendsTest, TheMailCarriesThePictureTheQuestionAndTheLinksWithoutAnyQ
     EXPECT_EQ(mails[0].attachment, pathFor("OrvindaHelp.jpg", Dir::Temporary));
     EXPECT_TRUE(mails[0].isBodyHtml);
     EXPECT_EQ(mails[0].subject.find("XTITLEX"), std::string::npos) << mails[0].subject;
-    EXPECT_NE(mails[0].subject.find(lang.get("title")), std::string::npos) << mails[0].subject;
-    EXPECT_EQ(mails[0].body.rfind(lang.get("screenshot_whatword") + " ", 0), 0u) << mails[0].body;
+    EXPECT_NE(mails[0].subject.find(game().lang.get("title")), std::string::npos)
+        << mails[0].subject;
+    EXPECT_EQ(mails[0].body.rfind(game().lang.get("screenshot_whatword") + " ", 0), 0u)
+        << mails[0].body;
     EXPECT_NE(mails[0].body.find("<a href="), std::string::npos) << mails[0].body;
 }
 

@@ -61,22 +61,22 @@ protected:
     }
     static std::string headline(HintMenu& m) { return texts(*m.headline).back(); }
     static bool granted(const std::string& action) {
-        return gameDb().isUnlocked("bonus_" + action);
+        return game().db.isUnlocked("bonus_" + action);
     }
     // Opens the menu on a fresh installation's flag of `action`, taps its
     // row and lets the credit come; checks the flag, the hints paid and the
     // row against `paid`. False when the row could not be tapped.
     static bool payOutcome(const std::string& action, bool paid) {
-        gameDb().lock("bonus_" + action);
+        game().db.lock("bonus_" + action);
         auto m = openFromBar();
         if (!m) return false;
         auto r = row(*m, action);
         if (!r) return false;
         // Scrolled so that the row is in view.
         m->scrollView->scrollToY(cy - (m->bonusSection->y + r->y));
-        const BonusActionValue value = bonusActionValue(gameRules(), action);
+        const BonusActionValue value = bonusActionValue(game().rules, action);
         const auto count = [&] {
-            return value.hint == HintKind::Bomb ? gameDb().getBombs() : gameDb().getReveals();
+            return value.hint == HintKind::Bomb ? game().db.getBombs() : game().db.getReveals();
         };
         const int before = count();
         const long started = events("bonushints_" + action);
@@ -120,7 +120,7 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
             EXPECT_GT(r->y, lastY); // top to bottom in the configured order
             lastY = r->y;
             EXPECT_EQ(r->plate->fillColor().r,
-                      static_cast<float>(gameRules().bonusActionsColors.at(r->action).r) / 255.0f);
+                      static_cast<float>(game().rules.bonusActionsColors.at(r->action).r) / 255.0f);
             EXPECT_EQ(r->icon->file(),
                       std::string("images/shop_icon_") + hintCountName(r->hint) + ".png");
             EXPECT_EQ(texts(*r->amountTxt).back(), std::to_string(r->amount));
@@ -132,17 +132,17 @@ TEST_F(HintMenuTest, EachPlatformOffersItsRowsInOrderTintedAndLabelled) {
 
 TEST_F(HintMenuTest, OnlyTheTweetLabelNamesTheGame) {
     startOn("ios");
-    lang.languages["en"]["bonus_hint_headline_fblike"] = "Like XTITLEX";
+    game().lang.languages["en"]["bonus_hint_headline_fblike"] = "Like XTITLEX";
     auto m = openFromBar();
     ASSERT_TRUE(m);
-    EXPECT_EQ(row(*m, "twitter")->label->text(), "Tweet about " + lang.get("title"));
+    EXPECT_EQ(row(*m, "twitter")->label->text(), "Tweet about " + game().lang.get("title"));
     EXPECT_EQ(row(*m, "fblike")->label->text(), "Like XTITLEX");
-    EXPECT_EQ(row(*m, "sms")->label->text(), lang.get("bonus_hint_headline_sms"));
+    EXPECT_EQ(row(*m, "sms")->label->text(), game().lang.get("bonus_hint_headline_sms"));
 }
 
 TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) {
     startOn("ios");
-    const int reveals = gameDb().getReveals();
+    const int reveals = game().db.getReveals();
     auto m = openFromBar();
     ASSERT_TRUE(m);
     auto fblike = row(*m, "fblike");
@@ -152,28 +152,28 @@ TEST_F(HintMenuTest, ALinkActionPaysAtTheTapAndCreditsASecondLaterWithThePopup) 
     EXPECT_EQ(events("bonushints_unlocked_fblike"), 1);
     EXPECT_EQ(events("db_unlocked_bonus_fblike"), 1);
     EXPECT_EQ(events("bonushints_fblike"), 1);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().fbLikeLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{game().rules.fbLikeLink});
     EXPECT_FLOAT_EQ(fblike->alpha, 0.4f);
-    EXPECT_EQ(gameDb().getReveals(), reveals);
+    EXPECT_EQ(game().db.getReveals(), reveals);
 
     wait(900);
     EXPECT_EQ(sounds("ka_ching"), 0);
     EXPECT_FALSE(find("purchasePopup"));
     wait(150);
     EXPECT_EQ(sounds("ka_ching"), 1);
-    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
+    EXPECT_EQ(game().db.getReveals(), reveals + 1);
     auto popup = findAs<Group>("purchasePopup");
     ASSERT_TRUE(popup);
     EXPECT_EQ(findAs<Image>("img", *popup)->file(), "images/purchased_reveal.png");
     const auto shown = texts(*popup);
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"X", "1", makeUppercase(lang.get("purchased_general"))}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "X", "1", makeUppercase(game().lang.get("purchased_general"))}));
     EXPECT_FALSE(popup->touchListener());
 
     // Paid once: the dimmed row no longer reacts (a release build).
     tapOn(*fblike);
     wait(1100);
-    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
+    EXPECT_EQ(game().db.getReveals(), reveals + 1);
     EXPECT_EQ(events("bonushints_unlocked_fblike"), 1);
     wait(2600);
     EXPECT_FALSE(find("purchasePopup"));
@@ -257,7 +257,7 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
         startOn("ios");
         c.script(recorders());
         const bool paidAtTap = std::string(c.action) == "sms" && c.paid;
-        gameDb().lock(std::string("bonus_") + c.action);
+        game().db.lock(std::string("bonus_") + c.action);
         auto m = openFromBar();
         ASSERT_TRUE(m);
         auto r = row(*m, c.action);
@@ -281,15 +281,15 @@ TEST_F(HintMenuTest, ASharePaysOnlyWhenItIsDone) {
     const std::string post = recorders().facebook->requests.back().params["message"];
     EXPECT_EQ(post.find("XTITLEX"), std::string::npos) << post;
     EXPECT_EQ(post.find("XFBLINKX"), std::string::npos) << post;
-    EXPECT_NE(post.find(gameRules().fbUrl), std::string::npos) << post;
+    EXPECT_NE(post.find(game().rules.fbUrl), std::string::npos) << post;
     ASSERT_FALSE(recorders().composers->tweets.empty());
     const std::string tweet = recorders().composers->tweets.back().message;
-    EXPECT_NE(tweet.find(lang.get("title")), std::string::npos) << tweet;
+    EXPECT_NE(tweet.find(game().lang.get("title")), std::string::npos) << tweet;
 }
 
 TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     startOn("ios");
-    const int reveals = gameDb().getReveals();
+    const int reveals = game().db.getReveals();
     auto m = openFromBar();
     ASSERT_TRUE(m);
     auto r = row(*m, "facebook");
@@ -297,7 +297,7 @@ TEST_F(HintMenuTest, TwoSharesStartedBeforeTheFirstIsAnsweredPayOnce) {
     tapOn(*r);
     wait(1500);
     EXPECT_EQ(recorders().facebook->requests.size(), 2u); // both posted
-    EXPECT_EQ(gameDb().getReveals(), reveals + bonusActionValue(gameRules(), "facebook").amount);
+    EXPECT_EQ(game().db.getReveals(), reveals + bonusActionValue(game().rules, "facebook").amount);
     EXPECT_EQ(events("bonushints_unlocked_facebook"), 1);
 }
 
@@ -314,7 +314,7 @@ TEST_F(HintMenuTest, ADragOfMoreThanSixteenUnitsScrollsAndATapThatMovesLessActs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.back());
         startOn("ios");
-        gameDb().lock("bonus_newsletter");
+        game().db.lock("bonus_newsletter");
         auto m = openFromBar();
         ASSERT_TRUE(m);
         m->scrollView->scrollToY(-50); // room to scroll either way
@@ -362,7 +362,7 @@ TEST_F(HintMenuTest, TheWheelAndThePageKeysBringTheLastRowIntoViewAndStopAtBothE
     EXPECT_FLOAT_EQ(view.scrollY(), 0);
 
     // A row scrolled by the wheel answers a tap where it now is.
-    gameDb().lock("bonus_instagramfollow");
+    game().db.lock("bonus_instagramfollow");
     dispatchKey("End");
     tapOn(*row(*m, "instagramfollow"));
     EXPECT_TRUE(granted("instagramfollow"));
@@ -384,8 +384,8 @@ TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
         startOn("ios");
         const std::string opener = c.opener;
         if (opener == "bomb" || opener == "reveal") {
-            gameDb().changeBombs(-gameDb().getBombs());
-            gameDb().changeReveals(-gameDb().getReveals());
+            game().db.changeBombs(-game().db.getBombs());
+            game().db.changeReveals(-game().db.getReveals());
             pressPlay();
             ASSERT_TRUE(question());
             tapOn(*question()->hg->hintButtons.at(*hintKindNamed(opener)));
@@ -397,11 +397,11 @@ TEST_F(HintMenuTest, TheHeadlineFollowsTheReasonTheMenuOpensFor) {
         wait(300);
         auto m = menu();
         ASSERT_TRUE(m);
-        EXPECT_EQ(headline(*m), lang.get(c.headline));
+        EXPECT_EQ(headline(*m), game().lang.get(c.headline));
         std::string text;
         for (const auto& line : texts(*m->text))
             text += line;
-        EXPECT_NE(text.find(lang.get(c.text).substr(0, 10)), std::string::npos) << text;
+        EXPECT_NE(text.find(game().lang.get(c.text).substr(0, 10)), std::string::npos) << text;
         stop();
     }
 }
@@ -413,7 +413,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         if (screen == SlideType::Quiz) pressPlay();
         auto m = openFromBar();
         ASSERT_TRUE(m);
-        auto bar = topBar(gameLayers());
+        auto bar = topBar(game().layers);
         EXPECT_EQ(bar->cb->alpha, 1);
         EXPECT_EQ(bar->ib->alpha, 0);
         EXPECT_EQ(bar->backIcon->alpha, 0);
@@ -422,7 +422,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
         tap(160, 300); // where the main menu's settings button lies, or the question
         wait(300);
         EXPECT_EQ(findAll("coinsAlert").size(), 1u);
-        EXPECT_FALSE(infoMenuShown(gameLayers()));
+        EXPECT_FALSE(infoMenuShown(game().layers));
 
         closeMenu();
         EXPECT_FALSE(menu());
@@ -436,7 +436,7 @@ TEST_F(HintMenuTest, WhileOpenTheBarAndTheMenuBeneathDoNothingAndCloseBringsBack
 
 TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt) {
     startOn("ios");
-    gameDb().changeReveals(-gameDb().getReveals());
+    game().db.changeReveals(-game().db.getReveals());
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
@@ -449,19 +449,19 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
     closeMenu();
     // Back to the main menu and into a new category screen: the timer
     // manager's timers go, the credit does not.
-    tapOn(*topBar(gameLayers())->backIcon);
+    tapOn(*topBar(game().layers)->backIcon);
     wait(600);
     pressPlay();
     q = question();
     ASSERT_TRUE(q);
     wait(500);
-    EXPECT_EQ(gameDb().getReveals(), 1);
+    EXPECT_EQ(game().db.getReveals(), 1);
     EXPECT_TRUE(find("purchasePopup"));
     auto& fresh = *q->hg->hintButtons.at(HintKind::Reveal);
     EXPECT_EQ(texts(*fresh.txtG).back(), "1");
 
     tapOn(fresh);
-    EXPECT_EQ(gameDb().getReveals(), 0);
+    EXPECT_EQ(game().db.getReveals(), 0);
     int fixed = 0;
     for (const auto& s : q->wc->slots)
         if (s->childTile && s->childTile->isFixed && s->value != " ") ++fixed;
@@ -471,21 +471,21 @@ TEST_F(HintMenuTest, APlayerOutOfRevealsEarnsOneThatArrivesOnANewScreenAndUsesIt
 
 TEST_F(HintMenuTest, TheCountOnScreenFollowsACreditWhileTheQuestionIsShown) {
     startOn("ios");
-    gameDb().changeBombs(-gameDb().getBombs());
+    game().db.changeBombs(-game().db.getBombs());
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
     auto& bomb = *q->hg->hintButtons.at(HintKind::Bomb);
-    EXPECT_EQ(texts(*bomb.txtG).back(), lang.get("hints_buymore"));
+    EXPECT_EQ(texts(*bomb.txtG).back(), game().lang.get("hints_buymore"));
     tapOn(bomb);
     wait(300);
     auto m = menu();
     ASSERT_TRUE(m);
-    EXPECT_EQ(headline(*m), lang.get("shopmenuheadline_emptybomb"));
+    EXPECT_EQ(headline(*m), game().lang.get("shopmenuheadline_emptybomb"));
     tapOn(*row(*m, "newsletter"));
     wait(1100);
     EXPECT_EQ(texts(*bomb.txtG).back(), "1");
-    EXPECT_EQ(gameDb().getBombs(), 1);
+    EXPECT_EQ(game().db.getBombs(), 1);
 }
 
 TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds) {
@@ -502,7 +502,7 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
-        auto popup = showPurchasePopup(gameRules(), lang, c.kind, c.amount);
+        auto popup = showPurchasePopup(game().rules, game().lang, c.kind, c.amount);
         auto img = findAs<Image>("img", *popup);
         EXPECT_EQ(img->file(), c.picture);
         EXPECT_FLOAT_EQ(img->x, c.amount > 0 ? -30.0f : 0.0f);
@@ -516,11 +516,11 @@ TEST_F(HintMenuTest, ThePopupShowsTheKindAndAmountAndGoesAfterTwoPointSixSeconds
         EXPECT_TRUE(popup->isRemoved());
     }
     // The store shows it for a gain that is not silent.
-    gameDb().changeBombs(2);
+    game().db.changeBombs(2);
     EXPECT_TRUE(find("purchasePopup"));
     wait(2700);
-    gameDb().changeBombs(2, true);
-    gameDb().changeReveals(-1);
+    game().db.changeBombs(2, true);
+    game().db.changeReveals(-1);
     EXPECT_FALSE(find("purchasePopup"));
 }
 
@@ -530,11 +530,11 @@ TEST_F(HintMenuTest, RevealsFromAPushMessageShowOnTheRevealButtonAtOnce) {
     auto q = question();
     ASSERT_TRUE(q);
     auto& reveal = *q->hg->hintButtons.at(HintKind::Reveal);
-    const int before = gameDb().getReveals();
+    const int before = game().db.getReveals();
     ASSERT_TRUE(deliverNotification({{"alert", "Free reveals!"}, {"custom", {{"coins", 3}}}}));
     ASSERT_TRUE(pressAlertButton(2));
     wait(3100);
-    EXPECT_EQ(gameDb().getReveals(), before + 3);
+    EXPECT_EQ(game().db.getReveals(), before + 3);
     EXPECT_EQ(texts(*reveal.txtG).back(), std::to_string(before + 3));
     EXPECT_TRUE(find("purchasePopup"));
 }
@@ -567,7 +567,7 @@ TEST_F(HintMenuTest, OnlyTheRowsThatCanPayHereAreOfferedAndTheyCloseUp) {
         recorders().facebook->present = c.here.facebook;
         recorders().composers->twitter.present = c.here.twitter;
         recorders().composers->sms.present = c.here.sms;
-        EXPECT_EQ(offeredBonusActions(gameRules().shopItems.bonus, c.here), c.rows);
+        EXPECT_EQ(offeredBonusActions(game().rules.shopItems.bonus, c.here), c.rows);
         auto m = openFromBar();
         ASSERT_TRUE(m);
         EXPECT_EQ(actions(*m), c.rows);
@@ -580,7 +580,7 @@ TEST_F(HintMenuTest, OnlyTheRowsThatCanPayHereAreOfferedAndTheyCloseUp) {
     startOn("android");
     recorders().facebook->present = false;
     recorders().composers->sms.present = false;
-    EXPECT_EQ(actions(*openFromBar()), gameRules().shopItems.bonus);
+    EXPECT_EQ(actions(*openFromBar()), game().rules.shopItems.bonus);
 }
 
 // A link row pays at the tap as ever; when nothing could show the link the
@@ -626,8 +626,8 @@ TEST_F(HintMenuTest, ALinkThatNothingCouldShowIsPaidAndSaidOnce) {
     }
     EXPECT_EQ(recorders().composers->mails.size(), 2u);
     EXPECT_EQ(trace().linesOfKind("handOffFailed").size(), 2u);
-    EXPECT_EQ(statuses(), std::vector<std::string>{gameLang().get("nomailprogramfound")});
-    EXPECT_EQ(gameLang().get("nomailprogramfound"), "Es wurde kein E-Mail-Programm gefunden.");
+    EXPECT_EQ(statuses(), std::vector<std::string>{game().lang.get("nomailprogramfound")});
+    EXPECT_EQ(game().lang.get("nomailprogramfound"), "Es wurde kein E-Mail-Programm gefunden.");
 }
 
 } // namespace

@@ -52,13 +52,13 @@ TEST_F(GameTest, KeysAreIgnoredWhileAPhotoIsEnlargedAndEscapeGoesBack) {
 
     const long clicks = sounds("pop_effect");
     dispatchKey("Escape");
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
     EXPECT_EQ(sounds("pop_effect"), clicks + 1); // the back button's click
     wait(520);
-    EXPECT_FALSE(currentCategoryScreen(gameLayers()));
+    EXPECT_FALSE(currentCategoryScreen(game().layers));
     dispatchKey("Escape"); // nothing to go back from
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
-    EXPECT_TRUE(gameLayers().mg->main && !gameLayers().mg->main->isRemoved());
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
+    EXPECT_TRUE(game().layers.mg->main && !game().layers.mg->main->isRemoved());
     EXPECT_EQ(sounds("pop_effect"), clicks + 1);
 }
 
@@ -74,7 +74,7 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     dispatchKey("Escape"); // the dismissing button
     EXPECT_FALSE(alertOpen());
     EXPECT_EQ(closedWith, 2);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz) << "Escape stopped at the alert";
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::Quiz) << "Escape stopped at the alert";
     showAlert("title", "message", {"OK", "Later"}, AlertRoles{ConfirmButton{1}, DismissButton{2}},
               [&](const AlertEvent& e) { closedWith = e.index; });
     dispatchKey("Return");
@@ -88,7 +88,7 @@ TEST_F(GameTest, LettersWaitWhileAnAlertIsOpenAndReturnAndEscapeAnswerIt) {
     wait(600);
     tapOn(*find("settings"));
     wait(300);
-    auto menu = gameLayers().sg->info;
+    auto menu = game().layers.sg->info;
     ASSERT_TRUE(menu);
     tapOn(*find("restartButton", *menu));
     ASSERT_TRUE(alertOpen());
@@ -105,18 +105,18 @@ TEST_F(GameTest, ReturnPressesPlayAndNextWordButNothingUnderAMenu) {
     startGameAt(1);
     tapOn(*find("settings"));
     wait(300);
-    ASSERT_TRUE(gameLayers().sg->info);
+    ASSERT_TRUE(game().layers.sg->info);
     dispatchKey("Return"); // the settings menu covers Play
     wait(600);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
     dispatchKey("Escape"); // closes the menu, with the close button's click
     wait(400);
-    EXPECT_FALSE(gameLayers().sg->info && !gameLayers().sg->info->isRemoved());
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_FALSE(game().layers.sg->info && !game().layers.sg->info->isRemoved());
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
 
     dispatchKey("Return");
     wait(600);
-    ASSERT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
+    ASSERT_EQ(currentSlideType(game().layers), SlideType::Quiz);
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->number, 1);
@@ -139,14 +139,14 @@ TEST_F(GameTest, EscapeClosesTheEnlargedPhotoBeforeGoingBack) {
     dispatchKey("Escape");
     wait(450);
     EXPECT_FALSE(q->photoShown());
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::Quiz);
     dispatchKey("Escape");
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
 }
 
 TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
     startAndPlay();
-    lang.language = "fr";
+    game().lang.language = "fr";
     auto q = openWord("été", "xyzqwvbnmklpsdfghjuc"); // no plain e anywhere
     dispatchKey("E");
     dispatchKey("t");
@@ -154,7 +154,7 @@ TEST_F(GameTest, APlainLetterTakesAnAccentedTileOnlyWhenNoPlainOneIsFree) {
     EXPECT_EQ(rowLetters(*q), (std::vector<std::string>{"é", "t", "é"}));
     EXPECT_FALSE(q->canPressButtons) << "solved";
 
-    lang.language = "no";
+    game().lang.language = "no";
     auto mixed = openWord("sør", "oxyzqwvbnmklpdfghjuc");
     dispatchKey("s");
     dispatchKey("o"); // the plain o is free: it comes first
@@ -181,7 +181,7 @@ TEST_F(GameTest, EscapeAnswersTheRatingPromptNotNowAndReturnNeverRates) {
     dispatchKey("Escape");
     wait(300);
     EXPECT_FALSE(find("ratePrompt"));
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz); // the question beneath stays
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::Quiz); // the question beneath stays
     std::ifstream in(pathFor("r.cfg", Dir::Documents));
     std::string count;
     in >> count;
@@ -216,7 +216,7 @@ TEST_F(GameTest, EveryQuestionTakesReturnAsItsConfirmingButtonAndEscapeAsItsDism
              wait(600);
              tapOn(*find("settings"));
              wait(300);
-             tapOn(*find("restartButton", *gameLayers().sg->info));
+             tapOn(*find("restartButton", *game().layers.sg->info));
          },
          "Start over", "Cancel", [] { return true; }},
         {"Facebook explanation",
@@ -296,7 +296,7 @@ TEST_F(GameTest, TheInfoMenuTurnsToItsPageOfKeysInEveryLanguageAndF1OpensItThere
         LaunchOptions launch;
         launch.systemLanguage = code;
         startGameAt(1, false, launch);
-        tapOn(*topBar(gameLayers())->ib);
+        tapOn(*topBar(game().layers)->ib);
         wait(300);
         auto menu = findAs<InfoMenu>("info");
         ASSERT_TRUE(menu && menu->keysList && menu->pageButton);
@@ -328,7 +328,7 @@ TEST_F(GameTest, TheInfoMenuTurnsToItsPageOfKeysInEveryLanguageAndF1OpensItThere
         EXPECT_TRUE(menu->text->isVisible);
         EXPECT_EQ(texts(*menu->headline), howTo);
         dispatchKey("Escape");
-        EXPECT_FALSE(infoMenuShown(gameLayers()));
+        EXPECT_FALSE(infoMenuShown(game().layers));
 
         dispatchKey("F1");
         menu = findAs<InfoMenu>("info");

@@ -72,7 +72,7 @@ TEST_F(LayoutTest, TheTutorialPointsAtWhatTheScreenHasAndItsTextsLieOnTheirPlate
         auto q = question();
         auto tut = findAs<Tutorial>("tut");
         ASSERT_TRUE(q && tut);
-        auto bar = topBar(gameLayers());
+        auto bar = topBar(game().layers);
         ASSERT_TRUE(bar && bar->shopIcon && bar->barImg);
 
         // Android has no ask-friends buttons, and no slide about them.
@@ -135,13 +135,13 @@ TEST_F(LayoutTest, TheTutorialPointsAtWhatTheScreenHasAndItsTextsLieOnTheirPlate
 
 TEST_F(LayoutTest, AHintButtonsLabelKeepsClearOfItsIconInEveryLanguage) {
     startOn(kDevices[0], false);
-    gameDb().changeReveals(-gameDb().getReveals(), true);
-    gameDb().changeBombs(-gameDb().getBombs(), true);
+    game().db.changeReveals(-game().db.getReveals(), true);
+    game().db.changeBombs(-game().db.getBombs(), true);
     auto q = question();
     ASSERT_TRUE(q && q->hg);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code, gameSettings());
+        game().lang.set(code, game().propertyBag);
         for (const auto& [kind, button] : q->hg->hintButtons) {
             button->updateValue();
             ASSERT_TRUE(button->txtG);

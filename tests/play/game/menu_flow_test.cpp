@@ -23,7 +23,7 @@ std::map<std::string, float> buttonHeights(const MainMenu& menu) {
 }
 
 std::string shownLevel() {
-    auto badge = GameTest::find("badge", *gameLayers().mg->main);
+    auto badge = GameTest::find("badge", *GameTest::game().layers.mg->main);
     if (!badge) return "";
     auto number = GameTest::find("levelNumber", static_cast<Group&>(*badge));
     auto label = GameTest::find("label", static_cast<Group&>(*number));
@@ -33,7 +33,7 @@ std::string shownLevel() {
 TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
     start();
     wait(700);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings", "rate"}));
     EXPECT_EQ(shownLevel(), "1");
@@ -45,11 +45,11 @@ TEST_F(GameTest, FreshMenuHasFourButtonsAndLevelOneThenThreeLowerOnceRated) {
     auto rate = find("rate");
     tapOn(*rate);
     EXPECT_EQ(rate->alpha, 0.0f); // gone at once
-    EXPECT_TRUE(gameDb().isUnlocked("ratemainmenu"));
+    EXPECT_TRUE(game().db.isUnlocked("ratemainmenu"));
 
     restart();
     wait(700);
-    menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    menu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     EXPECT_EQ(menu->buttonArray, (std::vector<std::string>{"play", "shop", "settings"}));
     const auto after = buttonHeights(*menu);
     for (const auto& kind : {"play", "shop", "settings"})
@@ -65,20 +65,20 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
     wait(100);
     tapOn(*play);
     EXPECT_EQ(findAll("cat").size(), 1u);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::Quiz);
 
     wait(520);
-    auto cat = currentCategoryScreen(gameLayers());
+    auto cat = currentCategoryScreen(game().layers);
     ASSERT_TRUE(cat);
     EXPECT_EQ(cat->x, 0.0f);
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->x, 0.0f);
-    EXPECT_EQ(q->wordKey, gameContent().master["arcade"].front());
-    EXPECT_EQ(q->word, gameContent().names["en"][q->wordKey].word);
+    EXPECT_EQ(q->wordKey, game().content.master["arcade"].front());
+    EXPECT_EQ(q->word, game().content.names["en"][q->wordKey].word);
     EXPECT_FALSE(q->categoryIsComplete);
     EXPECT_FALSE(find("main")); // the menu is gone after its slide
-    auto bar = topBar(gameLayers());
+    auto bar = topBar(game().layers);
     EXPECT_EQ(bar->backIcon->alpha, 1.0f);
     EXPECT_EQ(bar->ib->alpha, 0.0f);
     EXPECT_EQ(findAll("q").size(), 1u);
@@ -86,39 +86,39 @@ TEST_F(GameTest, PlayTwiceQuicklyBuildsOneCategoryScreenAndTheFirstWordArrives) 
 
 TEST_F(GameTest, BackReturnsToTheMenuWhoseLevelFollowsProgressAndLanguage) {
     startAndPlay();
-    gameDb().updateScore("arcade", 5);
-    tapOn(*topBar(gameLayers())->backIcon);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    game().db.updateScore("arcade", 5);
+    tapOn(*topBar(game().layers)->backIcon);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
     wait(520);
-    EXPECT_FALSE(currentCategoryScreen(gameLayers()));
+    EXPECT_FALSE(currentCategoryScreen(game().layers));
     EXPECT_FALSE(find("cat"));
-    ASSERT_TRUE(gameLayers().mg->main);
-    EXPECT_EQ(gameLayers().mg->main->x, 0.0f);
+    ASSERT_TRUE(game().layers.mg->main);
+    EXPECT_EQ(game().layers.mg->main->x, 0.0f);
     EXPECT_EQ(shownLevel(), "5");
-    EXPECT_EQ(topBar(gameLayers())->ib->alpha, 1.0f);
-    EXPECT_EQ(topBar(gameLayers())->backIcon->alpha, 0.0f);
+    EXPECT_EQ(topBar(game().layers)->ib->alpha, 1.0f);
+    EXPECT_EQ(topBar(game().layers)->backIcon->alpha, 0.0f);
 
     // Playing again opens word 5; a language without progress starts at 1.
     tapOn(*find("play"));
     wait(600);
     EXPECT_EQ(question()->number, 5);
-    lang.set("de", gameSettings());
-    requestShellRebuild();
+    game().lang.set("de", game().propertyBag);
+    game().rebuildShell();
     EXPECT_EQ(shownLevel(), "1");
-    EXPECT_EQ(static_cast<const Image&>(*topBar(gameLayers())->logo).file(),
+    EXPECT_EQ(static_cast<const Image&>(*topBar(game().layers)->logo).file(),
               "images/bar_logo_de.png");
 }
 
 TEST_F(GameTest, AfterTheLastWordTheCompletedScreenReplacesTheQuestion) {
     start();
     wait(700);
-    const int n = static_cast<int>(gameContent().master["arcade"].size());
-    gameDb().updateScore("arcade", n + 1);
-    requestShellRebuild();
+    const int n = static_cast<int>(game().content.master["arcade"].size());
+    game().db.updateScore("arcade", n + 1);
+    game().rebuildShell();
     EXPECT_EQ(shownLevel(), std::to_string(n + 1));
     tapOn(*find("play"));
     wait(600);
-    auto cat = currentCategoryScreen(gameLayers());
+    auto cat = currentCategoryScreen(game().layers);
     ASSERT_TRUE(cat && cat->q);
     EXPECT_FALSE(std::dynamic_pointer_cast<QuestionGroup>(cat->q));
     EXPECT_EQ(cat->currentWord, n + 1);

@@ -15,7 +15,7 @@ std::string captionOf(const Photo& p) {
 TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
     startAndPlay();
     auto q = question();
-    const auto& credits = gameContent().credits[q->wordKey];
+    const auto& credits = game().content.credits[q->wordKey];
     ASSERT_EQ(credits.size(), 4u);
     std::vector<int> cells;
     for (int i = 1; i <= 4; ++i) {
@@ -44,7 +44,7 @@ TEST_F(GameTest, PhotosFillTheGridEachWithItsOwnCreditAndATiltOfAtMostFour) {
 
 TEST_F(GameTest, CreditFallbacksAndPhotoFallback) {
     startAndPlay();
-    auto cat = currentCategoryScreen(gameLayers());
+    auto cat = currentCategoryScreen(game().layers);
     QuestionOptions o;
     o.word = "cat";
     o.letters = "xyzqwvbnmklopsdfghju";
@@ -75,7 +75,7 @@ TEST_F(GameTest, AnAdaptedPictureSaysSoInEveryLanguage) {
         {"nl", "bewerkt naar"},   {"no", "bearbeidet etter"}, {"da", "bearbejdet efter"},
         {"sv", "bearbetad efter"}};
     ASSERT_EQ(expected.size(), languageList.size());
-    Lang texts = gameLang();
+    Lang texts = game().lang;
     for (const auto& code : languageList) {
         texts.language = code;
         EXPECT_EQ(creditCaption("Google Inc.", "Noto Emoji", true, texts),
@@ -103,16 +103,16 @@ TEST_F(GameTest, AnEnlargedPhotoBlocksTheScreenUntilTappedAgain) {
     EXPECT_NEAR(c.y, 284 - 4 * 0, 0.01);
     // The caption is still this photo's own.
     EXPECT_EQ(
-        photo->info->txt->text().rfind("\xC2\xA9 " + gameContent().credits[q->wordKey][2].name, 0),
+        photo->info->txt->text().rfind("\xC2\xA9 " + game().content.credits[q->wordKey][2].name, 0),
         0u);
 
     // Keyboard, hint row and the other photos are out of reach.
     auto tile = q->kb->tiles[0];
     tapOn(*tile);
     EXPECT_EQ(tile->alpha, 1.0f);
-    const int reveals = gameDb().getReveals();
+    const int reveals = game().db.getReveals();
     tap(160, 440);
-    EXPECT_EQ(gameDb().getReveals(), reveals);
+    EXPECT_EQ(game().db.getReveals(), reveals);
     tap(20, 80); // a corner of another photo, outside the enlarged one
     for (const auto& p : q->imgG->imgs)
         if (p != photo) {

@@ -12,9 +12,9 @@ protected:
     // Solves the last word and moves on to the completed screen.
     std::shared_ptr<CompletedGroup> finishCategory(LaunchOptions launch = {}) {
         startGameAt(1, false, std::move(launch));
-        const int last = static_cast<int>(gameContent().master["arcade"].size());
-        gameDb().updateScore("arcade", last, true);
-        gameDb().updateCompletedScore("arcade", last, true);
+        const int last = static_cast<int>(game().content.master["arcade"].size());
+        game().db.updateScore("arcade", last, true);
+        game().db.updateCompletedScore("arcade", last, true);
         if (!playAndSolve(last)) return nullptr;
         pressNext();
         return findAs<CompletedGroup>("completed");
@@ -24,12 +24,12 @@ protected:
 TEST_F(CompletedTest, TheLastWordLeadsHereAndRestartGoesToWordOneOnce) {
     auto done = finishCategory();
     ASSERT_TRUE(done);
-    const int words = static_cast<int>(gameContent().master["arcade"].size());
+    const int words = static_cast<int>(game().content.master["arcade"].size());
     EXPECT_EQ(sounds("final_screen"), 1);
-    EXPECT_TRUE(gameDb().isUnlocked("completed_arcade"));
+    EXPECT_TRUE(game().db.isUnlocked("completed_arcade"));
     EXPECT_EQ(events("game_completedGategory"), 1);
     EXPECT_EQ(events("game_completedGategory_arcade"), 1);
-    EXPECT_EQ(gameDb().getScore("arcade"), words + 1);
+    EXPECT_EQ(game().db.getScore("arcade"), words + 1);
 
     const long questions = events("game_newQuestion");
     tapOn(*done->resetButton);
@@ -43,9 +43,9 @@ TEST_F(CompletedTest, TheLastWordLeadsHereAndRestartGoesToWordOneOnce) {
     auto q = question();
     ASSERT_TRUE(q);
     EXPECT_EQ(q->number, 1);
-    EXPECT_EQ(gameDb().getScore("arcade"), 1);
+    EXPECT_EQ(game().db.getScore("arcade"), 1);
     // The furthest word reached stays, so replayed words pay no bonus.
-    EXPECT_EQ(gameDb().getCompletedScore("arcade"), words + 1);
+    EXPECT_EQ(game().db.getCompletedScore("arcade"), words + 1);
     EXPECT_TRUE(q->categoryIsComplete);
 }
 
@@ -56,18 +56,18 @@ TEST_F(CompletedTest, ReopeningTheCategoryShowsTheScreenAgain) {
     pressPlay();
     EXPECT_TRUE(find("completed"));
     EXPECT_EQ(sounds("final_screen"), 2);
-    EXPECT_TRUE(gameDb().isUnlocked("completed_arcade"));
+    EXPECT_TRUE(game().db.isUnlocked("completed_arcade"));
 }
 
 TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     auto done = finishCategory();
     ASSERT_TRUE(done);
-    ASSERT_TRUE(gameRules().completedMoreAppsButtonLink);
+    ASSERT_TRUE(game().rules.completedMoreAppsButtonLink);
     tapOn(*done->nextButton);
     tapOn(*done->nextButton);
     const auto opened = trace().linesOfKind("openURL");
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].value("url", ""), *gameRules().completedMoreAppsButtonLink);
+    EXPECT_EQ(opened[0].value("url", ""), *game().rules.completedMoreAppsButtonLink);
     EXPECT_EQ(events("completed_checkMoreApps"), 2);
     stop();
 
@@ -75,7 +75,7 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
     LaunchOptions android;
     android.platform = "android";
     done = finishCategory(android);
-    ASSERT_TRUE(gameRules().device.isAndroid);
+    ASSERT_TRUE(game().rules.device.isAndroid);
     ASSERT_TRUE(done);
     EXPECT_FALSE(done->nextButton->isVisible);
     tapOn(*done->nextButton);
@@ -84,11 +84,11 @@ TEST_F(CompletedTest, TheMoreAppsButtonWorksEveryTimeAndIsHiddenWithoutALink) {
 
 TEST_F(CompletedTest, ButtonCaptionsStayOnTheirPicturesInEveryLanguage) {
     startGameAt(1);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     ASSERT_TRUE(menu && menu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code, gameSettings());
+        game().lang.set(code, game().propertyBag);
         auto done = std::dynamic_pointer_cast<CompletedGroup>(
             newCompletedGroup({"arcade", {}, menu->features}));
         ASSERT_TRUE(done);

@@ -57,20 +57,20 @@ protected:
 TEST_F(HintsTest, ABombHidesThreeSurplusTilesAndTheButtonOnceNoneAreLeft) {
     auto q = openWord("triangle", "bcdfhkmpqvwxyz"); // 8 letters: 6 surplus tiles
     ASSERT_TRUE(q);
-    ASSERT_EQ(gameDb().getBombs(), 4);
+    ASSERT_EQ(game().db.getBombs(), 4);
     ASSERT_EQ(surplusOnKeyboard(*q), 6);
     press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 3);
-    EXPECT_EQ(gameDb().getBombs(), 3);
+    EXPECT_EQ(game().db.getBombs(), 3);
     EXPECT_EQ(label(button(*q, HintKind::Bomb)), "3");
     EXPECT_EQ(sounds("bomb_letter"), 1);
     press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 0);
-    EXPECT_EQ(gameDb().getBombs(), 2);
+    EXPECT_EQ(game().db.getBombs(), 2);
     EXPECT_EQ(button(*q, HintKind::Bomb).alpha, 0);
     // Hidden: it no longer reacts, and never took a correct tile.
     press(*q, HintKind::Bomb);
-    EXPECT_EQ(gameDb().getBombs(), 2);
+    EXPECT_EQ(game().db.getBombs(), 2);
     for (const auto& t : q->kb->correctTiles)
         EXPECT_TRUE(t->onKeyboard());
     EXPECT_EQ(events("hint_bomb"), 2);
@@ -82,7 +82,7 @@ TEST_F(HintsTest, ABombWithTwoSurplusTilesLeftTakesBothForOneBomb) {
     ASSERT_EQ(surplusOnKeyboard(*q), 2);
     press(*q, HintKind::Bomb);
     EXPECT_EQ(surplusOnKeyboard(*q), 0);
-    EXPECT_EQ(gameDb().getBombs(), 3);
+    EXPECT_EQ(game().db.getBombs(), 3);
     EXPECT_EQ(button(*q, HintKind::Bomb).alpha, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(HintsTest, ARevealOfAPlacedTileFixesItWhereItStands) {
     EXPECT_EQ(fixed->base->file(), "images/tile_orange.png");
     EXPECT_FALSE(a->onKeyboard());
     EXPECT_FALSE(tileOn(*q, 1)->isFixed); // the player's "c" stays movable
-    EXPECT_EQ(gameDb().getReveals(), 2);
+    EXPECT_EQ(game().db.getReveals(), 2);
     EXPECT_EQ(label(button(*q, HintKind::Reveal)), "2");
     EXPECT_EQ(sounds("reveal_letter"), 1);
 }
@@ -186,9 +186,9 @@ TEST_F(HintsTest, RevealingEveryLetterSolvesTheWord) {
     for (int i = 0; i < 3; ++i)
         press(*q, HintKind::Reveal);
     EXPECT_EQ(events("game_wonWord"), 1);
-    EXPECT_EQ(gameDb().getReveals(), 0);
+    EXPECT_EQ(game().db.getReveals(), 0);
     EXPECT_EQ(button(*q, HintKind::Reveal).alpha, 0);
-    EXPECT_EQ(gameDb().getScore("arcade"), 2);
+    EXPECT_EQ(game().db.getScore("arcade"), 2);
 }
 
 TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
@@ -196,13 +196,13 @@ TEST_F(HintsTest, AtACountOfZeroTheButtonOffersMoreAndOpensTheHintMenu) {
         SCOPED_TRACE(hintName(kind));
         startGameAt(1);
         if (kind == HintKind::Reveal)
-            gameDb().changeReveals(-gameDb().getReveals());
+            game().db.changeReveals(-game().db.getReveals());
         else
-            gameDb().changeBombs(-gameDb().getBombs());
+            game().db.changeBombs(-game().db.getBombs());
         pressPlay();
         auto q = question();
         ASSERT_TRUE(q);
-        EXPECT_EQ(label(button(*q, kind)), lang.get("hints_buymore"));
+        EXPECT_EQ(label(button(*q, kind)), game().lang.get("hints_buymore"));
         const auto before = rowLetters(*q);
         press(*q, kind);
         auto menu = findAs<HintMenu>("coinsAlert");

@@ -42,17 +42,17 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(soundOn(gameSettings()));
+    EXPECT_TRUE(soundOn(game().propertyBag));
     const long pops = sounds("pop_effect");
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_FALSE(soundOn(gameSettings()));
+    EXPECT_FALSE(soundOn(game().propertyBag));
     EXPECT_NE(settingsFile().find("sound=false"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
-    EXPECT_EQ(menu->soundBlock->caption->text(), lang.get("settings_off_sound"));
+    EXPECT_EQ(menu->soundBlock->caption->text(), game().lang.get("settings_off_sound"));
 
     tapOn(*menu->soundBlock->soundSwitch);
-    EXPECT_TRUE(soundOn(gameSettings()));
+    EXPECT_TRUE(soundOn(game().propertyBag));
     EXPECT_NE(settingsFile().find("sound=true"), std::string::npos);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_on.png");
     EXPECT_EQ(sounds("pop_effect"), pops); // the switch makes no button sound
@@ -61,7 +61,7 @@ TEST_F(MenusTest, TheSoundSwitchIsWrittenAtEachToggle) {
     tapOn(*menu->soundBlock->soundSwitch);
     restart();
     wait(700);
-    EXPECT_FALSE(soundOn(gameSettings()));
+    EXPECT_FALSE(soundOn(game().propertyBag));
     menu = openSettings();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->soundBlock->soundSwitch->file(), "images/settings_sound_off.png");
@@ -71,7 +71,7 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     startGameAt(1);
     auto menu = openSettings();
     ASSERT_TRUE(menu);
-    auto oldMain = gameLayers().mg->main;
+    auto oldMain = game().layers.mg->main;
     tapOn(*menu->languageButton);
     wait(300);
     auto flag = find("de");
@@ -79,18 +79,18 @@ TEST_F(MenusTest, ALanguageChangeKeepsTheMenuOpenInTheNewLanguageOverANewMainMen
     tapOn(*flag);
     wait(300);
 
-    EXPECT_EQ(lang.language, "de");
+    EXPECT_EQ(game().lang.language, "de");
     EXPECT_TRUE(menu->isRemoved());
     auto now = findAs<SettingsMenu>("info");
     ASSERT_TRUE(now);
     EXPECT_EQ(findAll("info").size(), 1u);
-    EXPECT_EQ(headlineOf(*now), lang.languages["de"]["settings_headline"]);
+    EXPECT_EQ(headlineOf(*now), game().lang.languages["de"]["settings_headline"]);
     EXPECT_FLOAT_EQ(now->alpha, 1.0f); // reopened without a fade
-    EXPECT_EQ(gameLayers().sg->info, now);
-    EXPECT_TRUE(infoMenuShown(gameLayers()));
-    EXPECT_NE(gameLayers().mg->main, oldMain);
+    EXPECT_EQ(game().layers.sg->info, now);
+    EXPECT_TRUE(infoMenuShown(game().layers));
+    EXPECT_NE(game().layers.mg->main, oldMain);
     EXPECT_TRUE(oldMain->isRemoved());
-    auto bar = topBar(gameLayers());
+    auto bar = topBar(game().layers);
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->cb->alpha, 1);
     EXPECT_EQ(bar->ib->alpha, 0);
@@ -108,22 +108,22 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
     ASSERT_TRUE(pressAlertButton(2));
     tapOn(*menu->restartButton);
     ASSERT_TRUE(cancelOpenAlert());
-    EXPECT_EQ(gameDb().getScore("arcade"), 50);
+    EXPECT_EQ(game().db.getScore("arcade"), 50);
     EXPECT_FALSE(menu->isRemoved());
 
     tapOn(*menu->restartButton);
     const auto alerts = trace().linesOfKind("alert");
     ASSERT_FALSE(alerts.empty());
-    EXPECT_EQ(alerts.back().value("title", ""), lang.get("restart_warning_headline"));
+    EXPECT_EQ(alerts.back().value("title", ""), game().lang.get("restart_warning_headline"));
     ASSERT_TRUE(pressAlertButton(1));
     wait(100);
-    EXPECT_EQ(gameDb().getScore("arcade"), 1);
-    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 50);
+    EXPECT_EQ(game().db.getScore("arcade"), 1);
+    EXPECT_EQ(game().db.getCompletedScore("arcade"), 50);
     EXPECT_EQ(levelShown(), "1");
     EXPECT_TRUE(findAs<SettingsMenu>("info"));
     EXPECT_TRUE(menu->isRemoved());
 
-    tapOn(*topBar(gameLayers())->cb);
+    tapOn(*topBar(game().layers)->cb);
     wait(100);
     pressPlay();
     auto q = question();
@@ -133,14 +133,14 @@ TEST_F(MenusTest, RestartConfirmedGoesBackToLevelOneAndCancelledChangesNothing) 
 
 TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     startGameAt(1);
-    auto bar = topBar(gameLayers());
+    auto bar = topBar(game().layers);
     ASSERT_TRUE(bar);
     tapOn(*bar->ib);
     wait(300);
     auto info = findAs<InfoMenu>("info");
     ASSERT_TRUE(info);
-    EXPECT_EQ(gameLayers().sg->info, info);
-    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    EXPECT_EQ(game().layers.sg->info, info);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     EXPECT_FALSE(createSettingsMenu(*mainMenu->features));
     EXPECT_FALSE(createInfoMenu(*mainMenu->features));
@@ -148,13 +148,13 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
     // Nothing beneath can be pressed.
     tapOn(*find("play"));
     wait(600);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
 
     tapOn(*bar->cb);
     wait(100);
     EXPECT_TRUE(info->isRemoved());
-    EXPECT_FALSE(infoMenuShown(gameLayers()));
-    EXPECT_FALSE(gameLayers().sg->info);
+    EXPECT_FALSE(infoMenuShown(game().layers));
+    EXPECT_FALSE(game().layers.sg->info);
     EXPECT_EQ(bar->ib->alpha, 1);
     EXPECT_EQ(bar->cb->alpha, 0);
     EXPECT_TRUE(openSettings());
@@ -162,11 +162,11 @@ TEST_F(MenusTest, OneMenuAtATimeAndTheCloseButtonBringsTheInfoButtonBack) {
 
 TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
     startGameAt(1);
-    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    auto mainMenu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     ASSERT_TRUE(mainMenu && mainMenu->features);
     for (const auto& code : languageList) {
         SCOPED_TRACE(code);
-        lang.set(code, gameSettings());
+        game().lang.set(code, game().propertyBag);
         auto info = std::dynamic_pointer_cast<InfoMenu>(createInfoMenu(*mainMenu->features));
         ASSERT_TRUE(info && info->text && info->plateImage);
         EXPECT_FLOAT_EQ(info->maxWidth, code == "de" || code == "fr" ? 310.0f : 280.0f);
@@ -176,7 +176,7 @@ TEST_F(MenusTest, TheHowToPlayTextFitsItsColumnInEveryLanguage) {
         EXPECT_GE(text.yMin, info->headline->contentBounds().yMax - 0.5f);
         EXPECT_LE(text.yMax, plate.yMax);
         EXPECT_NE(texts(*info->text).front().find(' '), std::string::npos);
-        closeInfoMenu(gameLayers());
+        closeInfoMenu(game().layers);
     }
 }
 

@@ -17,10 +17,10 @@ protected:
         for (int i = 0; i < count; ++i) {
             auto q = question();
             ASSERT_TRUE(q);
-            const int number = gameDb().getScore("arcade");
+            const int number = game().db.getScore("arcade");
             ASSERT_EQ(q->number, number);
-            const auto& key = gameContent().master["arcade"][static_cast<size_t>(number - 1)];
-            ASSERT_EQ(q->word, gameContent().names[lang.language][key].word);
+            const auto& key = game().content.master["arcade"][static_cast<size_t>(number - 1)];
+            ASSERT_EQ(q->word, game().content.names[game().lang.language][key].word);
             solve(*q);
             ASSERT_FALSE(q->canPressButtons) << q->word;
             waitForPanel();
@@ -28,7 +28,7 @@ protected:
         }
     }
     void backToMainMenu() {
-        tapOn(*topBar(gameLayers())->backIcon);
+        tapOn(*topBar(game().layers)->backIcon);
         wait(700);
     }
     void chooseLanguage(const std::string& code) {
@@ -40,9 +40,9 @@ protected:
         wait(300);
         tapOn(*find(code));
         wait(300);
-        tapOn(*topBar(gameLayers())->cb);
+        tapOn(*topBar(game().layers)->cb);
         wait(300);
-        ASSERT_EQ(lang.language, code);
+        ASSERT_EQ(game().lang.language, code);
     }
 };
 
@@ -52,27 +52,27 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
         LaunchOptions launch;
         launch.systemLanguage = code;
         startGameAt(1, false, launch);
-        ASSERT_EQ(lang.language, code);
-        const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
+        ASSERT_EQ(game().lang.language, code);
+        const int reveals = game().db.getReveals(), bombs = game().db.getBombs();
         int paidReveals = 0, paidBombs = 0;
-        auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+        auto menu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
         ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
         const auto& levels = menu->features->levels.at("arcade");
         for (size_t k = 1; k <= levels.size(); ++k) {
-            paidReveals += gameRules().levelBonusFor(static_cast<int>(k)).reveals;
-            paidBombs += gameRules().levelBonusFor(static_cast<int>(k)).bombs;
+            paidReveals += game().rules.levelBonusFor(static_cast<int>(k)).reveals;
+            paidBombs += game().rules.levelBonusFor(static_cast<int>(k)).bombs;
         }
         ASSERT_EQ(levels.size(), 36u);
 
         pressPlay();
-        const int words = static_cast<int>(gameContent().master["arcade"].size());
+        const int words = static_cast<int>(game().content.master["arcade"].size());
         playWords(words);
         if (HasFatalFailure()) return;
 
         EXPECT_TRUE(findAs<CompletedGroup>("completed"));
-        EXPECT_EQ(gameDb().getScore("arcade"), words + 1);
-        EXPECT_EQ(gameDb().getReveals(), reveals + paidReveals);
-        EXPECT_EQ(gameDb().getBombs(), bombs + paidBombs);
+        EXPECT_EQ(game().db.getScore("arcade"), words + 1);
+        EXPECT_EQ(game().db.getReveals(), reveals + paidReveals);
+        EXPECT_EQ(game().db.getBombs(), bombs + paidBombs);
         EXPECT_EQ(events("game_wonWord"), words);
         stop();
         std::filesystem::remove_all(root / "docs");
@@ -83,28 +83,28 @@ TEST_F(PlayThroughTest, EveryWordInEveryLanguageEndsOnTheCompletedScreenWithEver
 TEST_F(PlayThroughTest, SwitchingLanguageHalfwayLeavesTheOtherLanguagesProgressAlone) {
     startGameAt(1);
     pressPlay();
-    const int half = static_cast<int>(gameContent().master["arcade"].size()) / 2;
+    const int half = static_cast<int>(game().content.master["arcade"].size()) / 2;
     playWords(half);
     if (HasFatalFailure()) return;
     backToMainMenu();
 
     chooseLanguage("de");
-    EXPECT_EQ(gameDb().getScore("arcade"), 1);
+    EXPECT_EQ(game().db.getScore("arcade"), 1);
     pressPlay();
     playWords(5);
     if (HasFatalFailure()) return;
     backToMainMenu();
-    EXPECT_EQ(gameDb().getScore("arcade"), 6);
+    EXPECT_EQ(game().db.getScore("arcade"), 6);
 
     chooseLanguage("en");
-    EXPECT_EQ(gameDb().getScore("arcade"), half + 1);
-    EXPECT_EQ(gameDb().getCompletedScore("arcade"), half + 1);
+    EXPECT_EQ(game().db.getScore("arcade"), half + 1);
+    EXPECT_EQ(game().db.getCompletedScore("arcade"), half + 1);
     pressPlay();
     playWords(1);
     if (HasFatalFailure()) return;
     backToMainMenu();
     chooseLanguage("de");
-    EXPECT_EQ(gameDb().getScore("arcade"), 6);
+    EXPECT_EQ(game().db.getScore("arcade"), 6);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ std::string flat(const std::vector<std::string>& parts) {
 std::vector<std::string> catalogueTexts(const std::string& prefix, int count, int number = -1) {
     std::vector<std::string> out;
     for (int r = 1; r <= count; ++r) {
-        std::string t = gameLang().get(prefix + std::to_string(r));
+        std::string t = AppTest::game().lang.get(prefix + std::to_string(r));
         if (number >= 0) t = withWordsToGo(t, number);
         out.push_back(flat({t}));
     }
@@ -48,7 +48,7 @@ protected:
         startGameAt(number);
         Result r;
         PopupWatch popups;
-        const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
+        const int reveals = game().db.getReveals(), bombs = game().db.getBombs();
         if (!playAndSolve(number)) return r;
         r.popups = static_cast<int>(popups.seen().size());
         auto cbg = findAs<BonusArea>("cbg");
@@ -57,8 +57,8 @@ protected:
         if (cbg->theText) r.text = flat(texts(*cbg->theText));
         for (const auto& g : cbg->bonusGroups)
             r.icons.push_back(g->name);
-        r.reveals = gameDb().getReveals() - reveals;
-        r.bombs = gameDb().getBombs() - bombs;
+        r.reveals = game().db.getReveals() - reveals;
+        r.bombs = game().db.getBombs() - bombs;
         return r;
     }
 };
@@ -111,9 +111,9 @@ TEST_F(WinPanelTest, OtherWordsTellWhatIsToComeAndPayNothing) {
 
 TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
     startGameAt(1);
-    gameDb().updateCompletedScore("arcade", 40, true); // solved up to word 39 once
-    gameDb().updateScore("arcade", 10, true);          // then restarted and replayed
-    const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
+    game().db.updateCompletedScore("arcade", 40, true); // solved up to word 39 once
+    game().db.updateScore("arcade", 10, true);          // then restarted and replayed
+    const int reveals = game().db.getReveals(), bombs = game().db.getBombs();
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
@@ -121,13 +121,13 @@ TEST_F(WinPanelTest, WordsSolvedBeforePayNothingEvenAtABonusLevel) {
     waitForPanel();
     auto cbg = findAs<BonusArea>("cbg");
     ASSERT_TRUE(cbg && cbg->theText);
-    EXPECT_EQ(flat(texts(*cbg->theText)), flat({lang.get("win_coinbonus_alreadycomplete")}));
+    EXPECT_EQ(flat(texts(*cbg->theText)), flat({game().lang.get("win_coinbonus_alreadycomplete")}));
     EXPECT_FLOAT_EQ(cbg->theText->alpha, 0.8f);
-    EXPECT_EQ(gameDb().getReveals(), reveals);
-    EXPECT_EQ(gameDb().getBombs(), bombs);
+    EXPECT_EQ(game().db.getReveals(), reveals);
+    EXPECT_EQ(game().db.getBombs(), bombs);
     EXPECT_FALSE(q->isLevelBonus);
-    EXPECT_EQ(gameDb().getScore("arcade"), 11);
-    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 40); // never lowered
+    EXPECT_EQ(game().db.getScore("arcade"), 11);
+    EXPECT_EQ(game().db.getCompletedScore("arcade"), 40); // never lowered
 }
 
 TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
@@ -138,8 +138,8 @@ TEST_F(WinPanelTest, ProgressIsStoredAtOnceAndThePanelFollowsTheWave) {
     const auto n = static_cast<double>(q->wordArray.size());
     solve(*q);
     // Stored before the panel, touches off.
-    EXPECT_EQ(gameDb().getScore("arcade"), 2);
-    EXPECT_EQ(gameDb().getCompletedScore("arcade"), 2);
+    EXPECT_EQ(game().db.getScore("arcade"), 2);
+    EXPECT_EQ(game().db.getCompletedScore("arcade"), 2);
     EXPECT_FALSE(q->canPressButtons);
     EXPECT_EQ(events("game_wonWord"), 1);
     EXPECT_EQ(sounds("correct_word"), 1);
@@ -159,21 +159,21 @@ TEST_F(WinPanelTest, GoingBackDuringTheWaveBuildsNoPanelButKeepsTheBonus) {
     pressPlay();
     auto q = question();
     ASSERT_TRUE(q);
-    const int reveals = gameDb().getReveals(), bombs = gameDb().getBombs();
+    const int reveals = game().db.getReveals(), bombs = game().db.getBombs();
     PopupWatch popups;
     solve(*q);
-    EXPECT_EQ(gameDb().getReveals(), reveals + 1) << "paid with the level, at once";
-    EXPECT_EQ(gameDb().getBombs(), bombs + 1);
+    EXPECT_EQ(game().db.getReveals(), reveals + 1) << "paid with the level, at once";
+    EXPECT_EQ(game().db.getBombs(), bombs + 1);
     auto back = find("backIcon");
     ASSERT_TRUE(back);
     tapOn(*back);
     wait(3000);
     EXPECT_FALSE(find("winGroup"));
-    EXPECT_EQ(gameDb().getReveals(), reveals + 1);
-    EXPECT_EQ(gameDb().getBombs(), bombs + 1);
+    EXPECT_EQ(game().db.getReveals(), reveals + 1);
+    EXPECT_EQ(game().db.getBombs(), bombs + 1);
     EXPECT_TRUE(popups.seen().empty());
-    EXPECT_EQ(gameDb().getScore("arcade"), 11);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(game().db.getScore("arcade"), 11);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
 }
 
 TEST_F(WinPanelTest, NextActsOnceHoweverOftenItIsTapped) {
@@ -204,11 +204,11 @@ TEST_F(WinPanelTest, TheTutorialTakesFiveTapsAndShowsOncePerInstallation) {
     const long pops = sounds("pop_effect");
     auto tut = findAs<Tutorial>("tut");
     ASSERT_TRUE(tut);
-    EXPECT_TRUE(gameDb().isUnlocked("first_play"));
+    EXPECT_TRUE(game().db.isUnlocked("first_play"));
     for (int slide = 1; slide <= 4; ++slide) {
         EXPECT_EQ(tut->current, slide);
         EXPECT_EQ(flat(texts(*tut->slide))
-                      .find(flat({lang.get("tutorial_text_" + std::to_string(slide))})),
+                      .find(flat({game().lang.get("tutorial_text_" + std::to_string(slide))})),
                   0u);
         tap(160, 300);
         wait(50);

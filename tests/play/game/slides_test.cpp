@@ -9,16 +9,16 @@ using testing::GameTest;
 
 TEST_F(GameTest, BonusLevelsAreEveryTenthWord) {
     start();
-    ASSERT_EQ(gameContent().master["arcade"].size(), 364u);
-    auto menu = std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main);
+    ASSERT_EQ(game().content.master["arcade"].size(), 364u);
+    auto menu = std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main);
     ASSERT_TRUE(menu && menu->features && menu->features->levels.count("arcade"));
     const auto& arcade = menu->features->levels.at("arcade");
     ASSERT_EQ(arcade.size(), 36u);
     EXPECT_EQ(arcade.front(), 10);
     EXPECT_EQ(arcade.back(), 360);
 
-    gameContent().master["arcade"].resize(9);
-    const BonusLevels fewer = setupLevels(gameRules(), gameContent());
+    game().content.master["arcade"].resize(9);
+    const BonusLevels fewer = setupLevels(game().rules, game().content);
     ASSERT_TRUE(fewer.count("arcade"));
     EXPECT_TRUE(fewer.at("arcade").empty());
 }

@@ -146,7 +146,7 @@ TEST_F(GameTest, AWordWithABlankIsJudgedWithTheBlank) {
     EXPECT_EQ(q->canAddLetters, std::optional<bool>(false));
     EXPECT_FALSE(q->canPressButtons); // right: the word is solved
     EXPECT_EQ(sounds("wrong_word"), 0);
-    EXPECT_EQ(gameDb().getScore("arcade"), 2);
+    EXPECT_EQ(game().db.getScore("arcade"), 2);
 
     // Solved: answer tiles no longer go back.
     auto t = q->wc->slot(1)->childTile;

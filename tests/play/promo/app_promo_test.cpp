@@ -29,7 +29,7 @@ protected:
     }
     // A fresh run on the same data directory, its wall clock at `epoch`.
     void run(std::int64_t epoch) {
-        shutdownGame();
+        endGame();
         nextRun();
         useRecordingServices();
         setEpochSeconds(epoch);
@@ -43,8 +43,8 @@ protected:
         wait(1200); // the button's entrance
     }
     static std::shared_ptr<MainMenu> menu() {
-        return gameLayers().mg ? std::dynamic_pointer_cast<MainMenu>(gameLayers().mg->main)
-                               : nullptr;
+        return game().layers.mg ? std::dynamic_pointer_cast<MainMenu>(game().layers.mg->main)
+                                : nullptr;
     }
     static std::shared_ptr<MoreAppsButton> moreButton() {
         auto m = menu();
@@ -80,7 +80,7 @@ protected:
         // The game plays: play leads to the first question.
         tapOn(*m->btns[0]);
         wait(1200);
-        EXPECT_EQ(currentSlideType(gameLayers()), SlideType::Quiz);
+        EXPECT_EQ(currentSlideType(game().layers), SlideType::Quiz);
     }
 
     std::unique_ptr<LoopbackServer> server;
@@ -256,13 +256,13 @@ TEST_F(AppPromoTest, ALanguageChangeRedrawsTheMoreAppsCaptionTheCarouselAndTheLo
     };
     EXPECT_EQ(caption(), "More apps!");
     EXPECT_EQ(carousel()->carousel->plates.size(), 5u);
-    auto bar = topBar(gameLayers());
+    auto bar = topBar(game().layers);
     ASSERT_TRUE(bar && bar->logo);
     const auto oldLogo = bar->logo;
 
     // What the language menu tells once the language is set; the shell is
     // not rebuilt here, so what changes is these features' own doing.
-    lang.set("de", gameSettings());
+    game().lang.set("de", game().propertyBag);
     menu()->features->languageChange.languageChanged();
     EXPECT_EQ(caption(), "Mehr Apps!");
     ASSERT_TRUE(carousel()->carousel);

@@ -40,13 +40,13 @@ protected:
             o.notification = m.dump();
             start(o);
             watchPopups();
-            before = gameDb().getReveals();
+            before = game().db.getReveals();
             wait(700);
             return;
         }
         startGameAt(1);
         watchPopups();
-        before = gameDb().getReveals();
+        before = game().db.getReveals();
         if (how == Arrival::JustResumed || how == Arrival::ResumedLongAgo) {
             dispatchSystemEvent("applicationSuspend");
             dispatchSystemEvent("applicationResume");
@@ -113,19 +113,19 @@ TEST_F(PushMessages, InUseItAsksFirstOtherwiseItActsAtOnce) {
         const auto links = opened();
         EXPECT_EQ(std::count(links.begin(), links.end(), kPage), c.acts ? 1 : 0);
         EXPECT_EQ(events("rate_rateOpened_push"), c.acts ? 1 : 0);
-        EXPECT_EQ(std::count(links.begin(), links.end(), gameRules().rateLink), c.acts ? 1 : 0)
+        EXPECT_EQ(std::count(links.begin(), links.end(), game().rules.rateLink), c.acts ? 1 : 0)
             << "no rating pop-up here: the review page";
 
         // The reveals come three seconds later, with the coin sound and the notice.
         wait(2200);
-        EXPECT_EQ(gameDb().getReveals(), before);
+        EXPECT_EQ(game().db.getReveals(), before);
         wait(900);
-        EXPECT_EQ(gameDb().getReveals(), before + (c.acts ? 3 : 0));
+        EXPECT_EQ(game().db.getReveals(), before + (c.acts ? 3 : 0));
         EXPECT_EQ(sounds("ka_ching"), c.acts ? 1 : 0);
         EXPECT_EQ(popups->seen(),
                   c.acts ? std::vector<std::string>{"reveal 3"} : std::vector<std::string>{});
         if (c.how == Arrival::ResumedLongAgo) cancelOpenAlert();
-        shutdownGame();
+        endGame();
         nextRun();
         trace().clear();
     }
@@ -135,13 +135,13 @@ TEST_F(PushMessages, TheLaunchFlagHoldsForTenSeconds) {
     LaunchOptions o;
     o.notification = message({}).dump();
     start(o);
-    EXPECT_TRUE(gameOptions().pushItWasSuspended);
+    EXPECT_TRUE(game().options.pushItWasSuspended);
     wait(9900);
-    EXPECT_TRUE(gameOptions().pushItWasSuspended);
+    EXPECT_TRUE(game().options.pushItWasSuspended);
     ASSERT_TRUE(deliverNotification(message({{"coins", 1}})));
     EXPECT_EQ(events("push_showAlert"), 0) << "still within the launch: acts at once";
     wait(200);
-    EXPECT_FALSE(gameOptions().pushItWasSuspended);
+    EXPECT_FALSE(game().options.pushItWasSuspended);
     ASSERT_TRUE(deliverNotification(message({{"coins", 1}})));
     EXPECT_EQ(events("push_showAlert"), 1);
 }
@@ -159,12 +159,12 @@ TEST_F(PushMessages, OnlyAPositiveWholeCoinsValueBelowAThousandGrants) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins.dump());
         trace().clear();
-        const int start = gameDb().getReveals();
+        const int start = game().db.getReveals();
         dispatchSystemEvent("applicationSuspend");
         dispatchSystemEvent("applicationResume");
         ASSERT_TRUE(deliverNotification(message({{"coins", c.coins}})));
         wait(3100);
-        EXPECT_EQ(gameDb().getReveals() - start, c.granted);
+        EXPECT_EQ(game().db.getReveals() - start, c.granted);
         EXPECT_EQ(events("push_coins_regular"), c.granted ? 1 : 0);
         EXPECT_EQ(sounds("ka_ching"), c.granted ? 1 : 0);
     }
@@ -197,7 +197,7 @@ TEST_F(PushMessages, OnlyWebAndMailLinksAreOpened) {
         const auto links = opened();
         EXPECT_EQ(links, c.opens ? std::vector<std::string>{c.url.get<std::string>()}
                                  : std::vector<std::string>{});
-        EXPECT_FALSE(gameOptions().theCurrentPushUrl);
+        EXPECT_FALSE(game().options.theCurrentPushUrl);
     }
 }
 
@@ -206,11 +206,11 @@ TEST_F(PushMessages, ALaterMessageWithoutALinkLeavesTheDefaultPage) {
     trace().clear();
     ASSERT_TRUE(deliverNotification(message({{"url", kPage}})));
     ASSERT_TRUE(deliverNotification(message({{"rate", false}})));
-    EXPECT_FALSE(gameOptions().theCurrentPushUrl);
+    EXPECT_FALSE(game().options.theCurrentPushUrl);
     // The second alert is on top: cancel it, then accept the first.
     ASSERT_TRUE(pressAlertButton(1));
     ASSERT_TRUE(pressAlertButton(2));
-    EXPECT_EQ(opened(), std::vector<std::string>{gameRules().pushUrl});
+    EXPECT_EQ(opened(), std::vector<std::string>{game().rules.pushUrl});
     EXPECT_EQ(events("push_rate_alert"), 0) << "rate false asks for nothing";
 }
 
@@ -218,7 +218,7 @@ TEST_F(PushMessages, AMessageThatCannotBeReadDoesNothing) {
     LaunchOptions o;
     o.notification = "{bad";
     start(o);
-    EXPECT_FALSE(gameOptions().pushItWasSuspended);
+    EXPECT_FALSE(game().options.pushItWasSuspended);
     wait(700);
     EXPECT_TRUE(pushEvents().empty());
     // A message without custom data is one with none of the actions.
@@ -240,7 +240,7 @@ TEST_F(PushMessages, NothingOfItRunsOnAndroid) {
     for (const HttpRequest& r : recorders().http->requests)
         EXPECT_EQ(r.url.find("registerDevice"), std::string::npos);
     EXPECT_TRUE(opened().empty());
-    EXPECT_FALSE(gameOptions().pushItWasSuspended);
+    EXPECT_FALSE(game().options.pushItWasSuspended);
 }
 
 } // namespace

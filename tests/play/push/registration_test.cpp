@@ -64,7 +64,7 @@ TEST_F(Registration, PostsTheRequestWithItsTwoHeadersToThePushHost) {
     EXPECT_EQ(seen[0].contentType, "application/json");
     EXPECT_EQ(seen[0].acceptLanguage, "en-US");
     const nlohmann::json expected = {{"request",
-                                      {{"application", gameRules().pushAppId},
+                                      {{"application", game().rules.pushAppId},
                                        {"push_token", kToken},
                                        {"language", "de"},
                                        {"hwid", recorders().push->deviceId()},
@@ -102,10 +102,10 @@ TEST_F(Registration, AnErrorAnswerOrNoServiceIsAFailedRegistration) {
         EXPECT_EQ(events("push_succesfulRegistration"), 0);
         const auto http = trace().linesOfKind("http");
         ASSERT_EQ(http.size(), 1u);
-        EXPECT_EQ(http[0]["url"], (o.pushBase ? *o.pushBase : gameRules().pushApiHost) +
+        EXPECT_EQ(http[0]["url"], (o.pushBase ? *o.pushBase : game().rules.pushApiHost) +
                                       "/json/1.3/registerDevice");
         EXPECT_EQ(http[0].value("error", false), c.status <= 0);
-        shutdownGame();
+        endGame();
         nextRun();
         useRecordingServices(); // closes the kept-alive connection, so the server stops at once
         server.reset();

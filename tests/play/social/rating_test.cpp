@@ -112,14 +112,14 @@ TEST_F(RatingTest, ThePromptDropsInOverEverythingAndSwallowsTouches) {
     EXPECT_FLOAT_EQ(p->panel->rotation, 0);
     EXPECT_FLOAT_EQ(p->fade->alpha, 0.5f);
     EXPECT_EQ(texts(*p->headline),
-              std::vector<std::string>{makeUppercase(lang.get("rateHeadline"))});
+              std::vector<std::string>{makeUppercase(game().lang.get("rateHeadline"))});
 
     // The main menu's play button beneath does not get the touch.
     auto play = find("play");
     ASSERT_TRUE(play);
     tapOn(*play);
     wait(600);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
     EXPECT_TRUE(rating->promptOpen());
 }
 
@@ -146,10 +146,10 @@ TEST_F(AppRatingTest, TheMainMenuRateButtonOpensTheReviewPageAndGoes) {
     auto rate = find("rate");
     ASSERT_TRUE(rate);
     tapOn(*rate);
-    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{gameRules().rateLink});
+    EXPECT_EQ(recorders().links->opened, std::vector<std::string>{game().rules.rateLink});
     EXPECT_EQ(events("rate_rateOpened_mainmenu"), 1);
     EXPECT_FLOAT_EQ(rate->alpha, 0);
-    EXPECT_TRUE(gameDb().isUnlocked("ratemainmenu"));
+    EXPECT_TRUE(game().db.isUnlocked("ratemainmenu"));
 }
 
 TEST_F(AppRatingTest, ThePromptComesOnTheSeventhStartAndTheSeventhReturn) {
@@ -189,10 +189,10 @@ TEST_F(AppRatingTest, AWindowPutAsideForAMomentIsNoNewStart) {
     trace().clear();
     for (int glance = 1; glance <= 6; ++glance) {
         dispatchSystemEvent("applicationSuspend");
-        EXPECT_TRUE(gameOptions().pushItWasSuspended);
+        EXPECT_TRUE(game().options.pushItWasSuspended);
         dispatchSystemEvent("applicationRestore");
         wait(2100);
-        EXPECT_FALSE(gameOptions().pushItWasSuspended) << "cleared after a restore too";
+        EXPECT_FALSE(game().options.pushItWasSuspended) << "cleared after a restore too";
     }
     EXPECT_EQ(readFile(file), "1");
     EXPECT_FALSE(find("ratePrompt"));

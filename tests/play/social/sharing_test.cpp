@@ -15,7 +15,7 @@ TEST_F(SharingTest, PlaceholdersAreFilledAtEveryPlaceAndValuesStayLiteral) {
     opts.smsAppUrlAndroid = "https://sa.test";
     opts.fbUrl = "https://f.test/XGENERALLINKX";
     opts.twitterUrl = "https://t.test";
-    const std::string title = lang.get("title");
+    const std::string title = game().lang.get("title");
     auto a = [](const std::string& url) { return "<a href=\"" + url + "\">" + url + "</a>"; };
 
     struct Case {
@@ -42,7 +42,8 @@ TEST_F(SharingTest, PlaceholdersAreFilledAtEveryPlaceAndValuesStayLiteral) {
         EXPECT_EQ(sharing->replaceMessageAHref(c.text), c.html) << c.text;
     }
     // No text: the tell-a-friend message, filled.
-    EXPECT_EQ(sharing->replaceMessage(), sharing->replaceMessage(lang.get("tellafriendmessage")));
+    EXPECT_EQ(sharing->replaceMessage(),
+              sharing->replaceMessage(game().lang.get("tellafriendmessage")));
     EXPECT_NE(sharing->replaceMessage().find(title), std::string::npos);
 }
 
@@ -77,8 +78,8 @@ TEST_F(SharingTest, FacebookPostsToTheFeedOrThePhotosAndCallsBackOnceAnswered) {
             eventsInOrder("share_"),
             (std::vector<std::string>{"share_facebook", "share_facebook_loggedin",
                                       "share_facebook_loginsuccess", "share_facebook_posted"}));
-        EXPECT_EQ(status.texts,
-                  (std::vector<std::string>{lang.get("statusposting"), lang.get("status_posted")}));
+        EXPECT_EQ(status.texts, (std::vector<std::string>{game().lang.get("statusposting"),
+                                                          game().lang.get("status_posted")}));
     }
 }
 
@@ -94,7 +95,7 @@ TEST_F(SharingTest, AFailedFacebookLoginOrPostGrantsNothing) {
         wait(100);
         EXPECT_EQ(granted, 0);
         EXPECT_EQ(fb.requests.size(), loginFails ? 0u : 1u);
-        EXPECT_EQ(status.texts.back(), lang.get("statuserror"));
+        EXPECT_EQ(status.texts.back(), game().lang.get("statuserror"));
         EXPECT_EQ(events("share_facebook_error"), loginFails ? 1 : 2);
     }
     // No text: the default one, with the maker's site.
@@ -138,7 +139,7 @@ TEST_F(SharingTest, MailOpensTheComposerWithTheHtmlBodyAndThePicture) {
 
     rec.mail.available = false;
     EXPECT_FALSE(sharing->sendEmail());
-    EXPECT_EQ(status.texts, std::vector<std::string>{lang.get("noemail")});
+    EXPECT_EQ(status.texts, std::vector<std::string>{game().lang.get("noemail")});
     EXPECT_EQ(events("share_noemail"), 1);
     EXPECT_EQ(events("share_email"), 2);
 }
@@ -168,7 +169,7 @@ TEST_F(SharingTest, TweetsAndMessagesCallBackUnlessCancelled) {
         EXPECT_EQ(granted, c.granted ? 1 : 0) << c.service << " " << *c.outcome;
         EXPECT_EQ(status.texts, c.errorKey.empty()
                                     ? std::vector<std::string>{}
-                                    : std::vector<std::string>{lang.get(c.errorKey)});
+                                    : std::vector<std::string>{game().lang.get(c.errorKey)});
     }
     EXPECT_EQ(rec.tweets.back().urls, std::vector<std::string>{opts.twitterUrl});
     EXPECT_EQ(rec.smses.back().body, "hi");
@@ -185,8 +186,8 @@ TEST_F(SharingTest, WithoutAComposerTwitterStillCountsAndSmsReportsFalse) {
     EXPECT_FALSE(sharing->postSMS({}, [&] { ++granted; }));
     wait(100);
     EXPECT_EQ(granted, 0);
-    EXPECT_EQ(status.texts,
-              (std::vector<std::string>{lang.get("notwitterfound"), lang.get("nosmsfound")}));
+    EXPECT_EQ(status.texts, (std::vector<std::string>{game().lang.get("notwitterfound"),
+                                                      game().lang.get("nosmsfound")}));
     EXPECT_EQ(events("share_twitter"), 1);
     EXPECT_EQ(events("share_sms"), 0);
 }

@@ -27,9 +27,9 @@ protected:
         startGameAt(1);
         // The app's own prompt counts in its own file; ours in another.
         std::filesystem::create_directories(root / "own");
-        opts = gameRules();
-        sharing = std::make_unique<Sharing>(services(), opts, lang, status);
-        rating = std::make_unique<Rating>(root / "own", services(), opts, lang, stage());
+        opts = game().rules;
+        sharing = std::make_unique<Sharing>(services(), opts, game().lang, status);
+        rating = std::make_unique<Rating>(root / "own", services(), opts, game().lang, stage());
         trace().clear();
     }
     void TearDown() override {
