@@ -10,7 +10,9 @@
 #include "platform/push/push.h"
 #include "platform/services/services.h"
 #include "platform/stage/alert.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/pad.h"
 #include "platform/system/launch.h"
 #include "platform/window/backend.h"
 
@@ -126,6 +128,7 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
     };
 
     std::optional<int> result;
+    if (cmd == "tap" || cmd == "touch" || cmd == "drag") hideFocusRing(); // the pointer is used
     if (cmd == "tap") {
         auto p = numbers(words, 1, 2);
         if (!p || words.size() != 3) return bad("tap X Y");
@@ -162,13 +165,17 @@ std::optional<int> ScriptDriver::execute(const std::string& raw) {
         advance(*ms);
     } else if (cmd == "key") {
         if (rest.empty()) return bad("key TEXT");
-        if (rest == "Backspace" || rest == "Escape" || rest == "Return") {
+        if (isNamedKey(rest)) {
             dispatchKey(rest);
         } else {
             // Typed text arrives one character at a time, as from a keyboard.
             for (const std::string& ch : utf8Chars(rest))
                 dispatchKey(ch);
         }
+    } else if (cmd == "pad") {
+        const auto button = words.size() == 2 ? padButtonNamed(words[1]) : std::nullopt;
+        if (!button) return bad("pad a|b|x|y|start|back|up|down|left|right");
+        dispatchPad(*button);
     } else if (cmd == "suspend" || cmd == "resume") {
         if (words.size() != 1) return bad(cmd);
         dispatchSystemEvent(cmd == "suspend" ? "applicationSuspend" : "applicationResume");

@@ -7,6 +7,7 @@
 // cancel button, an enlarged photo, a menu) or goes back.
 #include "game/screen_features.h"
 #include "platform/stage/keys.h"
+#include "storage/rules.h"
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 namespace orv {
 
 struct QuestionGroup;
+struct MainMenu;
 
 // Start-up owns the one of the run and listens with it while the game runs.
 class DesktopKeys final : public KeyListener {
@@ -21,7 +23,9 @@ public:
     // `screens` (the layers, the hint menu) outlive this object.
     explicit DesktopKeys(const ScreenFeatures& screens) : screens_(screens) {}
 
-    // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape", "Return").
+    // One key as the keyboard sends it ("a", "ø", "Backspace", "Escape",
+    // "Return", "Tab", "Shift+Tab", "Up", "Down", "Left", "Right", "Space")
+    // or a gamepad button ("PadA", "PadX", "PadY", "PadStart", "PadBack").
     void keyPressed(const std::string& key) override;
 
 private:
@@ -30,6 +34,10 @@ private:
     void typeLetter(const std::string& key) const;
     void takeBack() const;
     void goBack() const;
+    [[nodiscard]] std::shared_ptr<MainMenu> shownMainMenu() const;
+    void useHint(HintKind kind) const;
+    void padStart() const;
+    void padBack() const;
 
     const ScreenFeatures& screens_;
 };

@@ -22,6 +22,7 @@
 #include "platform/stage/capture.h"
 #include "platform/stage/device.h"
 #include "platform/stage/display.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
 #include "platform/stage/media.h"
 #include "platform/stage/touch.h"
@@ -55,8 +56,8 @@ public:
         explicit Use(Engine& e)
             : bindings_(e.clock, e.timers, e.namedTimers, e.frameHooks, e.random, e.trace,
                         e.diagnostics, e.directories, e.device, e.phone, e.launch, e.analytics,
-                        e.transitions, e.touches, e.alerts, e.capture, e.media, e.keys, e.audio,
-                        e.services, e.stage) {}
+                        e.transitions, e.touches, e.focus, e.alerts, e.capture, e.media, e.keys,
+                        e.audio, e.services, e.stage) {}
         Use(const Use&) = delete;
         Use& operator=(const Use&) = delete;
 
@@ -64,8 +65,8 @@ public:
         template <class... Parts> using Bindings = std::tuple<typename Current<Parts>::Binding...>;
         Bindings<ClockState, TimerTable, TimerManager, FrameHooks, RandomSource, Trace, Diagnostics,
                  Directories, DeviceProfile, PhoneState, LaunchState, AnalyticsState,
-                 TransitionTable, TouchTable, AlertTable, CaptureSlot, MediaSlot, KeyListeners,
-                 AudioState, ServiceSlot, StageRoot>
+                 TransitionTable, TouchTable, FocusState, AlertTable, CaptureSlot, MediaSlot,
+                 KeyListeners, AudioState, ServiceSlot, StageRoot>
             bindings_;
     };
 
@@ -88,6 +89,7 @@ public:
     AnalyticsState analytics;
     TransitionTable transitions;
     TouchTable touches;
+    FocusState focus;
     AlertTable alerts;
     CaptureSlot capture;
     MediaSlot media;

@@ -18,6 +18,13 @@ void removeKeyListener(KeyListener& listener) {
     keyListeners().remove(listener);
 }
 
+bool isNamedKey(std::string_view key) {
+    for (const char* named : {"Backspace", "Escape", "Return", "Tab", "Shift+Tab", "Up", "Down",
+                              "Left", "Right", "Space"})
+        if (key == named) return true;
+    return false;
+}
+
 bool dispatchKey(const std::string& key) {
     if (keyListeners().empty()) return false;
     keyListeners().forEach([&](KeyListener& listener) { listener.keyPressed(key); });

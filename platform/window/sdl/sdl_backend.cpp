@@ -12,7 +12,9 @@
 #include "platform/engine/engine.h"
 #include "platform/stage/capture.h"
 #include "platform/stage/device.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/pad.h"
 #include "platform/stage/redraw_gate.h"
 #include "platform/stage/sdl/offscreen_canvas.h"
 #include "platform/stage/sdl/sdl_media_probe.h"
@@ -182,7 +184,11 @@ public:
             new WindowBackend(engine, std::move(frame), std::move(renderer)));
     }
 
-    ~WindowBackend() override { SDL_StopTextInput(); }
+    ~WindowBackend() override {
+        for (const auto& [id, pad] : pads_)
+            SDL_GameControllerClose(pad);
+        SDL_StopTextInput();
+    }
 
     bool pumpEvents() override {
         const Engine::Use use(engine_); // input goes to this backend's engine
@@ -196,12 +202,16 @@ public:
                 handle(e);
             noteRedrawNeeds(e);
         }
+        repeatHeldDirection();
         // Closing is leaving the game for good: it saves as on leaving it for a while.
         if (quitting_) suspend(Leaving::System);
         return !quitting_;
     }
 
     void waitForInput(double maxMs) override {
+        // A held direction wakes the loop for its next repeat.
+        if (const auto due = padRepeat_.nextDueMs())
+            maxMs = std::min(maxMs, *due - static_cast<double>(SDL_GetTicks()));
         // Leaves the event queued for the next pumpEvents().
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
@@ -252,6 +262,8 @@ private:
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
+        // Gamepads are optional: without the subsystem the keyboard still plays.
+        (void)ensureSubsystem(SDL_INIT_GAMECONTROLLER);
         // Making the renderer may hide and show the window again; that is
         // not the player leaving the game.
         SDL_PumpEvents();
@@ -419,6 +431,8 @@ private:
     // The mouse is a finger on the stage; a press that starts in the bars is
     // no touch, one that starts on the stage is followed wherever it goes.
     void handleMouse(const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN)
+            hideFocusRing(); // mouse players never see the focus ring
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -483,9 +497,102 @@ private:
         case SDLK_KP_ENTER:
             dispatchKey("Return");
             break;
+        case SDLK_TAB:
+            dispatchKey((k.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab");
+            break;
+        case SDLK_SPACE:
+            dispatchKey("Space"); // its text, a blank, types nothing
+            break;
+        case SDLK_UP:
+            dispatchKey("Up");
+            break;
+        case SDLK_DOWN:
+            dispatchKey("Down");
+            break;
+        case SDLK_LEFT:
+            dispatchKey("Left");
+            break;
+        case SDLK_RIGHT:
+            dispatchKey("Right");
+            break;
         default:
             break;
         }
+    }
+
+    // Controllers come and go while the game runs; SDL reports the ones
+    // present at the start as arrivals too.
+    void handleController(const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) return;
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            const auto button = padButtonOf(e.cbutton.button);
+            if (!button) return;
+            if (isDirection(*button))
+                padRepeat_.update(button, static_cast<double>(SDL_GetTicks())); // moves now
+            dispatchPad(*button);
+        }
+    }
+
+    static std::optional<PadButton> padButtonOf(Uint8 b) {
+        switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return std::nullopt;
+        }
+    }
+    static bool isDirection(PadButton b) {
+        return b == PadButton::Up || b == PadButton::Down || b == PadButton::Left ||
+               b == PadButton::Right;
+    }
+
+    // The direction held on any controller's D-pad, else its left stick.
+    std::optional<PadButton> heldDirection() const {
+        for (const auto& [id, pad] : pads_) {
+            for (auto [b, dir] : {std::pair{SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right}})
+                if (SDL_GameControllerGetButton(pad, b)) return dir;
+            const auto stick =
+                stickDirection(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+            if (stick) return stick;
+        }
+        return std::nullopt;
+    }
+
+    // A held direction moves the focus again and again.
+    void repeatHeldDirection() {
+        if (pads_.empty()) return;
+        if (const auto move =
+                padRepeat_.update(heldDirection(), static_cast<double>(SDL_GetTicks())))
+            dispatchPad(*move);
     }
 
     void handleWindow(const SDL_WindowEvent& w) {
@@ -525,6 +632,11 @@ private:
         case SDL_KEYDOWN:
             handleKey(e.key.keysym);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+            handleController(e);
+            break;
         case SDL_WINDOWEVENT:
             handleWindow(e.window);
             break;
@@ -558,6 +670,8 @@ private:
     Point lastMouse_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_; // open controllers
+    PadRepeat padRepeat_;
 };
 
 } // namespace
