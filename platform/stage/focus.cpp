@@ -126,7 +126,8 @@ void sortReading(std::vector<std::shared_ptr<DisplayObject>>& list) {
 
 // The nearest control beyond `from` in the direction: its distance that
 // way, plus twice how far it lies off to the side (nothing when the boxes
-// overlap sideways) and a little of the sideways offset of the middles.
+// overlap sideways) and a little of the sideways offset of the middles. One
+// off to the side counts only when it lies more that way than sideways.
 std::shared_ptr<DisplayObject> nearestToward(const std::vector<std::shared_ptr<DisplayObject>>& all,
                                              const Bounds& from, FocusMove move) {
     const Point c0 = centre(from);
@@ -142,6 +143,7 @@ std::shared_ptr<DisplayObject> nearestToward(const std::vector<std::shared_ptr<D
         const float gap = across ? std::max({0.0f, b.yMin - from.yMax, from.yMin - b.yMax})
                                  : std::max({0.0f, b.xMin - from.xMax, from.xMin - b.xMax});
         const float offset = std::fabs(across ? c.y - c0.y : c.x - c0.x);
+        if (gap > 0 && along < offset) continue; // more to the side than that way
         const float cost = along + 2 * gap + offset / 4;
         if (cost < bestCost) {
             bestCost = cost;
@@ -188,26 +190,39 @@ void dropRing() {
     s.ring.reset();
 }
 
-// The ring around the focused control, above everything.
+// One outline of the ring.
+std::shared_ptr<Rect> ringLine(Group& ring, Color colour, float width, float radius) {
+    auto line = newRect(&ring, 0, 0, 1, 1);
+    line->setFillColor({1, 1, 1, 0});
+    line->setStrokeColor(colour);
+    line->strokeWidth = width;
+    line->cornerRadius = radius;
+    return line;
+}
+
+// The ring around the focused control, above everything: the game's orange
+// inside a white edge, so it shows on the orange bar as on the white panels.
 void placeRing(const DisplayObject& obj) {
     auto& s = state();
     if (s.ring && s.ring->isRemoved()) s.ring.reset();
+    if (!s.ring) {
+        s.ring = newGroup(nullptr);
+        s.ring->name = "focusRing";
+        ringLine(*s.ring, {1, 1, 1, 0.95f}, 5, 11);
+        ringLine(*s.ring, Color::rgb255(240, 90, 0), 3, 10);
+    }
     const Bounds b = obj.contentBounds();
     const Point c = centre(b);
-    if (!s.ring) {
-        s.ring = newRect(nullptr, c.x, c.y, 1, 1);
-        s.ring->name = "focusRing";
-        s.ring->setFillColor({1, 1, 1, 0});
-        s.ring->setStrokeColor(Color::rgb255(240, 90, 0));
-        s.ring->strokeWidth = 3;
-        s.ring->cornerRadius = 9;
-    }
-    Rect& r = *s.ring;
     const float w = b.width() + 2 * kRingPad, h = b.height() + 2 * kRingPad;
-    if (r.x != c.x || r.y != c.y || r.width() != w || r.height() != h) {
-        r.x = c.x;
-        r.y = c.y;
-        r.setSize(w, h);
+    for (const auto& kid : s.ring->children()) {
+        auto& line = static_cast<Rect&>(*kid);
+        const float grow = line.strokeWidth > 4 ? 2.0f : 0.0f;
+        if (line.x != c.x || line.y != c.y || line.width() != w + grow ||
+            line.height() != h + grow) {
+            line.x = c.x;
+            line.y = c.y;
+            line.setSize(w + grow, h + grow);
+        }
     }
     const auto& kids = stage().children();
     if (kids.empty() || kids.back() != s.ring) s.ring->toFront();
@@ -233,6 +248,24 @@ std::shared_ptr<DisplayObject> firstInside(const std::vector<std::shared_ptr<Dis
         for (const Group* g = o->parent(); menu && g; g = g->parent())
             if (g == menu) return o;
     return all.empty() ? nullptr : all.front();
+}
+
+// A menu opened beside the focus (the top bar stays above the menus): the
+// focus goes into it all the same, and comes back when it closes.
+bool enterNewMenu(FocusState& s, DisplayObject& cur) {
+    DisplayObject* plate = topmostModal();
+    if (!plate) return false;
+    std::erase_if(s.plates, [](const auto& p) { return p.expired(); });
+    for (const auto& p : s.plates)
+        if (p.lock().get() == plate) return false;
+    s.plates.push_back(plate->weak());
+    if (!plate->parent() || within(cur, *plate->parent())) return false;
+    const auto all = focusableControls();
+    auto inside = firstInside(all, plate);
+    if (!inside || !within(*inside, *plate->parent())) return false;
+    s.saved.push_back(cur.weak());
+    focusOn(inside);
+    return true;
 }
 
 } // namespace
@@ -315,6 +348,7 @@ void updateFocus() {
     if (!sp || (sp->current.expired() && sp->saved.empty() && !sp->ring)) return;
     auto& s = *sp;
     auto cur = s.current.lock();
+    if (cur && !cur->isRemoved() && enterNewMenu(s, *cur)) return;
     if (cur && !cur->isRemoved() && focusable(*cur)) {
         s.lastBox = cur->contentBounds();
         if (s.ringShown) placeRing(*cur);

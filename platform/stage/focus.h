@@ -45,8 +45,11 @@ struct FocusState {
     // Where the focus was before each menu or alert now open took it.
     std::vector<std::weak_ptr<DisplayObject>> saved;
     Bounds lastBox;
+    // The menus' and alerts' plates seen on top so far (one seen again when
+    // the menu above it closes is no new menu).
+    std::vector<std::weak_ptr<DisplayObject>> plates;
     bool ringShown = false;
-    std::shared_ptr<Rect> ring;
+    std::shared_ptr<Group> ring;
 };
 
 } // namespace orv

@@ -87,7 +87,22 @@ const DisplayObject* modalAfter(const DisplayObject& obj, const DisplayObject& t
     return nullptr;
 }
 
+void lastModal(const DisplayObject& obj, float alphaAbove, const DisplayObject*& found) {
+    if (obj.isRemoved()) return;
+    const float a = alphaAbove * (obj.isVisible ? obj.alpha : 0.0f);
+    if (isModalPlate(obj, a)) found = &obj;
+    if (obj.type() != ObjectType::Group) return;
+    for (const auto& c : static_cast<const Group&>(obj).children())
+        if (c) lastModal(*c, a, found);
+}
+
 } // namespace
+
+DisplayObject* topmostModal() {
+    const DisplayObject* found = nullptr;
+    lastModal(stage(), 1.0f, found);
+    return const_cast<DisplayObject*>(found);
+}
 
 bool beneathModal(const DisplayObject& obj) {
     return modalAbove(obj) != nullptr;
