@@ -140,6 +140,7 @@ void DesktopKeys::padBack() const {
 }
 
 void DesktopKeys::keyPressed(const std::string& key) {
+    noteKeyInput(); // a menu opened by it takes the focus
     // The focus goes wherever taps could: into an open alert too.
     if (const auto move = focusMoveFor(key)) {
         moveFocus(*move);
@@ -149,8 +150,10 @@ void DesktopKeys::keyPressed(const std::string& key) {
         pressFocused();
         return;
     }
-    // Return and A press what has the focus; without one, Return's old meaning.
-    if ((key == "Return" || key == "PadA") && pressFocused()) return;
+    // A presses what has the focus, Return what the player moved it to;
+    // otherwise both keep Return's old meaning (the obvious next step).
+    if (key == "PadA" && pressFocused()) return;
+    if (key == "Return" && focusChosen() && pressFocused()) return;
     if (key == "PadX" || key == "PadY") {
         useHint(key == "PadX" ? HintKind::Reveal : HintKind::Bomb);
         return;

@@ -86,6 +86,27 @@ bool reachable(const DisplayObject& obj) {
     return owner == &obj ? hits.front().get() == &obj : within(*hits.front(), *owner);
 }
 
+// A plate under a panel's buttons catches the touches between them; it is
+// no control of its own when another lies wholly on it.
+void dropBackdrops(std::vector<std::shared_ptr<DisplayObject>>& list) {
+    std::vector<Bounds> boxes;
+    for (const auto& o : list)
+        boxes.push_back(o->contentBounds());
+    auto holds = [](const Bounds& outer, const Bounds& inner) {
+        return inner.xMin >= outer.xMin && inner.yMin >= outer.yMin && inner.xMax <= outer.xMax &&
+               inner.yMax <= outer.yMax;
+    };
+    std::vector<std::shared_ptr<DisplayObject>> kept;
+    for (size_t i = 0; i < list.size(); ++i) {
+        bool backdrop = false;
+        for (size_t j = 0; j < list.size() && !backdrop; ++j)
+            backdrop = j != i && holds(boxes[i], boxes[j]) &&
+                       boxes[i].width() * boxes[i].height() > boxes[j].width() * boxes[j].height();
+        if (!backdrop) kept.push_back(list[i]);
+    }
+    list = std::move(kept);
+}
+
 bool focusable(const DisplayObject& obj) {
     if (obj.isRemoved()) return false;
     for (const auto& c : focusableControls())
@@ -252,19 +273,20 @@ std::shared_ptr<DisplayObject> firstInside(const std::vector<std::shared_ptr<Dis
 
 // A menu opened beside the focus (the top bar stays above the menus): the
 // focus goes into it all the same, and comes back when it closes.
-bool enterNewMenu(FocusState& s, DisplayObject& cur) {
+bool enterNewMenu(FocusState& s, DisplayObject* cur) {
     DisplayObject* plate = topmostModal();
     if (!plate) return false;
     std::erase_if(s.plates, [](const auto& p) { return p.expired(); });
     for (const auto& p : s.plates)
         if (p.lock().get() == plate) return false;
     s.plates.push_back(plate->weak());
-    if (!plate->parent() || within(cur, *plate->parent())) return false;
+    if (!plate->parent() || (cur && within(*cur, *plate->parent()))) return false;
     const auto all = focusableControls();
     auto inside = firstInside(all, plate);
     if (!inside || !within(*inside, *plate->parent())) return false;
-    s.saved.push_back(cur.weak());
+    if (cur) s.saved.push_back(cur->weak());
     focusOn(inside);
+    s.chosen = false;
     return true;
 }
 
@@ -280,6 +302,7 @@ std::vector<std::shared_ptr<DisplayObject>> focusableControls() {
     for (const auto& c : stage().children())
         collect(c, stage().alpha, found);
     std::erase_if(found, [](const auto& o) { return !reachable(*o) || beneathModal(*o); });
+    dropBackdrops(found);
     sortReading(found);
     return found;
 }
@@ -288,6 +311,7 @@ bool moveFocus(FocusMove move) {
     auto& s = state();
     s.ringShown = true;
     updateFocus();
+    s.chosen = true;
     const auto all = focusableControls();
     if (all.empty()) {
         focusOn(nullptr);
@@ -317,6 +341,10 @@ DisplayObject* focusedControl() {
     return cur && !cur->isRemoved() && focusable(*cur) ? cur.get() : nullptr;
 }
 
+bool focusChosen() {
+    return focusedControl() && state().chosen;
+}
+
 bool pressFocused() {
     DisplayObject* obj = focusedControl();
     return obj && pressControl(*obj);
@@ -336,6 +364,10 @@ bool pressControl(DisplayObject& obj) {
     return true;
 }
 
+void noteKeyInput() {
+    state().ringShown = true;
+}
+
 void hideFocusRing() {
     auto* s = Current<FocusState>::get();
     if (!s || !s->ringShown) return;
@@ -345,10 +377,12 @@ void hideFocusRing() {
 
 void updateFocus() {
     auto* sp = Current<FocusState>::get();
-    if (!sp || (sp->current.expired() && sp->saved.empty() && !sp->ring)) return;
+    if (!sp || (sp->current.expired() && sp->saved.empty() && !sp->ring && !sp->ringShown)) return;
     auto& s = *sp;
     auto cur = s.current.lock();
-    if (cur && !cur->isRemoved() && enterNewMenu(s, *cur)) return;
+    if (cur && cur->isRemoved()) cur.reset();
+    if ((cur || s.ringShown) && enterNewMenu(s, cur.get())) return;
+    if (!cur && s.saved.empty()) return; // nothing to keep or bring back
     if (cur && !cur->isRemoved() && focusable(*cur)) {
         s.lastBox = cur->contentBounds();
         if (s.ringShown) placeRing(*cur);
@@ -360,6 +394,7 @@ void updateFocus() {
             // A menu or alert opened over it: the focus goes in, and comes back after.
             s.saved.push_back(cur);
             focusOn(firstInside(all, plate));
+            s.chosen = false;
             return;
         }
     }
@@ -372,6 +407,7 @@ void updateFocus() {
         s.saved.pop_back();
         if (back && !back->isRemoved()) {
             focusOn(back);
+            s.chosen = true;
             return;
         }
     }

@@ -22,12 +22,19 @@ enum class FocusMove { Next, Previous, Up, Down, Left, Right };
 bool moveFocus(FocusMove move);
 // The focused control while its ring shows; null otherwise.
 [[nodiscard]] DisplayObject* focusedControl();
+// Whether the player put the focus where it is (a key or the pad moved it
+// there, or it came back there): Return presses it then. Focus that a menu
+// or alert took on opening is not, and Return keeps its own meaning there.
+[[nodiscard]] bool focusChosen();
 // A whole touch (began, ended) on the focused control, as a tap on its
 // middle; false when nothing is focused.
 bool pressFocused();
 // The same whole touch on a given control, shown and not removed; the
 // touch goes to it alone, whatever lies above its middle.
 bool pressControl(DisplayObject& obj);
+// A key or pad button came: from now on a menu that opens takes the focus
+// (and shows it) even when nothing had it.
+void noteKeyInput();
 // The pointer was used: the ring goes (the focus is remembered for the
 // next key).
 void hideFocusRing();
@@ -49,6 +56,7 @@ struct FocusState {
     // the menu above it closes is no new menu).
     std::vector<std::weak_ptr<DisplayObject>> plates;
     bool ringShown = false;
+    bool chosen = false;
     std::shared_ptr<Group> ring;
 };
 

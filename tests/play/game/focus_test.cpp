@@ -2,9 +2,11 @@
 
 #include "platform/base/trace.h"
 #include "platform/engine/engine.h"
+#include "platform/stage/alert.h"
 #include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
 #include "platform/stage/pad.h"
+#include "sound/sound.h"
 
 namespace orv {
 namespace {
@@ -167,6 +169,50 @@ TEST_F(GameTest, AWordIsSolvedARevealUsedAndAHintRowChosenWithThePadAlone) {
     dispatchPad(PadButton::B);
     wait(800);
     EXPECT_EQ(focusedName(), "shopIcon");
+}
+
+TEST_F(GameTest, PadStartPlaysAndBackOpensTheSettingsFromEveryScreen) {
+    startGameAt(1);
+    dispatchPad(PadButton::Back);
+    wait(800);
+    EXPECT_EQ(focusedName(), "soundSwitch") << "the settings menu is open";
+    dispatchPad(PadButton::A); // the sound goes off
+    EXPECT_FALSE(soundOn(gameSettings()));
+    dispatchPad(PadButton::B);
+    wait(800);
+    EXPECT_FALSE(find("soundSwitch"));
+    dispatchPad(PadButton::Start);
+    wait(600);
+    ASSERT_TRUE(question());
+    dispatchPad(PadButton::Back);
+    wait(800);
+    EXPECT_TRUE(find("soundSwitch"));
+    dispatchPad(PadButton::Start); // closes the menu first
+    wait(800);
+    EXPECT_FALSE(find("soundSwitch"));
+    dispatchPad(PadButton::Start);
+    wait(600);
+    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+}
+
+TEST_F(GameTest, AnAlertHoldsTheFocusOnItsButtonsAndGivesItBack) {
+    startGameAt(1);
+    tapOn(*find("settings"));
+    wait(800);
+    dispatchKey("Tab");
+    padTo(*find("restartButton"));
+    dispatchKey("Return");
+    wait(300);
+    ASSERT_TRUE(alertOpen());
+    for (const auto& c : focusableControls())
+        EXPECT_EQ(c->name, "alertButton");
+    EXPECT_EQ(focusedName(), "alertButton");
+    dispatchKey("Tab"); // to Cancel
+    dispatchKey("Return");
+    wait(300);
+    EXPECT_FALSE(alertOpen());
+    EXPECT_EQ(focusedName(), "restartButton");
+    EXPECT_EQ(trace().linesOfKind("alertClosed").back().value("index", 0), 2) << "Cancel";
 }
 
 } // namespace
