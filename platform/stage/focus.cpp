@@ -261,29 +261,33 @@ void focusOn(const std::shared_ptr<DisplayObject>& obj) {
     if (s.ringShown) placeRing(*obj);
 }
 
-// Inside the menu or alert whose plate now covers `covered`: its first control.
+// Inside the menu or alert whose plate that is: its first control (none
+// while the menu is still fading in).
 std::shared_ptr<DisplayObject> firstInside(const std::vector<std::shared_ptr<DisplayObject>>& all,
                                            const DisplayObject* plate) {
     const Group* menu = plate ? plate->parent() : nullptr;
+    if (!menu) return nullptr;
     for (const auto& o : all)
-        for (const Group* g = o->parent(); menu && g; g = g->parent())
-            if (g == menu) return o;
-    return all.empty() ? nullptr : all.front();
+        if (within(*o, *menu)) return o;
+    return nullptr;
 }
 
-// A menu opened beside the focus (the top bar stays above the menus): the
-// focus goes into it all the same, and comes back when it closes.
+// A new menu or alert (the top bar's menus open beside the focus, which
+// stays above them): the focus goes into it as soon as it shows a control,
+// and comes back when it closes.
 bool enterNewMenu(FocusState& s, DisplayObject* cur) {
     DisplayObject* plate = topmostModal();
-    if (!plate) return false;
+    if (!plate || !plate->parent()) return false;
     std::erase_if(s.plates, [](const auto& p) { return p.expired(); });
     for (const auto& p : s.plates)
         if (p.lock().get() == plate) return false;
+    if (cur && within(*cur, *plate->parent())) {
+        s.plates.push_back(plate->weak());
+        return false;
+    }
+    auto inside = firstInside(focusableControls(), plate);
+    if (!inside) return false; // again next frame
     s.plates.push_back(plate->weak());
-    if (!plate->parent() || (cur && within(*cur, *plate->parent()))) return false;
-    const auto all = focusableControls();
-    auto inside = firstInside(all, plate);
-    if (!inside || !within(*inside, *plate->parent())) return false;
     if (cur) s.saved.push_back(cur->weak());
     focusOn(inside);
     s.chosen = false;
@@ -391,9 +395,11 @@ void updateFocus() {
     const auto all = focusableControls();
     if (cur && !cur->isRemoved() && cur->onStage()) {
         if (DisplayObject* plate = modalAbove(*cur)) {
-            // A menu or alert opened over it: the focus goes in, and comes back after.
+            // A menu or alert over it: the focus goes in, and comes back after.
+            auto inside = firstInside(all, plate);
+            if (!inside) return;
             s.saved.push_back(cur);
-            focusOn(firstInside(all, plate));
+            focusOn(inside);
             s.chosen = false;
             return;
         }
