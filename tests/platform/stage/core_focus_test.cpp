@@ -4,6 +4,7 @@
 #include "tests/platform/engine_fixture.h"
 
 #include "platform/stage/focus.h"
+#include "platform/stage/pad.h"
 #include "platform/stage/redraw_gate.h"
 #include "platform/stage/scroll_view.h"
 #include "platform/stage/touch.h"
@@ -113,6 +114,26 @@ TEST_F(FocusTest, TheRingsOldAndNewPlacesAreDrawnAgain) {
     EXPECT_LE(moved.box.xMin, 10.0f - 3);  // the old place
     EXPECT_GE(moved.box.xMax, 150.0f + 3); // the new one
     EXPECT_LT(moved.box.yMax, 130.0f);
+}
+
+TEST(PadRepeatTest, AHeldDirectionMovesAtOnceThenAfterAPauseThenSteadily) {
+    PadRepeat r;
+    const auto down = PadButton::Down;
+    EXPECT_EQ(r.update(down, 0), down);
+    EXPECT_EQ(r.update(down, 399), std::nullopt);
+    EXPECT_EQ(r.update(down, 400), down);
+    EXPECT_EQ(r.update(down, 529), std::nullopt);
+    EXPECT_EQ(r.update(down, 530), down);
+    EXPECT_EQ(r.update(PadButton::Left, 540), PadButton::Left) << "a new direction moves at once";
+    EXPECT_EQ(r.update(std::nullopt, 600), std::nullopt);
+    EXPECT_FALSE(r.nextDueMs());
+    EXPECT_EQ(r.update(PadButton::Left, 610), PadButton::Left);
+
+    EXPECT_EQ(stickDirection(15000, -15000), std::nullopt) << "the dead zone";
+    EXPECT_EQ(stickDirection(-20000, 30000), PadButton::Down);
+    EXPECT_EQ(stickDirection(-32768, 100), PadButton::Left);
+    EXPECT_EQ(padButtonNamed("start"), PadButton::Start);
+    EXPECT_EQ(padButtonNamed("A"), std::nullopt);
 }
 
 } // namespace
