@@ -252,6 +252,7 @@ void placeRing(const DisplayObject& obj) {
 void focusOn(const std::shared_ptr<DisplayObject>& obj) {
     auto& s = state();
     s.current = obj;
+    s.hadFocus = obj != nullptr;
     if (!obj) {
         dropRing();
         return;
@@ -386,7 +387,7 @@ void updateFocus() {
     auto cur = s.current.lock();
     if (cur && cur->isRemoved()) cur.reset();
     if ((cur || s.ringShown) && enterNewMenu(s, cur.get())) return;
-    if (!cur && s.saved.empty()) return; // nothing to keep or bring back
+    if (!cur && s.saved.empty() && !s.hadFocus) return; // nothing to keep or bring back
     if (cur && !cur->isRemoved() && focusable(*cur)) {
         s.lastBox = cur->contentBounds();
         if (s.ringShown) placeRing(*cur);
@@ -420,7 +421,7 @@ void updateFocus() {
     const Bounds& b = s.lastBox;
     const bool wasOnStage =
         b.xMax > 0 && b.yMax > 0 && b.xMin < screenWidth && b.yMin < screenHeight;
-    focusOn(cur && wasOnStage ? nearestTo(all, b) : nullptr);
+    focusOn(s.hadFocus && wasOnStage ? nearestTo(all, b) : nullptr);
 }
 
 } // namespace orv

@@ -51,7 +51,8 @@ struct FocusState {
     std::weak_ptr<DisplayObject> current;
     // Where the focus was before each menu or alert now open took it.
     std::vector<std::weak_ptr<DisplayObject>> saved;
-    Bounds lastBox;
+    Bounds lastBox;        // where the focused control last was
+    bool hadFocus = false; // something had the focus (it may have gone since)
     // The menus' and alerts' plates seen on top so far (one seen again when
     // the menu above it closes is no new menu).
     std::vector<std::weak_ptr<DisplayObject>> plates;

@@ -72,6 +72,12 @@ TEST_F(FocusTest, AMenuTakesTheFocusAndGivesItBackAndAPressIsAWholeTouch) {
     first->isVisible = false;
     updateFocus();
     EXPECT_EQ(focusedControl(), second.get());
+    // One rebuilt in its place (a switch showing its new state) takes it over.
+    first->removeSelf();
+    auto rebuilt = button(nullptr, 150, 50);
+    second->removeSelf();
+    updateFocus();
+    EXPECT_EQ(focusedControl(), rebuilt.get());
     hideFocusRing();
     EXPECT_FALSE(focusedControl());
     EXPECT_FALSE(pressFocused());
