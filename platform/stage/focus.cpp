@@ -194,10 +194,13 @@ std::shared_ptr<DisplayObject> nearestTo(const std::vector<std::shared_ptr<Displ
 void scrollIntoView(DisplayObject& obj) {
     ScrollView* view = scrollViewAround(obj);
     if (!view) return;
-    const Point top = view->localToContent(0, 0);
-    const Point bottom = view->localToContent(0, view->viewHeight());
+    Point top = view->localToContent(0, 0);
+    Point bottom = view->localToContent(0, view->viewHeight());
     const float perUnit = view->viewHeight() > 0 ? (bottom.y - top.y) / view->viewHeight() : 1;
     if (perUnit <= 0) return;
+    // A window that reaches past the stage's edge is seen only up to it.
+    top.y = std::max(top.y, 0.0f);
+    bottom.y = std::min(bottom.y, screenHeight);
     const Bounds b = obj.contentBounds();
     if (b.yMin < top.y)
         view->scrollToY(view->scrollY() + (top.y - b.yMin + kScrollGap) / perUnit);
