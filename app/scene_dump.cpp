@@ -1,5 +1,7 @@
 #include "app/scene_dump.h"
 
+#include "platform/stage/focus.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -39,7 +41,7 @@ void clearTouchable(nlohmann::json& j) {
 // takes none unless it is hit-testable, and a hidden group that is not
 // hit-testable hides its whole subtree from touches.
 nlohmann::json dumpObject(const DisplayObject& obj, float alphaAbove, float touchAlphaAbove,
-                          bool visibleAbove, bool hiddenAbove) {
+                          bool visibleAbove, bool hiddenAbove, const DisplayObject* focused) {
     const float alpha = alphaAbove * obj.alpha;
     const bool visible = visibleAbove && obj.isVisible;
     const float touchAlpha = touchAlphaAbove * obj.alpha;
@@ -59,13 +61,15 @@ nlohmann::json dumpObject(const DisplayObject& obj, float alphaAbove, float touc
     j["alpha"] = tidy(alpha);
     j["visible"] = visible;
     j["touchable"] = reachable && static_cast<bool>(obj.touchListener());
+    if (&obj == focused) j["focused"] = true;
     if (obj.type() == ObjectType::Group) {
         nlohmann::json kids = nlohmann::json::array();
         const bool passHidden = hidden && !obj.isHitTestable;
         const float passTouchAlpha = hidden ? 1.0f : touchAlpha;
         for (const auto& child : static_cast<const Group&>(obj).children()) {
             if (!child || child->isRemoved()) continue;
-            nlohmann::json c = dumpObject(*child, alpha, passTouchAlpha, visible, passHidden);
+            nlohmann::json c =
+                dumpObject(*child, alpha, passTouchAlpha, visible, passHidden, focused);
             if (!reachable) clearTouchable(c); // touches never get past this group
             kids.push_back(std::move(c));
         }
@@ -77,8 +81,9 @@ nlohmann::json dumpObject(const DisplayObject& obj, float alphaAbove, float touc
 } // namespace
 
 nlohmann::json dumpScene(const DisplayObject& root) {
-    nlohmann::json j = dumpObject(root, root.parent() ? root.parent()->effectiveAlpha() : 1.0f,
-                                  1.0f, root.parent() ? root.parent()->onStage() : true, false);
+    nlohmann::json j =
+        dumpObject(root, root.parent() ? root.parent()->effectiveAlpha() : 1.0f, 1.0f,
+                   root.parent() ? root.parent()->onStage() : true, false, focusedControl());
     if (root.isRemoved()) clearTouchable(j);
     return j;
 }

@@ -8,7 +8,9 @@
 #include "platform/push/push.h"
 #include "platform/services/services.h"
 #include "platform/stage/alert.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/pad.h"
 #include "platform/stage/scroll_view.h"
 #include "platform/system/launch.h"
 #include "platform/window/backend.h"
@@ -127,9 +129,13 @@ const std::vector<ScriptDriver::CommandRow>& ScriptDriver::commandTable() {
         {{"key"},
          "key TEXT",
          "type on the keyboard; these names are keys, not text:\n"
-         "Backspace Delete Escape Return Ctrl+Return Left Right\n"
-         "Home End PageUp PageDown F1",
+         "Backspace Delete Escape Return Ctrl+Return Tab Shift+Tab\n"
+         "Space Up Down Left Right Home End PageUp PageDown F1",
          &ScriptDriver::key},
+        {{"pad"},
+         "pad BUTTON",
+         "a gamepad button: a b x y start back up down left right",
+         &ScriptDriver::pad},
         {{"wheel"},
          "wheel DY [X Y]",
          "the mouse wheel turned DY notches (48 units each) over\n"
@@ -195,6 +201,7 @@ std::optional<int> ScriptDriver::bad(const Command& c, const std::string& usage)
 std::optional<int> ScriptDriver::tap(const Command& c) {
     auto p = numbers(c.words, 1, 2);
     if (!p || c.words.size() != 3) return bad(c, "tap X Y");
+    hideFocusRing(); // the pointer is used
     injectTouch(TouchPhase::Began, (*p)[0], (*p)[1]);
     injectTouch(TouchPhase::Ended, (*p)[0], (*p)[1]);
     pointer_ = {(*p)[0], (*p)[1]};
@@ -205,6 +212,7 @@ std::optional<int> ScriptDriver::touch(const Command& c) {
     auto phase = c.words.size() > 1 ? phaseNamed(c.words[1]) : std::nullopt;
     auto p = numbers(c.words, 2, 2);
     if (!phase || !p || c.words.size() != 4) return bad(c, "touch began|moved|ended|cancelled X Y");
+    hideFocusRing();
     injectTouch(*phase, (*p)[0], (*p)[1]);
     pointer_ = {(*p)[0], (*p)[1]};
     return std::nullopt;
@@ -213,6 +221,7 @@ std::optional<int> ScriptDriver::touch(const Command& c) {
 std::optional<int> ScriptDriver::drag(const Command& c) {
     auto p = numbers(c.words, 1, 4);
     if (!p || c.words.size() < 5 || c.words.size() > 6) return bad(c, "drag X1 Y1 X2 Y2 [N]");
+    hideFocusRing();
     int steps = 10;
     if (c.words.size() == 6) {
         auto n = number(c.words[5]);
@@ -262,6 +271,13 @@ std::optional<int> ScriptDriver::wheel(const Command& c) {
     if (at) pointer_ = {(*at)[0], (*at)[1]};
     // The same way in as the window's wheel, which knows the pointer on the stage.
     injectWheel(pointer_, static_cast<float>(*dy));
+    return std::nullopt;
+}
+
+std::optional<int> ScriptDriver::pad(const Command& c) {
+    const auto button = c.words.size() == 2 ? padButtonNamed(c.words[1]) : std::nullopt;
+    if (!button) return bad(c, "pad a|b|x|y|start|back|up|down|left|right");
+    dispatchPad(*button);
     return std::nullopt;
 }
 

@@ -63,6 +63,7 @@ private:
     // wheel DY [X Y]: the mouse wheel over the point, or over where the
     // pointer was last (the last touch; the stage's middle before any).
     std::optional<int> wheel(const Command& c);
+    std::optional<int> pad(const Command& c);
     std::optional<int> systemEvent(const Command& c); // suspend, resume
     std::optional<int> alert(const Command& c);
     std::optional<int> notify(const Command& c);

@@ -4,10 +4,13 @@
 #include "game/category.h"
 #include "game/info_menu.h"
 #include "game/letter_stand_ins.h"
+#include "game/main_menu.h"
 #include "game/question_screen.h"
+#include "game/settings_menu.h"
 #include "game/top_bar.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/alert.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/scroll_view.h"
 #include "sound/sound.h"
 #include "storage/layers.h"
@@ -92,10 +95,82 @@ void DesktopKeys::goBack() const {
     act();
 }
 
+namespace {
+
+std::optional<FocusMove> focusMoveFor(const std::string& key) {
+    if (key == "Tab") return FocusMove::Next;
+    if (key == "Shift+Tab") return FocusMove::Previous;
+    if (key == "Up") return FocusMove::Up;
+    if (key == "Down") return FocusMove::Down;
+    if (key == "Left") return FocusMove::Left;
+    if (key == "Right") return FocusMove::Right;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::shared_ptr<MainMenu> DesktopKeys::shownMainMenu() const {
+    if (currentSlideType(screens_.layers) != SlideType::MainMenu || menuOpen() || alertOpen())
+        return nullptr;
+    auto mg = screens_.layers.mg;
+    auto menu = mg ? std::dynamic_pointer_cast<MainMenu>(mg->main) : nullptr;
+    return menu && !menu->isRemoved() ? menu : nullptr;
+}
+
+// X and Y: the reveal and the bomb, as a tap on their buttons would use them.
+void DesktopKeys::useHint(HintKind kind) const {
+    auto q = playableQuestion();
+    if (!q || !q->hg || alertOpen()) return;
+    auto it = q->hg->hintButtons.find(kind);
+    if (it != q->hg->hintButtons.end() && it->second) pressControl(*it->second);
+}
+
+// Start: Play on the main menu; elsewhere back towards it (a menu closes first).
+void DesktopKeys::padStart() const {
+    if (alertOpen()) return;
+    if (shownMainMenu())
+        offerKeyAction(stage(), KeyAction::Default);
+    else
+        goBack();
+}
+
+// Back: the settings, from the main menu's button or over the question.
+void DesktopKeys::padBack() const {
+    if (alertOpen() || menuOpen()) return;
+    if (auto menu = shownMainMenu()) {
+        for (const auto& b : menu->btns)
+            if (b && b->type == "settings") pressControl(*b);
+        return;
+    }
+    if (!playableQuestion()) return;
+    playButtonSound(screens_.propertyBag);
+    createSettingsMenu(screens_, false);
+}
+
 void DesktopKeys::keyPressed(const std::string& key) {
+    noteKeyInput(); // a menu opened by it takes the focus
+    // The focus goes wherever taps could: into an open alert too.
+    if (const auto move = focusMoveFor(key)) {
+        moveFocus(*move);
+        return;
+    }
+    if (key == "Space") {
+        pressFocused();
+        return;
+    }
+    // A presses what has the focus, Return what the player moved it to;
+    // otherwise both keep Return's old meaning (the obvious next step).
+    if (key == "PadA" && pressFocused()) return;
+    if (key == "Return" && focusChosen() && pressFocused()) return;
+    if (key == "PadX" || key == "PadY") {
+        useHint(key == "PadX" ? HintKind::Reveal : HintKind::Bomb);
+        return;
+    }
+    if (key == "PadStart") return padStart();
+    if (key == "PadBack") return padBack();
     // The topmost thing answers first: an open system alert before anything
     // beneath it, which it hides from taps and keys alike.
-    if (key == "Return") {
+    if (key == "Return" || key == "PadA") {
         if (alertOpen())
             pressAlertDefault();
         else

@@ -8,6 +8,7 @@
 // Down, Home and End scroll the list in view; F1 shows the page of keys.
 #include "game/screen_features.h"
 #include "platform/stage/keys.h"
+#include "storage/rules.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace orv {
 
 struct QuestionGroup;
+struct MainMenu;
 
 // Start-up owns the one of the run and listens with it while the game runs.
 class DesktopKeys final : public KeyListener {
@@ -22,7 +24,9 @@ public:
     // `screens` (the layers, the hint menu) outlive this object.
     explicit DesktopKeys(const ScreenFeatures& screens) : screens_(screens) {}
 
-    // One key as the keyboard sends it ("a", "ø", or a name: "Backspace", "PageDown").
+    // One key as the keyboard sends it ("a", "ø", or a name: "Backspace",
+    // "Tab", "PageDown", see isKeyName) or a gamepad button ("PadA", "PadX",
+    // "PadY", "PadStart", "PadBack").
     void keyPressed(const std::string& key) override;
 
 private:
@@ -31,6 +35,10 @@ private:
     void typeLetter(const std::string& key) const;
     void takeBack() const;
     void goBack() const;
+    [[nodiscard]] std::shared_ptr<MainMenu> shownMainMenu() const;
+    void useHint(HintKind kind) const;
+    void padStart() const;
+    void padBack() const;
 
     const ScreenFeatures& screens_;
 };

@@ -96,6 +96,7 @@ void advanceFrame(double dtMs) {
     fireDueTimers(now);
     stepTransitions(now);
     runFrameHooks();
+    updateFocus(); // after everything that moved or covered its control
 }
 
 } // namespace orv

@@ -22,6 +22,7 @@
 #include "platform/stage/capture.h"
 #include "platform/stage/device.h"
 #include "platform/stage/display.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
 #include "platform/stage/media.h"
 #include "platform/stage/touch.h"
@@ -55,6 +56,7 @@ namespace orv {
     PART(AnalyticsState, analytics)                                                                \
     PART(TransitionTable, transitions)                                                             \
     PART(TouchTable, touches)                                                                      \
+    PART(FocusState, focus)                                                                        \
     PART(AlertTable, alerts)                                                                       \
     PART(CaptureSlot, capture)                                                                     \
     PART(MediaSlot, media)                                                                         \

@@ -6,6 +6,7 @@
 #include "platform/base/trace.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/display.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/media.h"
 #include "platform/stage/touch.h"
 #include "platform/time/frame_queue.h"
@@ -61,7 +62,8 @@ void prune() {
 void keepOnTop() {
     prune();
     const auto& kids = stage().children();
-    const size_t n = kids.size();
+    size_t n = kids.size();
+    if (n > 0 && isFocusRing(*kids.back())) --n; // the focus ring stays above them
     bool inOrder = n >= alerts().open.size();
     for (size_t i = 0; inOrder && i < alerts().open.size(); ++i)
         inOrder = kids[n - alerts().open.size() + i] == alerts().open[i].group.lock();

@@ -24,10 +24,11 @@ void releaseKeys(const KeyListener& listener) {
     if (auto held = keys->grab.lock(); !held || held.get() == &listener) keys->grab.reset();
 }
 
-bool isKeyName(const std::string& key) {
-    static const std::array<std::string_view, 12> names = {
-        "Backspace", "Delete", "Escape", "Return", "Ctrl+Return", "Left",
-        "Right",     "Home",   "End",    "PageUp", "PageDown",    "F1"};
+bool isKeyName(std::string_view key) {
+    static constexpr std::array<std::string_view, 17> names = {
+        "Backspace", "Delete", "Escape", "Return",   "Ctrl+Return", "Tab",
+        "Shift+Tab", "Space",  "Up",     "Down",     "Left",        "Right",
+        "Home",      "End",    "PageUp", "PageDown", "F1"};
     return std::find(names.begin(), names.end(), key) != names.end();
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -31,9 +32,10 @@ void grabKeys(std::weak_ptr<KeyListener> listener);
 void releaseKeys(const KeyListener& listener);
 
 // The names of the keys that are not text: "Backspace", "Delete", "Escape",
-// "Return", "Ctrl+Return", "Left", "Right", "Home", "End", "PageUp",
-// "PageDown", "F1". Anything else a key brings is a typed character.
-[[nodiscard]] bool isKeyName(const std::string& key);
+// "Return", "Ctrl+Return", "Tab", "Shift+Tab", "Space", "Up", "Down", "Left",
+// "Right", "Home", "End", "PageUp", "PageDown", "F1". Anything else a key
+// brings is a typed character.
+[[nodiscard]] bool isKeyName(std::string_view key);
 
 // One engine's key listeners (the engine owns them).
 struct KeyListeners {

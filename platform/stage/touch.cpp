@@ -70,26 +70,47 @@ bool isModalPlate(const DisplayObject& obj, float alpha) {
 
 // Walks `obj`'s subtree in drawing order; `seen` once `target` was passed,
 // true as soon as a modal plate is drawn after it.
-bool modalAfter(const DisplayObject& obj, const DisplayObject& target, float alphaAbove,
-                bool& seen) {
-    if (obj.isRemoved()) return false;
+const DisplayObject* modalAfter(const DisplayObject& obj, const DisplayObject& target,
+                                float alphaAbove, bool& seen) {
+    if (obj.isRemoved()) return nullptr;
     const float a = alphaAbove * (obj.isVisible ? obj.alpha : 0.0f);
-    if (seen && isModalPlate(obj, a)) return true;
+    if (seen && isModalPlate(obj, a)) return &obj;
     if (&obj == &target) {
         seen = true; // what lies inside it is not above it
-        return false;
+        return nullptr;
     }
-    if (obj.type() != ObjectType::Group) return false;
+    if (obj.type() != ObjectType::Group) return nullptr;
+    for (const auto& c : static_cast<const Group&>(obj).children()) {
+        if (!c) continue;
+        if (const DisplayObject* plate = modalAfter(*c, target, a, seen)) return plate;
+    }
+    return nullptr;
+}
+
+void lastModal(const DisplayObject& obj, float alphaAbove, const DisplayObject*& found) {
+    if (obj.isRemoved()) return;
+    const float a = alphaAbove * (obj.isVisible ? obj.alpha : 0.0f);
+    if (isModalPlate(obj, a)) found = &obj;
+    if (obj.type() != ObjectType::Group) return;
     for (const auto& c : static_cast<const Group&>(obj).children())
-        if (c && modalAfter(*c, target, a, seen)) return true;
-    return false;
+        if (c) lastModal(*c, a, found);
 }
 
 } // namespace
 
+DisplayObject* topmostModal() {
+    const DisplayObject* found = nullptr;
+    lastModal(stage(), 1.0f, found);
+    return const_cast<DisplayObject*>(found);
+}
+
 bool beneathModal(const DisplayObject& obj) {
+    return modalAbove(obj) != nullptr;
+}
+
+DisplayObject* modalAbove(const DisplayObject& obj) {
     bool seen = false;
-    return modalAfter(stage(), obj, 1.0f, seen);
+    return const_cast<DisplayObject*>(modalAfter(stage(), obj, 1.0f, seen));
 }
 
 std::vector<std::shared_ptr<DisplayObject>> hitTest(float x, float y) {

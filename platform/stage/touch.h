@@ -22,6 +22,12 @@ void releaseFocus(const DisplayObject& obj);
 // dimmer behind an enlarged photo, a menu's plate, an alert's): the player
 // cannot reach `obj` now, and what moves there only to catch the eye can rest.
 [[nodiscard]] bool beneathModal(const DisplayObject& obj);
+// The lowest such plate above `obj` (the one its menu or alert put there);
+// null when nothing covers it.
+[[nodiscard]] DisplayObject* modalAbove(const DisplayObject& obj);
+// The plate of that kind drawn last (the newest menu's or alert's); null
+// when none lies on the stage.
+[[nodiscard]] DisplayObject* topmostModal();
 // One engine's touches in progress (where each began) and focus. The engine
 // owns it; the functions above act on the current engine's.
 struct TouchTable {

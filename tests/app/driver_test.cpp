@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/stage/alert.h"
 #include "platform/stage/display.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/scroll_view.h"
 #include "platform/system/launch.h"
 #include "platform/time/timer.h"
@@ -91,10 +92,19 @@ TEST_F(DriverTest, WaitAdvancesTheClockExactlyFrameByFrame) {
 
 TEST_F(DriverTest, KeysArriveOneCharacterAtATimeOrByName) {
     testing::KeyLog keys;
-    EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\nkey PageDown\nkey Ctrl+Return\nkey home\n"),
+    EXPECT_EQ(run("key Bø\nkey Backspace\nkey Return\nkey Tab\nkey Shift+Tab\nkey Up\n"
+                  "key Space\nkey PageDown\nkey Ctrl+Return\nkey home\n"),
               0);
-    EXPECT_EQ(keys.keys, (std::vector<std::string>{"B", "ø", "Backspace", "Return", "PageDown",
-                                                   "Ctrl+Return", "h", "o", "m", "e"}));
+    EXPECT_EQ(keys.keys,
+              (std::vector<std::string>{"B", "ø", "Backspace", "Return", "Tab", "Shift+Tab", "Up",
+                                        "Space", "PageDown", "Ctrl+Return", "h", "o", "m", "e"}));
+    // The pad's buttons come as the keys a controller's do.
+    keys.keys.clear();
+    EXPECT_EQ(run("pad a\npad b\npad x\npad y\npad start\npad back\npad up\npad down\n"
+                  "pad left\npad right\n"),
+              0);
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"PadA", "Escape", "PadX", "PadY", "PadStart",
+                                                   "PadBack", "Up", "Down", "Left", "Right"}));
 }
 
 TEST_F(DriverTest, TheWheelTurnsTheListUnderThePointerOrTheLastTouch) {
@@ -198,6 +208,8 @@ TEST_F(DriverTest, BadInputStopsWithCodeAndOneLineNamingIt) {
         {"tap 1e12 5\n", 2, "tap 1e12 5"},
         {"alert 1e12\n", 2, "alert 1e12"},
         {"alert 4294967297\n", 2, "alert 4294967297"},
+        {"pad z\n", 2, "pad z"},
+        {"pad a b\n", 2, "pad a b"},
         // Control characters reach the terminal escaped.
         {"tap \x1b[2J 1\n", 2, "tap \\x1b[2J 1"},
     };
@@ -223,6 +235,30 @@ TEST_F(DriverTest, AHugeBadLineIsQuotedShortly) {
     EXPECT_EQ(run("tap " + std::string(10'000'000, '7') + "\n"), 2);
     EXPECT_LT(err.str().size(), 400u);
     EXPECT_NE(err.str().find("..."), std::string::npos);
+}
+
+TEST_F(DriverTest, TheDumpMarksTheFocusedControlUntilThePointerIsUsed) {
+    std::vector<std::shared_ptr<Rect>> buttons;
+    for (float x : {60.0f, 200.0f}) {
+        buttons.push_back(newRect(nullptr, x, 100, 80, 40));
+        buttons.back()->name = "button";
+        buttons.back()->setTouchListener([](const TouchEvent&) { return true; });
+    }
+    auto focusedOnes = [&] {
+        out.str("");
+        EXPECT_EQ(run("dump\n"), 0);
+        std::vector<double> xs;
+        const auto tree = nlohmann::json::parse(out.str());
+        for (const auto& c : tree["children"])
+            if (c.value("focused", false)) xs.push_back(c["x"].get<double>());
+        return xs;
+    };
+    EXPECT_TRUE(focusedOnes().empty());
+    moveFocus(FocusMove::Next);
+    moveFocus(FocusMove::Right);
+    EXPECT_EQ(focusedOnes(), std::vector<double>{160});
+    EXPECT_EQ(run("tap 1 500\n"), 0);
+    EXPECT_TRUE(focusedOnes().empty()) << "the ring went with the pointer";
 }
 
 TEST_F(DriverTest, DumpDescribesEveryObject) {

@@ -12,7 +12,9 @@
 #include "platform/engine/engine.h"
 #include "platform/stage/capture.h"
 #include "platform/stage/device.h"
+#include "platform/stage/focus.h"
 #include "platform/stage/keys.h"
+#include "platform/stage/pad.h"
 #include "platform/stage/redraw_gate.h"
 #include "platform/stage/scroll_view.h"
 #include "platform/stage/sdl/offscreen_canvas.h"
@@ -183,7 +185,11 @@ public:
             new WindowBackend(engine, std::move(frame), std::move(renderer)));
     }
 
-    ~WindowBackend() override { SDL_StopTextInput(); }
+    ~WindowBackend() override {
+        for (const auto& [id, pad] : pads_)
+            SDL_GameControllerClose(pad);
+        SDL_StopTextInput();
+    }
 
     bool pumpEvents() override {
         const Engine::Use use(engine_); // input goes to this backend's engine
@@ -197,12 +203,16 @@ public:
                 handle(e);
             noteRedrawNeeds(e);
         }
+        repeatHeldDirection();
         // Closing is leaving the game for good: it saves as on leaving it for a while.
         if (quitting_) suspend(Leaving::System);
         return !quitting_;
     }
 
     void waitForInput(double maxMs) override {
+        // A held direction wakes the loop for its next repeat.
+        if (const auto due = padRepeat_.nextDueMs())
+            maxMs = std::min(maxMs, *due - static_cast<double>(SDL_GetTicks()));
         // Leaves the event queued for the next pumpEvents().
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
@@ -253,6 +263,8 @@ private:
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
+        // Gamepads are optional: without the subsystem the keyboard still plays.
+        (void)ensureSubsystem(SDL_INIT_GAMECONTROLLER);
         // Making the renderer may hide and show the window again; that is
         // not the player leaving the game.
         SDL_PumpEvents();
@@ -420,6 +432,8 @@ private:
     // The mouse is a finger on the stage; a press that starts in the bars is
     // no touch, one that starts on the stage is followed wherever it goes.
     void handleMouse(const SDL_Event& e) {
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN)
+            hideFocusRing(); // mouse players never see the focus ring
         switch (e.type) {
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -488,6 +502,14 @@ private:
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return (k.mod & KMOD_CTRL) ? "Ctrl+Return" : "Return";
+        case SDLK_TAB:
+            return (k.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
+        case SDLK_SPACE:
+            return "Space"; // its text, a blank, comes as typed text too
+        case SDLK_UP:
+            return "Up";
+        case SDLK_DOWN:
+            return "Down";
         case SDLK_LEFT:
             return "Left";
         case SDLK_RIGHT:
@@ -526,6 +548,81 @@ private:
         const auto pointer = toStage(static_cast<float>(mx), static_cast<float>(my));
 #endif
         injectWheel(pointer, notches);
+    }
+
+    // Controllers come and go while the game runs; SDL reports the ones
+    // present at the start as arrivals too.
+    void handleController(const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            auto it = pads_.find(e.cdevice.which);
+            if (it == pads_.end()) return;
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+        } else if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+            const auto button = padButtonOf(e.cbutton.button);
+            if (!button) return;
+            if (isDirection(*button))
+                padRepeat_.update(button, static_cast<double>(SDL_GetTicks())); // moves now
+            dispatchPad(*button);
+        }
+    }
+
+    static std::optional<PadButton> padButtonOf(Uint8 b) {
+        switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return std::nullopt;
+        }
+    }
+    static bool isDirection(PadButton b) {
+        return b == PadButton::Up || b == PadButton::Down || b == PadButton::Left ||
+               b == PadButton::Right;
+    }
+
+    // The direction held on any controller's D-pad, else its left stick.
+    std::optional<PadButton> heldDirection() const {
+        for (const auto& [id, pad] : pads_) {
+            for (auto [b, dir] : {std::pair{SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::Up},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::Down},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::Left},
+                                  std::pair{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::Right}})
+                if (SDL_GameControllerGetButton(pad, b)) return dir;
+            const auto stick =
+                stickDirection(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX),
+                               SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+            if (stick) return stick;
+        }
+        return std::nullopt;
+    }
+
+    // A held direction moves the focus again and again.
+    void repeatHeldDirection() {
+        if (pads_.empty()) return;
+        if (const auto move =
+                padRepeat_.update(heldDirection(), static_cast<double>(SDL_GetTicks())))
+            dispatchPad(*move);
     }
 
     void handleWindow(const SDL_WindowEvent& w) {
@@ -568,6 +665,11 @@ private:
         case SDL_KEYDOWN:
             handleKey(e.key.keysym);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+            handleController(e);
+            break;
         case SDL_WINDOWEVENT:
             handleWindow(e.window);
             break;
@@ -601,6 +703,8 @@ private:
     Point lastMouse_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_; // open controllers
+    PadRepeat padRepeat_;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // video driver, so no display server is needed.
 #include "tests/platform/backend_fixture.h"
 
+#include "platform/stage/focus.h"
 #include "tests/platform/recorders.h"
 
 #include <cstring>
@@ -118,6 +119,67 @@ TEST_F(WindowTest, FingersKeysAndQuit) {
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_FALSE(backend->pumpEvents());
+}
+
+TEST_F(WindowTest, NavigationKeysAndAGamepadReachTheGameAndTheMouseHidesTheRing) {
+    testing::KeyLog keys;
+    auto press = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = sym;
+        k.key.keysym.mod = mod;
+        SDL_PushEvent(&k);
+    };
+    press(SDLK_TAB);
+    press(SDLK_TAB, KMOD_LSHIFT);
+    press(SDLK_UP);
+    press(SDLK_DOWN);
+    press(SDLK_LEFT);
+    press(SDLK_RIGHT);
+    press(SDLK_SPACE);
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"Tab", "Shift+Tab", "Up", "Down", "Left",
+                                                   "Right", "Space"}));
+
+    auto control = newRect(nullptr, 160, 284, 80, 40);
+    control->setTouchListener([](const TouchEvent&) { return true; });
+    moveFocus(FocusMove::Next);
+    ASSERT_TRUE(focusedControl());
+    mouse(SDL_MOUSEMOTION, 0.2f, 0.2f); // no button: a move all the same
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_FALSE(focusedControl()) << "the ring went with the mouse";
+
+    // A controller plugged in while the game runs (SDL's virtual one); the
+    // display-less window never has the focus that a controller's input waits for.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) GTEST_SKIP() << "no virtual controller: " << SDL_GetError();
+    EXPECT_TRUE(backend->pumpEvents()); // it arrives and is opened
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr) << "the game opened the controller";
+    keys.keys.clear();
+    auto tapButton = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(stick, b, 1);
+        SDL_JoystickUpdate();
+        EXPECT_TRUE(backend->pumpEvents());
+        SDL_JoystickSetVirtualButton(stick, b, 0);
+        SDL_JoystickUpdate();
+        EXPECT_TRUE(backend->pumpEvents());
+    };
+    tapButton(SDL_CONTROLLER_BUTTON_A);
+    tapButton(SDL_CONTROLLER_BUTTON_B);
+    tapButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 2000); // inside the dead zone
+    SDL_JoystickUpdate();
+    EXPECT_TRUE(backend->pumpEvents());
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32000);
+    SDL_JoystickUpdate();
+    EXPECT_TRUE(backend->pumpEvents());
+    EXPECT_TRUE(backend->pumpEvents()); // held: no repeat before its pause
+    EXPECT_EQ(keys.keys, (std::vector<std::string>{"PadA", "Escape", "Down", "Right"}));
+    SDL_JoystickDetachVirtual(index);
+    EXPECT_TRUE(backend->pumpEvents());
 }
 
 TEST_F(WindowTest, ALandscapeWindowCentresTheStageAndItsBarsTakeNoClicks) {
