@@ -6,6 +6,7 @@
 #include "platform/time/timer.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -137,91 +138,82 @@ void Carousel::build() {
     change(*carousel);
 }
 
-std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const json& record,
-                                                   const std::string& id) {
-    const std::string& langCode = env_.lang.language;
-    auto plate = std::make_shared<CarouselPlate>();
-    plate->name = "plate";
-    plate->alpha = 0;
-    carousel.insert(plate);
-    const std::string font = env_.settings.carouselFont;
+namespace {
 
-    if (auto bg = newImage(plate.get(), "k_morecarousel/c_btn.png", kPlateW, kPlateH)) {
-        bg->name = "bg";
-        bg->setFillColor(plateColor(record));
-    }
-    if (auto frame = newImage(plate.get(), "k_morecarousel/c_icon.png", 80, 80)) {
-        frame->name = "iconFrame";
-        frame->x = -111;
-        frame->y = -10;
-    }
-    const std::string name = promo::langField(record, "name_", langCode).value_or("Quiz App");
-    auto label = shadowedText(*plate, name, font, 32, 2, 4, 60.0f / 255);
-    label->name = "appName";
-    scaleToBox(label.get(), 220, std::nullopt);
-    label->x = 40;
-    label->y = -4;
+constexpr float kIconX = -111, kIconY = -12; // the icon's centre, 2 units above its frame's
 
-    // The icon: packaged or stored at once; else downloaded, with nothing meanwhile.
-    const float iconX = -111, iconY = -12;
-    const promo::IconSource src = promo::iconFor(env_, id);
+// The app's icon on its frame: packaged or stored, at once; else downloaded,
+// with nothing in its place meanwhile and the placeholder when that fails.
+void addIcon(PromoEnv& env, std::weak_ptr<int> alive, const std::shared_ptr<CarouselPlate>& plate,
+             const json& record, const std::string& id) {
+    const promo::IconSource src = promo::iconFor(env, id);
     if (src.file) {
-        if (auto icon = newImage(plate.get(), *src.file, 72, 72)) {
-            icon->name = "icon";
-            icon->x = iconX;
-            icon->y = iconY;
-        }
-    } else if (auto address = promo::textField(record, "image"); src.mustDownload && address) {
-        std::weak_ptr<CarouselPlate> weakPlate = plate;
-        std::weak_ptr<int> alive = feed_.remote().life();
-        const std::filesystem::path file = promo::iconFile(env_, id);
-        promo::downloadPicture(
-            env_, *address, file.filename().string(),
-            [alive, weakPlate, file, iconX, iconY](bool ok) {
-                if (alive.expired()) return;
-                if (!ok) trackEvent("error_couldNotGetIcon", "morecarouseldebug");
-                auto p = weakPlate.lock();
-                if (!p || p->isRemoved()) return;
-                if (auto icon =
-                        newImage(p.get(), ok ? file.string() : "k_moreapps/empty.png", 70, 70)) {
-                    icon->name = "icon";
-                    icon->x = iconX;
-                    icon->y = iconY;
-                    animateAlpha(icon, 200);
-                }
-            });
+        placeImage(*plate, *src.file, 72, 72, {.name = "icon", .x = kIconX, .y = kIconY});
+        return;
     }
+    const auto address = promo::textField(record, "image");
+    if (!src.mustDownload || !address) return;
+    const std::filesystem::path file = promo::iconFile(env, id);
+    promo::downloadPicture(
+        env, *address, file.filename().string(),
+        [alive = std::move(alive), weakPlate = std::weak_ptr<CarouselPlate>(plate), file](bool ok) {
+            if (alive.expired()) return;
+            if (!ok) trackEvent("error_couldNotGetIcon", "morecarouseldebug");
+            auto p = weakPlate.lock();
+            if (!p || p->isRemoved()) return;
+            if (auto icon = placeImage(*p, ok ? file.string() : "k_moreapps/empty.png", 70, 70,
+                                       {.name = "icon", .x = kIconX, .y = kIconY}))
+                animateAlpha(icon, 200);
+        });
+}
 
-    if (auto badgeText = promo::langField(record, "newtext_", langCode)) {
-        auto badge = newGroup(plate.get());
-        badge->name = "badge";
-        badge->x = 130;
-        badge->y = -15;
-        newImage(badge.get(), "k_morecarousel/c_new.png", 46, 46);
-        auto text = shadowedText(*badge, *badgeText, font, 16, 2, 2, 50.0f / 255);
-        text->name = "newText";
-        scaleToBox(text.get(), 40, std::nullopt);
-        text->x = 8;
-        text->y = -4;
-        text->rotation = 45;
-    }
+// The "new" badge in the plate's right corner, its text turned along it.
+void addBadge(CarouselPlate& plate, const std::string& badgeText, const std::string& font) {
+    auto badge = placeGroup(plate, {.name = "badge", .x = 130, .y = -15});
+    newImage(badge.get(), "k_morecarousel/c_new.png", 46, 46);
+    auto text = shadowedText(*badge, badgeText, font, 16, 2, 2, 50.0f / 255);
+    scaleToBox(text.get(), 40, std::nullopt);
+    applyPlace(*text, {.name = "newText", .x = 8, .y = -4});
+    text->rotation = 45;
+}
 
-    const bool android = env_.settings.android;
+// The store link of the platform (the iOS one when an Android record has
+// none), else the maker's address.
+std::string plateLink(const PromoEnv& env, const json& record) {
+    const std::string& langCode = env.lang.language;
     std::optional<std::string> link;
-    if (android && promo::textField(record, "android_link_en"))
+    if (env.settings.android && promo::textField(record, "android_link_en"))
         link = promo::langField(record, "android_link_", langCode);
     else
         link = promo::langField(record, "link_", langCode);
-    plate->link = link.value_or(env_.settings.makerLink);
+    return link.value_or(env.settings.makerLink);
+}
 
-    std::weak_ptr<CarouselPlate> weakPlate = plate;
-    std::weak_ptr<int> alive = feed_.remote().life();
-    plate->setTouchListener([this, weakPlate, alive](const TouchEvent& e) {
-        auto p = weakPlate.lock();
-        if (!p || alive.expired()) return true;
-        if (pressPhase(e, *p, p->restY, 4)) env_.links.open(p->link);
-        return true;
-    });
+} // namespace
+
+std::shared_ptr<CarouselPlate> Carousel::makePlate(MoreCarousel& carousel, const json& record,
+                                                   const std::string& id) {
+    const std::string& font = env_.settings.carouselFont;
+    const std::weak_ptr<int> alive = feed_.remote().life();
+    auto plate = place(carousel, std::make_shared<CarouselPlate>(), {.name = "plate", .alpha = 0},
+                       [this, alive](CarouselPlate& p, const TouchEvent& e) {
+                           if (alive.expired()) return true;
+                           if (pressPhase(e, p, p.restY, 4)) env_.links.open(p.link);
+                           return true;
+                       });
+    if (auto bg = placeImage(*plate, "k_morecarousel/c_btn.png", kPlateW, kPlateH, {.name = "bg"}))
+        bg->setFillColor(plateColor(record));
+    placeImage(*plate, "k_morecarousel/c_icon.png", 80, 80,
+               {.name = "iconFrame", .x = -111, .y = -10});
+    const std::string name =
+        promo::langField(record, "name_", env_.lang.language).value_or("Quiz App");
+    auto label = shadowedText(*plate, name, font, 32, 2, 4, 60.0f / 255);
+    scaleToBox(label.get(), 220, std::nullopt);
+    applyPlace(*label, {.name = "appName", .x = 40, .y = -4});
+    addIcon(env_, alive, plate, record, id);
+    if (auto badgeText = promo::langField(record, "newtext_", env_.lang.language))
+        addBadge(*plate, *badgeText, font);
+    plate->link = plateLink(env_, record);
     return plate;
 }
 

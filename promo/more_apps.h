@@ -99,6 +99,10 @@ private:
     void setUpCaption(MoreAppsButton& b);
     [[nodiscard]] std::string featuredId(const promo::json& data) const;
     void deleteBanners(const promo::json& file);
+    // The screen's headline in the player's language, as the platform shows it.
+    [[nodiscard]] std::string headlineOf(const promo::json& data) const;
+    std::shared_ptr<Group> addHeadline(Group& screen, const std::string& headline, float barH,
+                                       float closeLeft) const;
     // The banner's bottom edge, or `noBanner` when the file has none.
     float addBanner(MoreAppsScreen& s, const promo::json& data, float top, float noBanner);
     float addTiles(MoreAppsScreen& s, const promo::json& data, float top);

@@ -9,11 +9,13 @@
 #include "promo/more_apps.h"
 #include "promo/promo_files.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
 
 #include <cmath>
+#include <functional>
 #include <system_error>
 
 namespace orv {
@@ -40,6 +42,19 @@ std::shared_ptr<Image> putImage(Group& parent, const std::string& file, float x,
         img->y = y;
     }
     return img;
+}
+
+// A press grows `button` to `grown`; a release on it does `act`, while
+// `alive` lasts.
+void onPressGrow(const std::shared_ptr<Image>& button, float grown, std::weak_ptr<int> alive,
+                 std::function<void()> act) {
+    button->setTouchListener([weakButton = std::weak_ptr<Image>(button), grown,
+                              alive = std::move(alive), act = std::move(act)](const TouchEvent& e) {
+        auto b = weakButton.lock();
+        if (!b || alive.expired()) return true;
+        if (pressGrowPhase(e, *b, grown)) act();
+        return true;
+    });
 }
 
 // The first present field of `keys`.
@@ -99,67 +114,27 @@ void MoreApps::openScreen() {
 
     auto s = std::make_shared<MoreAppsScreen>();
     s->name = "moreAppsScreen";
-    s->blocker = createTouchCancelPlate();
-    s->blocker->name = "blocker";
-    env_.layer.insert(s->blocker);
+    s->blocker = place(env_.layer, createTouchCancelPlate(), {.name = "blocker"});
     env_.layer.insert(s);
     screen_ = s;
 
-    if (auto bg = putImage(*s, "k_moreapps/img/bg.jpg", cx, cy, sw, sh)) {
-        bg->name = "bg";
-        bg->setTouchListener([](const TouchEvent&) { return true; });
-    }
-    ScrollViewOptions so;
-    s->scroll = newScrollView(s.get(), so);
+    placeImage(*s, "k_moreapps/img/bg.jpg", sw, sh,
+               {.name = "bg", .x = cx, .y = cy, .onTouch = [](const TouchEvent&) { return true; }});
+    s->scroll = newScrollView(s.get(), ScrollViewOptions{});
     s->scroll->name = "scroll";
-
     const float barH = env_.settings.ipad ? 29 : 58;
-    s->bar = putImage(*s, "k_moreapps/img/border.png", cx, barH / 2, sw, barH);
-    if (s->bar) s->bar->name = "bar";
-
-    // Headline with the maker's logo after it, the pair centred.
-    const std::string headline =
-        promo::moreAppsText(withoutAll(promo::langField(*data, "headline_", env_.lang.language)
-                                           .value_or("More apps from Kelmora!"),
-                                       "KELMORA!"),
-                            env_.settings.android);
-    s->headline = newGroup(s.get());
-    s->headline->name = "headline";
-    const float size = std::floor(barH * 0.3f);
-    // Over a faint white copy one unit lower.
-    auto [light, text] = shadedText(s->headline.get(), headline, 0, 0, env_.settings.moreAppsFont,
-                                    size, {.dy = 1, .alpha = 0.4f, .color = {255, 255, 255}});
-    text->name = "text";
-    text->setFillColor(Color::rgb255(90, 50, 50));
-    const float logoH = barH * 0.6f, logoW = logoH * 92.0f / 32.0f;
-    const float total = text->width() + 2 + logoW;
-    text->x = light->x = text->width() / 2;
-    if (auto logo = putImage(*s->headline, "k_moreapps/img/logo.png", text->width() + 2 + logoW / 2,
-                             0, logoW, logoH))
-        logo->name = "logo";
+    s->bar = placeImage(*s, "k_moreapps/img/border.png", sw, barH,
+                        {.name = "bar", .x = cx, .y = barH / 2});
     const float closeSize = barH * 0.8f;
-    const HeadlinePlace place = placeHeadline(total, sw - 4 - closeSize);
-    s->headline->x = place.left;
-    s->headline->xScale = s->headline->yScale = place.scale;
-    s->headline->y = barH / 2;
-
-    if (auto shadow = putImage(*s, "k_moreapps/img/shadow.png", cx, barH - 10 + 10, sw, 20)) {
-        shadow->name = "barShadow";
-        shadow->alpha = 0.1f;
-    }
-    s->closeButton = putImage(*s, "k_moreapps/img/close.png", sw - 4 - closeSize / 2, barH / 2,
-                              closeSize, closeSize);
-    if (auto close = s->closeButton) {
-        close->name = "closeButton";
-        std::weak_ptr<Image> weakClose = close;
-        std::weak_ptr<int> alive = feed_.remote().life();
-        close->setTouchListener([this, weakClose, alive](const TouchEvent& e) {
-            auto b = weakClose.lock();
-            if (!b || alive.expired()) return true;
-            if (pressGrowPhase(e, *b, 1.1f)) closeScreen();
-            return true;
-        });
-    }
+    s->headline = addHeadline(*s, headlineOf(*data), barH, sw - 4 - closeSize);
+    // The shadow overlaps the bar by 10 units.
+    placeImage(*s, "k_moreapps/img/shadow.png", sw, 20,
+               {.name = "barShadow", .x = cx, .y = barH - 10 + 10, .alpha = 0.1f});
+    s->closeButton =
+        placeImage(*s, "k_moreapps/img/close.png", closeSize, closeSize,
+                   {.name = "closeButton", .x = sw - 4 - closeSize / 2, .y = barH / 2});
+    if (s->closeButton)
+        onPressGrow(s->closeButton, 1.1f, feed_.remote().life(), [this] { closeScreen(); });
 
     // The list starts under the bar's shadow, or under the banner.
     float top = barH - 10 + 20;
@@ -172,6 +147,33 @@ void MoreApps::openScreen() {
     in.easing = easing::outQuad;
     in.y = sh;
     transitionFrom(s, in);
+}
+
+std::string MoreApps::headlineOf(const json& data) const {
+    return promo::moreAppsText(withoutAll(promo::langField(data, "headline_", env_.lang.language)
+                                              .value_or("More apps from Kelmora!"),
+                                          "KELMORA!"),
+                               env_.settings.android);
+}
+
+// The headline over a faint white copy one unit lower, the maker's logo
+// after it, the pair centred on the bar and kept clear of the close button.
+std::shared_ptr<Group> MoreApps::addHeadline(Group& screen, const std::string& headline, float barH,
+                                             float closeLeft) const {
+    auto g = placeGroup(screen, {.name = "headline"});
+    auto [light, text] =
+        shadedText(g.get(), headline, 0, 0, env_.settings.moreAppsFont, std::floor(barH * 0.3f),
+                   {.dy = 1, .alpha = 0.4f, .color = {255, 255, 255}});
+    text->name = "text";
+    text->setFillColor(Color::rgb255(90, 50, 50));
+    const float logoH = barH * 0.6f, logoW = logoH * 92.0f / 32.0f;
+    const float total = text->width() + 2 + logoW;
+    text->x = light->x = text->width() / 2;
+    placeImage(*g, "k_moreapps/img/logo.png", logoW, logoH,
+               {.name = "logo", .x = text->width() + 2 + logoW / 2, .y = 0});
+    const HeadlinePlace at = placeHeadline(total, closeLeft);
+    applyPlace(*g, {.x = at.left, .y = barH / 2, .scale = at.scale});
+    return g;
 }
 
 float MoreApps::addBanner(MoreAppsScreen& s, const json& data, float top, float noBanner) {

@@ -7,10 +7,12 @@
 #include "promo/promo_files.h"
 #include "promo/promo_pictures.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/widgets.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace orv {
 
@@ -22,13 +24,126 @@ constexpr float kCloseSize = 40;
 constexpr double kEntranceMs = 600;
 constexpr long kLongestLock = 3600; // seconds; the picture itself can always be tapped away
 
-std::shared_ptr<Image> closeImage(Group* parent, const std::string& file, float x, float y) {
-    auto img = newImage(parent, file, kCloseSize, kCloseSize);
-    if (img) {
-        img->x = x;
-        img->y = y;
+// Where a style puts the picture and its close button ("top" unless named).
+struct PictureLayout {
+    std::string style;
+    bool centred = false; // any style but "big", "top" and "bottom"
+    float h = 0;          // the entry's height, which "top" and "bottom" slide by
+    float width = sw, height = 0, x = cx, y = 0;
+    float closeX = 0, closeY = 0;
+    long lock = 0; // seconds before the close button can be pressed
+};
+
+PictureLayout layoutOf(const json& entry) {
+    PictureLayout at;
+    at.style = promo::textField(entry, "style").value_or("top");
+    at.centred = at.style != "big" && at.style != "top" && at.style != "bottom";
+    const float w =
+        static_cast<float>(std::clamp(promo::numberField(entry, "w").value_or(sw), 1.0, 4.0 * sw));
+    at.h =
+        static_cast<float>(std::clamp(promo::numberField(entry, "h").value_or(300), 1.0, 4.0 * sh));
+    const double lock = promo::numberField(entry, "locktime_paid").value_or(0);
+    at.lock =
+        std::min(kLongestLock, static_cast<long>(std::max(0.0, std::floor(std::min(lock, 1e6)))));
+    // "top": screen wide, hanging from the top, the close button on its lower edge.
+    at.height = at.h;
+    at.y = at.h / 2;
+    at.closeX = sw - 6 - kCloseSize / 2;
+    at.closeY = at.h;
+    if (at.style == "bottom") {
+        at.y = sh - at.h / 2;
+        at.closeY = sh - at.h;
+        return at;
     }
-    return img;
+    if (at.style == "big" || at.centred) {
+        at.width = at.centred ? w : sw;
+        at.height = at.centred ? at.h : sh;
+        at.y = cy;
+        at.closeX = sw - 2 - kCloseSize / 2;
+        at.closeY = 2 + kCloseSize / 2;
+    }
+    return at;
+}
+
+void trackShow(const PictureLayout& at, const std::string& id, const std::string& link) {
+    trackEvent("promo_show", "promo");
+    trackEvent("promo_show_style_" + at.style, "promo");
+    trackEvent("promo_show_id_" + id, "promo");
+    trackEvent("promo_show_link_" + link, "promo");
+}
+
+void trackLink(const PictureLayout& at, const std::string& id, const std::string& link) {
+    trackEvent("promo_link", "promo");
+    trackEvent("promo_link_style_" + at.style, "promo");
+    trackEvent("promo_link_id_" + id, "promo");
+    trackEvent("promo_link_link_" + link, "promo");
+}
+
+// A release anywhere on `obj` does `act`.
+TouchListener onRelease(std::function<void()> act) {
+    return [act = std::move(act)](const TouchEvent& e) {
+        if (e.phase == TouchPhase::Ended) act();
+        return true;
+    };
+}
+
+// The close button, and over it, while the lock lasts, a plate counting the
+// seconds down, which then makes way for the button.
+void addCloseButton(PromoPicture& pic, const PictureLayout& at,
+                    const std::function<void()>& closeIt, const std::string& font) {
+    pic.closeButton = placeImage(pic, "k_promo/close.png", kCloseSize, kCloseSize,
+                                 {.name = "closeButton", .x = at.closeX, .y = at.closeY});
+    if (auto button = pic.closeButton)
+        button->setTouchListener(
+            [closeIt, weakButton = std::weak_ptr<Image>(button)](const TouchEvent& e) {
+                auto b = weakButton.lock();
+                if (b && pressGrowPhase(e, *b, 1.05f)) {
+                    trackEvent("promo_closed", "promo");
+                    closeIt();
+                }
+                return true;
+            });
+    if (at.lock <= 0) return;
+    if (pic.closeButton) pic.closeButton->isVisible = false;
+    pic.closePlate = placeGroup(pic, {.name = "closePlate"});
+    placeImage(*pic.closePlate, "k_promo/closeplate.png", kCloseSize, kCloseSize,
+               {.x = at.closeX, .y = at.closeY, .onTouch = [](const TouchEvent&) { return true; }});
+    pic.countdown =
+        placeText(*pic.closePlate, std::to_string(at.lock), font, std::floor(kCloseSize / 2),
+                  {.name = "countdown", .x = at.closeX, .y = at.closeY});
+}
+
+void runCountdown(const std::shared_ptr<PromoPicture>& pic, long lock) {
+    auto remaining = std::make_shared<long>(lock);
+    performWithDelay(
+        pic, 1000,
+        [weak = std::weak_ptr<PromoPicture>(pic), remaining] {
+            auto p = weak.lock();
+            if (!p) return;
+            if (--*remaining > 0) {
+                if (p->countdown) p->countdown->setText(std::to_string(*remaining));
+                return;
+            }
+            if (p->closePlate) p->closePlate->removeSelf();
+            p->closePlate.reset();
+            p->countdown.reset();
+            if (p->closeButton) p->closeButton->isVisible = true;
+        },
+        static_cast<int>(lock));
+}
+
+// "top" and "bottom" slide in from beyond the edge they hang from, close
+// button included; the others fade in.
+void enter(const std::shared_ptr<PromoPicture>& pic, const PictureLayout& at) {
+    Tween in;
+    in.time = kEntranceMs;
+    if (at.style == "top" || at.style == "bottom") {
+        in.easing = easing::outQuad;
+        in.y = (at.style == "top" ? -(at.h + kCloseSize) : at.h + kCloseSize);
+    } else {
+        in.alpha = 0;
+    }
+    transitionFrom(pic, in);
 }
 
 } // namespace
@@ -37,144 +152,42 @@ void PromoPictures::show(const json& entry, const std::string& analyticsId) {
     const auto link = promo::promoLink(entry, env_.settings.android, env_.lang.language);
     if (!link) return;
     if (!promo::pictureUsable(picturePath())) return;
-    const std::string style = promo::textField(entry, "style").value_or("top");
-    const float w =
-        static_cast<float>(std::clamp(promo::numberField(entry, "w").value_or(sw), 1.0, 4.0 * sw));
-    const float h =
-        static_cast<float>(std::clamp(promo::numberField(entry, "h").value_or(300), 1.0, 4.0 * sh));
-    const long lock = std::min(
-        kLongestLock,
-        static_cast<long>(std::max(
-            0.0,
-            std::floor(std::min(promo::numberField(entry, "locktime_paid").value_or(0), 1e6)))));
-
+    const PictureLayout at = layoutOf(entry);
     promoImageIsShown_ = true;
-    trackEvent("promo_show", "promo");
-    trackEvent("promo_show_style_" + style, "promo");
-    trackEvent("promo_show_id_" + analyticsId, "promo");
-    trackEvent("promo_show_link_" + *link, "promo");
+    trackShow(at, analyticsId, *link);
 
     auto pic = std::make_shared<PromoPicture>();
     pic->name = "promoPicture";
     pic->link = *link;
-    pic->style = style;
+    pic->style = at.style;
     pic->id = analyticsId;
     env_.layer.insert(pic);
     shown_.push_back(pic);
-    std::weak_ptr<PromoPicture> weak = pic;
     std::weak_ptr<int> alive = remote_.life();
-    auto closeIt = [this, weak, alive] {
+    const auto closeIt = [this, weak = std::weak_ptr<PromoPicture>(pic), alive] {
         if (alive.expired()) return;
         if (auto p = weak.lock()) close(*p);
     };
-
-    const bool centred = style != "big" && style != "top" && style != "bottom";
-    if (centred) {
-        pic->fade = newImage(pic.get(), "k_promo/fade.png", sw, sh);
-        if (pic->fade) {
-            pic->fade->name = "fade";
-            pic->fade->alpha = 0.5f; // the plate is plain black: half of it dims the game behind
-            pic->fade->x = cx;
-            pic->fade->y = cy;
-            pic->fade->setTouchListener([closeIt](const TouchEvent& e) {
-                if (e.phase == TouchPhase::Ended) closeIt();
-                return true;
-            });
+    const auto followLink = [this, alive, closeIt, at, id = analyticsId, link = *link] {
+        if (alive.expired()) return;
+        if (link != "none") {
+            trackLink(at, id, link);
+            env_.links.open(link);
         }
-    }
+        closeIt();
+    };
 
-    float pw = sw, ph = h, px = cx, py = h / 2; // "top"
-    float closeX = sw - 6 - kCloseSize / 2, closeY = h;
-    if (style == "big") {
-        ph = sh;
-        py = cy;
-        closeX = sw - 2 - kCloseSize / 2;
-        closeY = 2 + kCloseSize / 2;
-    } else if (style == "bottom") {
-        py = sh - h / 2;
-        closeY = sh - h;
-    } else if (centred) {
-        pw = w;
-        py = cy;
-        closeX = sw - 2 - kCloseSize / 2;
-        closeY = 2 + kCloseSize / 2;
-    }
-    pic->picture = newImage(pic.get(), picturePath().string(), pw, ph);
-    if (pic->picture) {
-        pic->picture->name = "picture";
-        pic->picture->x = px;
-        pic->picture->y = py;
-        const std::string openLink = *link, pictureStyle = style, pictureId = analyticsId;
-        pic->picture->setTouchListener(
-            [this, closeIt, alive, openLink, pictureStyle, pictureId](const TouchEvent& e) {
-                if (e.phase != TouchPhase::Ended || alive.expired()) return true;
-                if (openLink != "none") {
-                    trackEvent("promo_link", "promo");
-                    trackEvent("promo_link_style_" + pictureStyle, "promo");
-                    trackEvent("promo_link_id_" + pictureId, "promo");
-                    trackEvent("promo_link_link_" + openLink, "promo");
-                    env_.links.open(openLink);
-                }
-                closeIt();
-                return true;
-            });
-    }
-
-    pic->closeButton = closeImage(pic.get(), "k_promo/close.png", closeX, closeY);
-    if (auto button = pic->closeButton) {
-        button->name = "closeButton";
-        button->setTouchListener(
-            [closeIt, weakButton = std::weak_ptr<Image>(button)](const TouchEvent& e) {
-                auto b = weakButton.lock();
-                if (!b) return true;
-                if (pressGrowPhase(e, *b, 1.05f)) {
-                    trackEvent("promo_closed", "promo");
-                    closeIt();
-                }
-                return true;
-            });
-    }
-
-    if (lock > 0) {
-        if (pic->closeButton) pic->closeButton->isVisible = false;
-        pic->closePlate = newGroup(pic.get());
-        pic->closePlate->name = "closePlate";
-        if (auto plate =
-                closeImage(pic->closePlate.get(), "k_promo/closeplate.png", closeX, closeY)) {
-            plate->setTouchListener([](const TouchEvent&) { return true; });
-        }
-        pic->countdown = newText(pic->closePlate.get(), std::to_string(lock), closeX, closeY,
-                                 env_.settings.appFont, std::floor(kCloseSize / 2));
-        pic->countdown->name = "countdown";
-        auto remaining = std::make_shared<long>(lock);
-        performWithDelay(
-            pic, 1000,
-            [weak, remaining] {
-                auto p = weak.lock();
-                if (!p) return;
-                if (--*remaining > 0) {
-                    if (p->countdown) p->countdown->setText(std::to_string(*remaining));
-                    return;
-                }
-                if (p->closePlate) p->closePlate->removeSelf();
-                p->closePlate.reset();
-                p->countdown.reset();
-                if (p->closeButton) p->closeButton->isVisible = true;
-            },
-            static_cast<int>(lock));
-    }
-
-    Tween in;
-    in.time = kEntranceMs;
-    if (style == "top" || style == "bottom") {
-        // Slides in from beyond the edge it hangs from, close button included.
-        in.easing = easing::outQuad;
-        in.y = (style == "top" ? -(h + kCloseSize) : h + kCloseSize);
-        transitionFrom(pic, in);
-    } else {
-        in.alpha = 0;
-        transitionFrom(pic, in);
-    }
+    // The centred style dims the game behind with half of a black plate.
+    if (at.centred)
+        pic->fade = placeImage(
+            *pic, "k_promo/fade.png", sw, sh,
+            {.name = "fade", .x = cx, .y = cy, .alpha = 0.5f, .onTouch = onRelease(closeIt)});
+    pic->picture =
+        placeImage(*pic, picturePath().string(), at.width, at.height,
+                   {.name = "picture", .x = at.x, .y = at.y, .onTouch = onRelease(followLink)});
+    addCloseButton(*pic, at, closeIt, env_.settings.appFont);
+    if (at.lock > 0) runCountdown(pic, at.lock);
+    enter(pic, at);
 }
 
 void PromoPictures::close(PromoPicture& picture) {

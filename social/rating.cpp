@@ -7,6 +7,7 @@
 #include "platform/time/random.h"
 #include "social/rate_prompt.h"
 #include "storage/options.h"
+#include "ui/place.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -97,82 +98,28 @@ struct Rating::State {
     }
 
     void show(const std::shared_ptr<State>& self);
+
+private:
+    struct ButtonLook {
+        const char* key;    // its text, and its name in the scene
+        const char* choice; // what pressing it answers
+        RgbColor text, box;
+        float scale, y;
+    };
+    std::shared_ptr<Group> addHeadline(Group& panel) const;
+    std::shared_ptr<Group> addMessage(Group& panel) const;
+    std::shared_ptr<CaptionButton> addButton(Group& panel, std::weak_ptr<State> weak,
+                                             const ButtonLook& look) const;
 };
 
-void Rating::State::show(const std::shared_ptr<State>& self) {
-    auto p = std::make_shared<RatePrompt>();
-    p->name = "ratePrompt";
-    layer.insert(p);
+namespace {
 
-    p->fade = newImage(p.get(), "k_promo/fade.png", sw, sh);
-    if (p->fade) {
-        p->fade->name = "fade";
-        p->fade->x = cx;
-        p->fade->y = cy;
-        p->fade->isHitTestable = true; // swallows touches from the first frame
-        p->fade->setTouchListener([](const TouchEvent&) { return true; });
-        animateAlpha(p->fade, 300, 0.5f, 0);
-    }
-
-    p->panel = newGroup(p.get());
-    p->panel->name = "panel";
-    p->plate = newImage(p->panel.get(), "k_infoscreen/infoplate.png", sw, sh);
-    if (p->plate) p->plate->name = "plate";
-
-    p->headline = newGroup(p->panel.get());
-    p->headline->name = "headline";
-    auto headline = newText(p->headline.get(), makeUppercase(lang.get("rateHeadline")), 0, -160,
-                            options.appFont, 28);
-    headline->setFillColor(Color{0, 0, 0, 1});
-    headline->name = "text";
-    scaleToBox(p->headline.get(), 0.6f * sw, std::nullopt);
-
-    // The bonus the rate action is configured with, should the text quote it.
-    std::string amount = "0";
-    if (auto it = options.bonusActionsValues.find("rate"); it != options.bonusActionsValues.end())
-        amount = std::to_string(it->second.amount);
-    WrapStyle style;
-    style.font = options.appFont;
-    style.size = 28;
-    style.color = {0, 0, 0};
-    style.maxWidth = 0.68f * sw;
-    p->message = textOverCopy(replaceAll(lang.get("rateText"), "XBONUSAMOUNTX", amount), style,
-                              {255, 255, 255}, 0.4f, 4, 0.7f);
-    p->message->name = "message";
-    p->panel->insert(p->message);
-    scaleToBox(p->message.get(), 0.8f * sw, 190);
-    p->message->y = -65;
-
-    std::weak_ptr<State> weak = self;
-    auto button = [&](const char* key, const char* choice, RgbColor text, RgbColor box, float scale,
-                      float y) {
-        ButtonSettings s;
-        s.txt = lang.get(key);
-        s.font = options.appFont;
-        s.color = text;
-        s.bgcolor = box;
-        s.xWholeScaler = s.yWholeScaler = scale;
-        const std::string c = choice;
-        s.func = [weak, c] {
-            if (auto st = weak.lock()) st->answer(c);
-        };
-        auto b = createButton(s);
-        b->name = key;
-        b->y = y;
-        p->panel->insert(b);
-        return b;
-    };
-    p->rateBtn = button("rateBtn", "rate", {255, 255, 255}, {255, 155, 0}, 0.5f, 45);
-    p->notNowBtn = button("rateNotNow", "no", {200, 200, 200}, {55, 55, 55}, 0.4f, 45 + 66);
-    p->neverBtn = button("rateNever", "never", {180, 180, 180}, {55, 55, 55}, 0.3f, 45 + 66 + 54);
-
-    trackEvent("rate_display", "promo");
-
-    // Dropped from above, turning upright, then a little bounce.
-    p->panel->x = cx;
-    p->panel->y = -2 * p->panel->height();
-    p->panel->rotation = static_cast<float>(randomInt(-39, 40));
-    // Each step starts from where the one before it ended.
+// Dropped from above, turning upright, then a little bounce; each step
+// starts from where the one before it ended.
+void drop(const std::shared_ptr<Group>& panel) {
+    panel->x = cx;
+    panel->y = -2 * panel->height();
+    panel->rotation = static_cast<float>(randomInt(-39, 40));
     struct Step {
         double delay, time;
         Easing easing;
@@ -187,9 +134,79 @@ void Rating::State::show(const std::shared_ptr<State>& self) {
         t.easing = step.easing;
         t.y = step.y;
         if (step.delay == 0) t.rotation = 0;
-        transitionTo(p->panel, t);
+        transitionTo(panel, t);
     }
+}
+
+} // namespace
+
+void Rating::State::show(const std::shared_ptr<State>& self) {
+    auto p = place(layer, std::make_shared<RatePrompt>(), {.name = "ratePrompt"});
+    p->fade = placeImage(
+        *p, "k_promo/fade.png", sw, sh,
+        {.name = "fade", .x = cx, .y = cy, .onTouch = [](const TouchEvent&) { return true; }});
+    if (p->fade) {
+        p->fade->isHitTestable = true; // swallows touches from the first frame
+        animateAlpha(p->fade, 300, 0.5f, 0);
+    }
+    p->panel = placeGroup(*p, {.name = "panel"});
+    p->plate = placeImage(*p->panel, "k_infoscreen/infoplate.png", sw, sh, {.name = "plate"});
+    p->headline = addHeadline(*p->panel);
+    p->message = addMessage(*p->panel);
+    // Three buttons, each smaller than the one above.
+    p->rateBtn =
+        addButton(*p->panel, self, {"rateBtn", "rate", {255, 255, 255}, {255, 155, 0}, 0.5f, 45});
+    p->notNowBtn = addButton(*p->panel, self,
+                             {"rateNotNow", "no", {200, 200, 200}, {55, 55, 55}, 0.4f, 45 + 66});
+    p->neverBtn = addButton(
+        *p->panel, self, {"rateNever", "never", {180, 180, 180}, {55, 55, 55}, 0.3f, 45 + 66 + 54});
+    trackEvent("rate_display", "promo");
+    drop(p->panel);
     prompt = p;
+}
+
+// The headline in capitals, shrunk to 60 % of the screen's width.
+std::shared_ptr<Group> Rating::State::addHeadline(Group& panel) const {
+    auto g = placeGroup(panel, {.name = "headline"});
+    placeText(*g, makeUppercase(lang.get("rateHeadline")), options.appFont, 28,
+              {.name = "text", .x = 0, .y = -160})
+        ->setFillColor(Color{0, 0, 0, 1});
+    scaleToBox(g.get(), 0.6f * sw, std::nullopt);
+    return g;
+}
+
+// The message quoting the bonus the rate action is configured with, over a
+// white copy 4 units lower.
+std::shared_ptr<Group> Rating::State::addMessage(Group& panel) const {
+    std::string amount = "0";
+    if (auto it = options.bonusActionsValues.find("rate"); it != options.bonusActionsValues.end())
+        amount = std::to_string(it->second.amount);
+    WrapStyle style;
+    style.font = options.appFont;
+    style.size = 28;
+    style.color = {0, 0, 0};
+    style.maxWidth = 0.68f * sw;
+    auto message = place(panel,
+                         textOverCopy(replaceAll(lang.get("rateText"), "XBONUSAMOUNTX", amount),
+                                      style, {255, 255, 255}, 0.4f, 4, 0.7f),
+                         {.name = "message"});
+    scaleToBox(message.get(), 0.8f * sw, 190);
+    message->y = -65;
+    return message;
+}
+
+std::shared_ptr<CaptionButton> Rating::State::addButton(Group& panel, std::weak_ptr<State> weak,
+                                                        const ButtonLook& look) const {
+    ButtonSettings s;
+    s.txt = lang.get(look.key);
+    s.font = options.appFont;
+    s.color = look.text;
+    s.bgcolor = look.box;
+    s.xWholeScaler = s.yWholeScaler = look.scale;
+    s.func = [weak = std::move(weak), choice = std::string(look.choice)] {
+        if (auto st = weak.lock()) st->answer(choice);
+    };
+    return place(panel, createButton(s), {.name = look.key, .y = look.y});
 }
 
 Rating::Rating(std::filesystem::path documentsDir, Services& services, const Rules& rules,

@@ -149,66 +149,72 @@ std::string attribute(const std::string& tag, const std::string& attr) {
     return {};
 }
 
-} // namespace
+// The lower-case name a tag starts with ("a", "/p", "br" of "br/").
+std::string tagName(const std::string& tag) {
+    std::string name;
+    for (char c : tag) {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '>') break;
+        if (c == '/' && !name.empty()) break;
+        name += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
 
-std::string htmlToPlainText(const std::string& html) {
-    // Lines are built with one space between words, then trimmed; '\n' in
-    // `out` only where a break belongs.
-    std::string out;
-    const auto space = [&] {
-        if (!out.empty() && out.back() != ' ' && out.back() != '\n') out += ' ';
-    };
-    const auto newline = [&] {
-        while (!out.empty() && out.back() == ' ')
-            out.pop_back();
-        out += '\n';
-    };
-    std::string pendingText; // text between tags, decoded when it ends
-    const auto flushText = [&] {
-        for (char c : decodeEntities(pendingText)) {
-            if (std::isspace(static_cast<unsigned char>(c)))
-                space();
-            else
-                out += c;
-        }
-        pendingText.clear();
-    };
-    bool inAnchor = false;
-    for (size_t i = 0; i < html.size(); ++i) {
-        if (html[i] != '<') {
-            if (!inAnchor) pendingText += html[i];
-            continue;
-        }
-        const size_t close = html.find('>', i);
-        if (close == std::string::npos) {
-            pendingText += html.substr(i);
-            break;
-        }
+// The text of a page as it is read: one space between words, '\n' only where
+// a break belongs, a link's address on a line of its own instead of its text.
+class PlainTextWriter {
+public:
+    void character(char c) {
+        if (!inAnchor_) pending_ += c;
+    }
+    void rest(const std::string& s) { pending_ += s; }
+    void tag(const std::string& tag) {
         flushText();
-        const std::string tag = html.substr(i + 1, close - i - 1);
-        std::string name;
-        for (char c : tag) {
-            if (std::isspace(static_cast<unsigned char>(c)) || c == '>') break;
-            if (c == '/' && !name.empty()) break;
-            name += char(std::tolower(static_cast<unsigned char>(c)));
-        }
+        const std::string name = tagName(tag);
         if (name == "a") {
-            // The address on a line of its own, whatever the visible text.
             std::string href = attribute(tag, "href");
             if (lower(href).rfind("mailto:", 0) == 0) href = href.substr(7);
-            if (!out.empty() && out.back() != '\n') newline();
-            out += href;
+            if (!out_.empty() && out_.back() != '\n') newline();
+            out_ += href;
             newline();
-            inAnchor = !href.empty();
+            inAnchor_ = !href.empty();
         } else if (name == "/a") {
-            inAnchor = false;
+            inAnchor_ = false;
         } else if (name == "br" || name == "p" || name == "/p" || name == "div" || name == "/div") {
             newline();
         }
-        i = close;
     }
-    flushText();
-    // Each line trimmed, at most one empty line in a row, none at the ends.
+    std::string finish() {
+        flushText();
+        return std::move(out_);
+    }
+
+private:
+    void space() {
+        if (!out_.empty() && out_.back() != ' ' && out_.back() != '\n') out_ += ' ';
+    }
+    void newline() {
+        while (!out_.empty() && out_.back() == ' ')
+            out_.pop_back();
+        out_ += '\n';
+    }
+    // Text between tags is decoded when it ends.
+    void flushText() {
+        for (char c : decodeEntities(pending_)) {
+            if (std::isspace(static_cast<unsigned char>(c)))
+                space();
+            else
+                out_ += c;
+        }
+        pending_.clear();
+    }
+
+    std::string out_, pending_;
+    bool inAnchor_ = false;
+};
+
+// Each line trimmed, at most one empty line in a row, none at the ends.
+std::string tidyLines(const std::string& text) {
     std::string result, line;
     int emptyRun = 0;
     const auto endLine = [&] {
@@ -224,7 +230,7 @@ std::string htmlToPlainText(const std::string& html) {
         }
         line.clear();
     };
-    for (char c : out) {
+    for (char c : text) {
         if (c == '\n')
             endLine();
         else
@@ -232,6 +238,26 @@ std::string htmlToPlainText(const std::string& html) {
     }
     endLine();
     return result;
+}
+
+} // namespace
+
+std::string htmlToPlainText(const std::string& html) {
+    PlainTextWriter text;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] != '<') {
+            text.character(html[i]);
+            continue;
+        }
+        const size_t close = html.find('>', i);
+        if (close == std::string::npos) {
+            text.rest(html.substr(i));
+            break;
+        }
+        text.tag(html.substr(i + 1, close - i - 1));
+        i = close;
+    }
+    return tidyLines(text.finish());
 }
 
 std::string tweetIntentUrl(const TweetMessage& tweet) {

@@ -239,6 +239,92 @@ bool rolesFit(AlertRoles roles, int buttons) {
            (buttons == 1 || roles.confirm != roles.dismiss);
 }
 
+// The dimming layer over the whole screen that holds the alert and swallows
+// every touch beneath it.
+std::shared_ptr<Group> newAlertLayer() {
+    auto alert = newGroup(nullptr);
+    alert->name = "alert";
+    auto backdrop =
+        newRect(alert.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
+    backdrop->name = "alertBackdrop";
+    backdrop->setFillColor(Color{0, 0, 0, 0.4f});
+    backdrop->isHitTestable = true;
+    backdrop->setTouchListener([](const TouchEvent&) { return true; });
+    return alert;
+}
+
+// The white rounded plate under the texts and buttons; sized once they are in.
+std::shared_ptr<Rect> newAlertPlate(Group* panel) {
+    auto plate = newRect(panel, kPanelWidth / 2, 0, kPanelWidth, 0);
+    plate->name = "alertPlate";
+    plate->setFillColor(Color{1, 1, 1, 1}); // opaque: what lies beneath must not show through
+    plate->cornerRadius = 13;
+    plate->setTouchListener([](const TouchEvent&) { return true; });
+    return plate;
+}
+
+// Two short labels sit side by side; otherwise the buttons stack.
+bool buttonsInRow(const std::vector<std::string>& buttons) {
+    bool row = buttons.size() == 2;
+    for (const auto& b : buttons)
+        row =
+            row && mediaProbe().measureText(b, kBodyFont, kButtonSize).w <= kPanelWidth / 2 - 2 * 8;
+    return row;
+}
+
+struct AlertLines {
+    std::vector<std::string> title, message;
+};
+
+// The texts get what the screen leaves above the buttons.
+AlertLines fitTexts(const std::string& title, const std::string& message, float buttonsHeight) {
+    float room =
+        screenHeight - 2 * kScreenMargin - buttonsHeight - (kPad + 4) - 2 - (kPad - kLineGap);
+    AlertLines lines;
+    if (!title.empty()) {
+        const float pitch = linePitch(kTitleFont, kTitleSize);
+        const int fit = std::min(kTitleLines, int(room / pitch));
+        lines.title = fittedLines(cutToChars(title, kTitleChars), kTitleFont, kTitleSize, fit);
+        room -= pitch * float(lines.title.size());
+    }
+    if (!message.empty())
+        lines.message = fittedLines(cutToChars(message, kMessageChars), kBodyFont, kMessageSize,
+                                    int(room / linePitch(kBodyFont, kMessageSize)));
+    return lines;
+}
+
+// Title and message from the top of the panel; the height they take.
+float addTexts(Group* panel, const AlertLines& lines) {
+    float y = kPad + 4;
+    if (!lines.title.empty())
+        y = addLines(panel, lines.title, kTitleFont, kTitleSize, y, "alertTitle");
+    if (!lines.message.empty()) {
+        y += 2;
+        y = addLines(panel, lines.message, kBodyFont, kMessageSize, y, "alertMessage");
+    }
+    return y + kPad - kLineGap;
+}
+
+// The buttons from `top` down, each under a hairline; the panel's height.
+float addButtons(Group* panel, const std::vector<std::string>& buttons, bool row, float top,
+                 std::uint64_t id) {
+    float y = top;
+    if (row) {
+        const float half = kPanelWidth / 2;
+        separator(panel, 0, y, kPanelWidth, 0.5f);
+        makeButton(panel, buttons[0], 0, y, half, 1, id);
+        makeButton(panel, buttons[1], half, y, half, 2, id);
+        separator(panel, half - 0.25f, y, 0.5f, kButtonHeight);
+        return y + kButtonHeight;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        separator(panel, 0, y, kPanelWidth, 0.5f);
+        makeButton(panel, buttons[i], 0, y, kPanelWidth, int(i) + 1, id);
+        y += kButtonHeight;
+    }
+    return y;
+}
+
 } // namespace
 
 AlertHandle showAlert(const std::string& title, const std::string& message,
@@ -254,72 +340,20 @@ AlertHandle showAlert(const std::string& title, const std::string& message,
     trace().record("alert", {{"title", title}, {"message", message}, {"buttons", buttons}});
     const std::uint64_t id = alerts().nextId++;
 
-    auto alert = newGroup(nullptr);
-    alert->name = "alert";
-    auto backdrop =
-        newRect(alert.get(), screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
-    backdrop->name = "alertBackdrop";
-    backdrop->setFillColor(Color{0, 0, 0, 0.4f});
-    backdrop->isHitTestable = true;
-    backdrop->setTouchListener([](const TouchEvent&) { return true; });
-
+    auto alert = newAlertLayer();
     // The panel is built at (0, 0) and centred on the screen once its height
     // is known.
     auto panel = newGroup(alert.get());
     panel->name = "alertPanel";
-    auto plate = newRect(panel.get(), kPanelWidth / 2, 0, kPanelWidth, 0);
-    plate->name = "alertPlate";
-    plate->setFillColor(Color{1, 1, 1, 1}); // opaque: what lies beneath must not show through
-    plate->cornerRadius = 13;
-    plate->setTouchListener([](const TouchEvent&) { return true; });
-
-    // Two short labels sit side by side; otherwise the buttons stack.
-    const float half = kPanelWidth / 2;
-    bool row = buttons.size() == 2;
-    for (const auto& b : buttons)
-        row = row && mediaProbe().measureText(b, kBodyFont, kButtonSize).w <= half - 2 * 8;
+    auto plate = newAlertPlate(panel.get());
+    const bool row = buttonsInRow(buttons);
     const float buttonsHeight = kButtonHeight * float(row ? 1 : buttons.size());
-
-    // The texts get what the screen leaves above the buttons.
-    float room =
-        screenHeight - 2 * kScreenMargin - buttonsHeight - (kPad + 4) - 2 - (kPad - kLineGap);
-    std::vector<std::string> titleLines, messageLines;
-    if (!title.empty()) {
-        const float pitch = linePitch(kTitleFont, kTitleSize);
-        const int fit = std::min(kTitleLines, int(room / pitch));
-        titleLines = fittedLines(cutToChars(title, kTitleChars), kTitleFont, kTitleSize, fit);
-        room -= pitch * float(titleLines.size());
-    }
-    if (!message.empty())
-        messageLines = fittedLines(cutToChars(message, kMessageChars), kBodyFont, kMessageSize,
-                                   int(room / linePitch(kBodyFont, kMessageSize)));
-
-    float y = kPad + 4;
-    if (!titleLines.empty())
-        y = addLines(panel.get(), titleLines, kTitleFont, kTitleSize, y, "alertTitle");
-    if (!messageLines.empty()) {
-        y += 2;
-        y = addLines(panel.get(), messageLines, kBodyFont, kMessageSize, y, "alertMessage");
-    }
-    y += kPad - kLineGap;
-
-    if (row) {
-        separator(panel.get(), 0, y, kPanelWidth, 0.5f);
-        makeButton(panel.get(), buttons[0], 0, y, half, 1, id);
-        makeButton(panel.get(), buttons[1], half, y, half, 2, id);
-        separator(panel.get(), half - 0.25f, y, 0.5f, kButtonHeight);
-        y += kButtonHeight;
-    } else {
-        for (size_t i = 0; i < buttons.size(); ++i) {
-            separator(panel.get(), 0, y, kPanelWidth, 0.5f);
-            makeButton(panel.get(), buttons[i], 0, y, kPanelWidth, int(i) + 1, id);
-            y += kButtonHeight;
-        }
-    }
-    plate->setSize(kPanelWidth, y);
-    plate->y = y / 2;
+    const float textsHeight = addTexts(panel.get(), fitTexts(title, message, buttonsHeight));
+    const float height = addButtons(panel.get(), buttons, row, textsHeight, id);
+    plate->setSize(kPanelWidth, height);
+    plate->y = height / 2;
     panel->x = (screenWidth - kPanelWidth) / 2;
-    panel->y = (screenHeight - y) / 2;
+    panel->y = (screenHeight - height) / 2;
 
     alerts().open.push_back({id, alert, std::move(callback), int(buttons.size()), roles});
     if (!alerts().raiseHook) alerts().raiseHook = addFrameHook(keepOnTop);

@@ -85,35 +85,105 @@ std::string creditText(const json& credits, const std::string& key) {
     return out.empty() ? "no credits" : out;
 }
 
-int makeContactSheet(const std::string& res, const std::string& out, const std::string& keysCsv,
-                     int sample, int kCell) {
-    const std::string content = res + "/content";
-    json master = readJson(content + "/master.json");
+namespace {
+
+// What a sheet shows besides the pictures, read once.
+struct SheetContent {
+    std::string dir; // the resources' content folder
+    std::vector<std::string> order;
+    json names[std::size(kLangs)];
+    json credits;
+    TTF_Font* font = nullptr;
+    int cell = 0;
+};
+
+std::vector<std::string> arcadeOrder(const json& master) {
     std::vector<std::string> order;
     if (master.is_object() && master["arcade"].is_array())
         for (const auto& k : master["arcade"])
             if (k.is_string()) order.push_back(k.get<std::string>());
+    return order;
+}
 
+// The keys asked for, or `sample` of the category spread evenly over it
+// (all of them when `sample` is 0 or less).
+std::vector<std::string> sampledKeys(const std::vector<std::string>& order, int sample) {
+    std::vector<std::string> keys;
+    size_t n = sample <= 0 ? order.size() : std::min(order.size(), size_t(sample));
+    for (size_t i = 0; i < n; ++i)
+        keys.push_back(order[n == 1 ? 0 : i * (order.size() - 1) / (n - 1)]);
+    return keys;
+}
+
+// The four pictures of `key` in a row from (left, top).
+void drawPictures(Image& img, const SheetContent& c, const std::string& key, float left0,
+                  float top) {
+    for (int n = 1; n <= 4; ++n) {
+        Image pic = loadImage(c.dir + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
+        float left = left0 + float((n - 1) * (c.cell + kGap));
+        if (pic.width() == 0) {
+            drawText(img, c.font, "missing", left + 20, top + 40, {200, 0, 0, 255});
+            continue;
+        }
+        Placement p{left + float(c.cell) / 2.0f, float(top) + float(c.cell) / 2.0f, float(c.cell),
+                    0, false};
+        paste(img, pic, p);
+    }
+}
+
+// Its number and key, the word in every language and the credits, from tx.
+void drawCaption(Image& img, const SheetContent& c, const std::string& key, float tx, float top) {
+    auto it = std::find(c.order.begin(), c.order.end(), key);
+    std::string head =
+        (it == c.order.end() ? std::string("?") : "#" + std::to_string(it - c.order.begin() + 1)) +
+        "  " + key;
+    drawText(img, c.font, head, tx, top - 2, {0, 0, 0, 255});
+    for (size_t l = 0; l < std::size(kLangs); ++l) {
+        std::string word = "-";
+        const json& t = c.names[l];
+        if (t.is_object() && t.contains(key) && t[key].is_object() && t[key]["word"].is_string())
+            word = t[key]["word"].get<std::string>();
+        drawText(img, c.font, std::string(kLangs[l]) + "  " + word, tx + 6,
+                 top - 2 + float((l + 1) * kLine), {40, 40, 120, 255});
+    }
+    drawText(img, c.font, creditText(c.credits, key), tx + 6, top - 2 + float(8 * kLine),
+             {110, 110, 110, 255});
+}
+
+// OUT itself for a single sheet, else OUT's stem with "-<n>.png".
+std::string sheetPath(const std::string& out, int sheet, int sheets) {
+    if (sheets <= 1) return out;
+    auto dot = out.rfind('.');
+    std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
+    return stem + "-" + std::to_string(sheet + 1) + ".png";
+}
+
+} // namespace
+
+int makeContactSheet(const std::string& res, const std::string& out, const std::string& keysCsv,
+                     int sample, int kCell) {
+    SheetContent c;
+    c.dir = res + "/content";
+    c.order = arcadeOrder(readJson(c.dir + "/master.json"));
     std::vector<std::string> keys = splitCsv(keysCsv);
     if (keys.empty()) {
-        if (order.empty()) {
-            std::fprintf(stderr, "render_photos: no keys in %s/master.json\n", content.c_str());
+        if (c.order.empty()) {
+            std::fprintf(stderr, "render_photos: no keys in %s/master.json\n", c.dir.c_str());
             return 1;
         }
-        size_t n = sample <= 0 ? order.size() : std::min(order.size(), size_t(sample));
-        for (size_t i = 0; i < n; ++i)
-            keys.push_back(order[n == 1 ? 0 : i * (order.size() - 1) / (n - 1)]);
+        keys = sampledKeys(c.order, sample);
     }
-    json names[std::size(kLangs)];
     for (size_t l = 0; l < std::size(kLangs); ++l)
-        names[l] = readJson(content + "/names/" + kLangs[l] + ".json");
-    const json credits = readJson(content + "/credits.json");
-
+        c.names[l] = readJson(c.dir + "/names/" + kLangs[l] + ".json");
+    c.credits = readJson(c.dir + "/credits.json");
     std::unique_ptr<TTF_Font, FontClose> font(TTF_OpenFont(findTextFont().c_str(), 12));
     if (!font) {
         std::fprintf(stderr, "render_photos: no text font: %s\n", TTF_GetError());
         return 1;
     }
+    c.font = font.get();
+    c.cell = kCell;
+
     // Two columns of puzzles a page: the whole set fits in a dozen pages.
     const int rowH = std::max(kCell, 9 * kLine) + kGap * 2;
     const int blockW = 4 * (kCell + kGap) + kTextWidth;
@@ -127,46 +197,13 @@ int makeContactSheet(const std::string& res, const std::string& out, const std::
         Image img(width, kMargin * 2 + rows * rowH);
         paintBackground(img, {{245, 245, 240}}, Gradient::Vertical);
         for (size_t e = 0; e < count; ++e) {
-            const std::string& key = keys[first + e];
             const int col = int(e) / kRowsPerSheet, row = int(e) % kRowsPerSheet;
             const float left0 = float(kMargin + col * blockW);
-            float top = float(kMargin + row * rowH + kGap);
-            for (int n = 1; n <= 4; ++n) {
-                Image pic =
-                    loadImage(content + "/arcade/" + key + "/" + std::to_string(n) + ".jpg");
-                float left = left0 + float((n - 1) * (kCell + kGap));
-                if (pic.width() == 0) {
-                    drawText(img, font.get(), "missing", left + 20, top + 40, {200, 0, 0, 255});
-                    continue;
-                }
-                Placement p{left + float(kCell) / 2.0f, float(top) + float(kCell) / 2.0f,
-                            float(kCell), 0, false};
-                paste(img, pic, p);
-            }
-            float tx = left0 + float(4 * (kCell + kGap) + 4);
-            auto it = std::find(order.begin(), order.end(), key);
-            std::string head = (it == order.end() ? std::string("?")
-                                                  : "#" + std::to_string(it - order.begin() + 1)) +
-                               "  " + key;
-            drawText(img, font.get(), head, tx, top - 2, {0, 0, 0, 255});
-            for (size_t l = 0; l < std::size(kLangs); ++l) {
-                std::string word = "-";
-                const json& t = names[l];
-                if (t.is_object() && t.contains(key) && t[key].is_object() &&
-                    t[key]["word"].is_string())
-                    word = t[key]["word"].get<std::string>();
-                drawText(img, font.get(), std::string(kLangs[l]) + "  " + word, tx + 6,
-                         top - 2 + float((l + 1) * kLine), {40, 40, 120, 255});
-            }
-            drawText(img, font.get(), creditText(credits, key), tx + 6, top - 2 + float(8 * kLine),
-                     {110, 110, 110, 255});
+            const float top = float(kMargin + row * rowH + kGap);
+            drawPictures(img, c, keys[first + e], left0, top);
+            drawCaption(img, c, keys[first + e], left0 + float(4 * (kCell + kGap) + 4), top);
         }
-        std::string path = out;
-        if (sheets > 1) {
-            auto dot = out.rfind('.');
-            std::string stem = dot == std::string::npos ? out : out.substr(0, dot);
-            path = stem + "-" + std::to_string(sheet + 1) + ".png";
-        }
+        const std::string path = sheetPath(out, sheet, sheets);
         if (!saveImage(img, path, 95)) {
             std::fprintf(stderr, "render_photos: cannot write %s\n", path.c_str());
             return 1;

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -118,39 +119,35 @@ std::string toolStamp() {
     return std::to_string(fs::file_size(exe, ec)) + ":" + std::to_string(t);
 }
 
-int renderAll(const Args& a) {
-    bool ok = false;
-    std::string text = readFile(a.recipes, ok);
-    if (!ok) {
-        std::printf("render_photos: no %s yet, nothing to draw\n", a.recipes.c_str());
-        return 0;
-    }
-    ParseResult parsed = parseRecipes(text);
-    std::string fontPath = findEmojiFont();
-    if (fontPath.empty()) parsed.errors.push_back("the colour emoji font is not installed");
-    EmojiFont font(fontPath);
-    if (!fontPath.empty() && !font.ok()) parsed.errors.push_back(font.error());
+// Every fault of the recipes that stops a build: parse errors, a missing
+// emoji font, emoji the font does not draw.
+std::vector<std::string> recipeErrors(const ParseResult& parsed, const std::string& fontPath,
+                                      EmojiFont& font) {
+    std::vector<std::string> errors = parsed.errors;
+    if (fontPath.empty()) errors.push_back("the colour emoji font is not installed");
+    if (!fontPath.empty() && !font.ok()) errors.push_back(font.error());
     if (font.ok())
         for (const Job& j : parsed.jobs)
             for (const std::string& e : j.recipe.emoji)
                 if (std::string why = font.check(e); !why.empty())
-                    parsed.errors.push_back(j.label() + ": emoji \"" + e + "\" " + why);
-    if (!parsed.errors.empty()) {
-        for (const auto& e : parsed.errors)
-            std::fprintf(stderr, "render_photos: %s: %s\n", a.recipes.c_str(), e.c_str());
-        return 1;
-    }
-    if (a.checkOnly) {
-        std::printf("render_photos: %zu recipes fine\n", parsed.jobs.size());
-        return 0;
-    }
+                    errors.push_back(j.label() + ": emoji \"" + e + "\" " + why);
+    return errors;
+}
 
-    State old = a.state.empty() ? State{} : loadState(a.state);
+// What this run does: the pictures to draw, the real photos copied, and the
+// state to remember afterwards.
+struct Plan {
     State now;
-    const std::string stamp = toolStamp();
     std::vector<const Job*> todo;
     int copied = 0;
-    for (const Job& j : parsed.jobs) {
+};
+
+// Copies the real photos that changed and picks the drawn pictures whose
+// recipe (or this tool) changed; nothing when a photo cannot be copied.
+std::optional<Plan> planRun(const Args& a, const std::vector<Job>& jobs, const State& old) {
+    Plan plan;
+    const std::string stamp = toolStamp();
+    for (const Job& j : jobs) {
         fs::path real = fs::path(a.source) / j.relPath();
         fs::path dst = fs::path(a.out) / j.relPath();
         std::error_code ec;
@@ -160,35 +157,42 @@ int renderAll(const Args& a) {
                 fs::copy_file(real, dst, fs::copy_options::overwrite_existing, ec);
                 if (ec) {
                     std::fprintf(stderr, "render_photos: cannot copy %s\n", real.c_str());
-                    return 1;
+                    return std::nullopt;
                 }
-                ++copied;
+                ++plan.copied;
             }
-            now[j.relPath()] = "photo";
+            plan.now[j.relPath()] = "photo";
             continue;
         }
         std::string h =
             hashText(stamp + "|" + std::to_string(a.quality) + "|" + j.recipe.fingerprint());
-        now[j.relPath()] = h;
+        plan.now[j.relPath()] = h;
         auto it = old.find(j.relPath());
-        if (it == old.end() || it->second != h || !fs::exists(dst, ec)) todo.push_back(&j);
+        if (it == old.end() || it->second != h || !fs::exists(dst, ec)) plan.todo.push_back(&j);
     }
-    // Pictures drawn earlier whose recipe has gone are removed with it.
+    return plan;
+}
+
+// Pictures drawn earlier whose recipe has gone are removed with it.
+int removeGone(const State& old, const State& now, const std::string& out) {
     int removed = 0;
     for (const auto& [rel, h] : old) {
         if (now.count(rel) || h == "photo") continue;
         std::error_code ec;
-        if (fs::remove(fs::path(a.out) / rel, ec)) {
+        if (fs::remove(fs::path(out) / rel, ec)) {
             ++removed;
-            fs::remove((fs::path(a.out) / rel).parent_path(), ec); // only if now empty
+            fs::remove((fs::path(out) / rel).parent_path(), ec); // only if now empty
         }
     }
+    return removed;
+}
 
-    const auto started = std::chrono::steady_clock::now();
-    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+// Draws and saves `todo` on `threads` threads; false when one could not be written.
+bool drawAll(const std::vector<const Job*>& todo, EmojiFont& font, const Args& a,
+             unsigned threads) {
     // Every emoji enlarged before the pictures are drawn, in parallel: the
     // drawing threads then only read the glyph cache.
-    if (!todo.empty()) font.enlargeAll(n);
+    if (!todo.empty()) font.enlargeAll(threads);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errMutex;
@@ -208,12 +212,42 @@ int renderAll(const Args& a) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 0; t < n; ++t)
+    for (unsigned t = 0; t < threads; ++t)
         pool.emplace_back(worker);
     for (auto& t : pool)
         t.join();
-    if (failed) return 1;
-    if (!a.state.empty() && !saveState(a.state, now)) {
+    return !failed;
+}
+
+int renderAll(const Args& a) {
+    bool ok = false;
+    std::string text = readFile(a.recipes, ok);
+    if (!ok) {
+        std::printf("render_photos: no %s yet, nothing to draw\n", a.recipes.c_str());
+        return 0;
+    }
+    ParseResult parsed = parseRecipes(text);
+    std::string fontPath = findEmojiFont();
+    EmojiFont font(fontPath);
+    if (const auto errors = recipeErrors(parsed, fontPath, font); !errors.empty()) {
+        for (const auto& e : errors)
+            std::fprintf(stderr, "render_photos: %s: %s\n", a.recipes.c_str(), e.c_str());
+        return 1;
+    }
+    if (a.checkOnly) {
+        std::printf("render_photos: %zu recipes fine\n", parsed.jobs.size());
+        return 0;
+    }
+
+    const State old = a.state.empty() ? State{} : loadState(a.state);
+    const std::optional<Plan> plan = planRun(a, parsed.jobs, old);
+    if (!plan) return 1;
+    const int removed = removeGone(old, plan->now, a.out);
+
+    const auto started = std::chrono::steady_clock::now();
+    unsigned n = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    if (!drawAll(plan->todo, font, a, n)) return 1;
+    if (!a.state.empty() && !saveState(a.state, plan->now)) {
         std::fprintf(stderr, "render_photos: cannot write %s\n", a.state.c_str());
         return 1;
     }
@@ -221,7 +255,7 @@ int renderAll(const Args& a) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("render_photos: %zu pictures, %zu drawn on %u threads in %.1f s, %d photos copied, "
                 "%d removed\n",
-                parsed.jobs.size(), todo.size(), n, seconds, copied, removed);
+                parsed.jobs.size(), plan->todo.size(), n, seconds, plan->copied, removed);
     return 0;
 }
 

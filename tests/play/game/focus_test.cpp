@@ -126,10 +126,10 @@ TEST_F(GameTest, AWordIsSolvedARevealUsedAndAHintRowChosenWithThePadAlone) {
     startAndPlay();
     auto q = openWord("cat", "xyzqwvbnmklopsdfghju");
     wait(500);
-    const int reveals = gameDb().getReveals();
+    const int reveals = game().db.getReveals();
     dispatchPad(PadButton::X);
     wait(600);
-    EXPECT_EQ(gameDb().getReveals(), reveals - 1);
+    EXPECT_EQ(game().db.getReveals(), reveals - 1);
     int fixed = 0;
     for (const auto& s : q->wc->slots)
         fixed += s->childTile && s->childTile->isFixed;
@@ -177,7 +177,7 @@ TEST_F(GameTest, PadStartPlaysAndBackOpensTheSettingsFromEveryScreen) {
     wait(800);
     EXPECT_EQ(focusedName(), "soundSwitch") << "the settings menu is open";
     dispatchPad(PadButton::A); // the sound goes off
-    EXPECT_FALSE(soundOn(gameSettings()));
+    EXPECT_FALSE(soundOn(game().propertyBag));
     dispatchPad(PadButton::B);
     wait(800);
     EXPECT_FALSE(find("soundSwitch"));
@@ -192,7 +192,7 @@ TEST_F(GameTest, PadStartPlaysAndBackOpensTheSettingsFromEveryScreen) {
     EXPECT_FALSE(find("soundSwitch"));
     dispatchPad(PadButton::Start);
     wait(600);
-    EXPECT_EQ(currentSlideType(gameLayers()), SlideType::MainMenu);
+    EXPECT_EQ(currentSlideType(game().layers), SlideType::MainMenu);
 }
 
 TEST_F(GameTest, AnAlertHoldsTheFocusOnItsButtonsAndGivesItBack) {
