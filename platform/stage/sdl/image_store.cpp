@@ -4,6 +4,7 @@
 #include "platform/base/sdl/sdl_runtime.h"
 #include "platform/stage/media.h"
 #include "platform/stage/sdl/half_size.h"
+#include "platform/stage/sdl/png_reader.h"
 
 #include <SDL_image.h>
 
@@ -96,7 +97,7 @@ std::string ImageStore::keyOf(const std::string& file) {
     return resolve(file).string();
 }
 
-SurfacePtr ImageStore::load(const fs::path& path) {
+SurfacePtr ImageStore::load(const fs::path& path, bool keepRgb) {
     if (!ensureMediaLibraries()) return nullptr;
     // Only PNG and JPEG are decoded, and only when their header's size is
     // within the budget, checked before a byte of pixels is allocated. Other
@@ -109,9 +110,11 @@ SurfacePtr ImageStore::load(const fs::path& path) {
     if (!header || !withinPixelBudget(header->size)) return nullptr;
     const std::optional<std::string> bytes = in->readAll();
     if (!bytes) return nullptr;
+    SurfacePtr loaded = header->png ? decodeShippedPng(*bytes, keepRgb) : nullptr;
+    if (loaded) return withinPixelBudget({loaded->w, loaded->h}) ? std::move(loaded) : nullptr;
     SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!file) return nullptr;
-    SurfacePtr loaded(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
+    loaded.reset(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
     SDL_RWclose(file);
     if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     return loaded;
@@ -124,7 +127,7 @@ SurfacePtr ImageStore::inOneLayout(SurfacePtr loaded) {
 }
 
 SurfacePtr ImageStore::decode(const fs::path& path) {
-    return inOneLayout(load(path));
+    return inOneLayout(load(path, false));
 }
 
 std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
@@ -205,7 +208,7 @@ SurfacePtr ImageStore::halfPixels(const std::string& file) {
     if (!e.surface) {
         // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
         // no whole-size copy in four bytes a pixel on the way.
-        SurfacePtr loaded = load(resolve(key));
+        SurfacePtr loaded = load(resolve(key), true);
         if (loaded && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
             e.opaque = 1;
             return halfSize(loaded.get());
