@@ -81,7 +81,7 @@ bool readRows(png_structp png, png_infop info, bool bgra, bool addAlpha, png_byt
 
 } // namespace
 
-SurfacePtr decodeShippedPng(std::string_view bytes, bool keepRgb) {
+SurfacePtr decodeShippedPng(std::string_view bytes, bool keepRgb, bool* opaque) {
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN || bytes.size() < 8 ||
         png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return nullptr;
@@ -100,6 +100,7 @@ SurfacePtr decodeShippedPng(std::string_view bytes, bool keepRgb) {
         rows[y] = static_cast<png_bytep>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     // ARGB8888 is B, G, R, A in memory on this byte order.
     if (!readRows(s.png, s.info, !rgb24, !rgb24 && !layout.alpha, rows.data())) return nullptr;
+    if (opaque) *opaque = !layout.alpha;
     return surface;
 }
 

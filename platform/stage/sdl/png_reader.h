@@ -12,6 +12,9 @@ namespace orv::sdl {
 // The picture in `bytes` as ARGB8888 pixels, or as RGB24 when `keepRgb` and
 // it has no alpha (what SDL_image gives for such a file). Null when it is not
 // such a file or cannot be decoded: the caller then decodes it as before.
-[[nodiscard]] SurfacePtr decodeShippedPng(std::string_view bytes, bool keepRgb);
+// `opaque`, when given, tells whether the file has no alpha channel (every
+// pixel fully opaque).
+[[nodiscard]] SurfacePtr decodeShippedPng(std::string_view bytes, bool keepRgb,
+                                          bool* opaque = nullptr);
 
 } // namespace orv::sdl

@@ -139,7 +139,10 @@ TEST(PngReaderTest, ShippedKindsReadAsSdlImageReadsThem) {
          {PngKind{"rgba", PNG_COLOR_TYPE_RGB_ALPHA}, PngKind{"rgb", PNG_COLOR_TYPE_RGB}}) {
         const std::string bytes = encodePng(kind);
         const sdl::SurfacePtr want = viaSdlImage(bytes);
-        EXPECT_TRUE(samePixels(sdl::decodeShippedPng(bytes, false).get(), want.get())) << kind.name;
+        bool opaque = false;
+        EXPECT_TRUE(samePixels(sdl::decodeShippedPng(bytes, false, &opaque).get(), want.get()))
+            << kind.name;
+        EXPECT_EQ(opaque, kind.colorType == PNG_COLOR_TYPE_RGB) << kind.name;
         // Kept in three bytes a pixel, as SDL_image gives it, when asked.
         const sdl::SurfacePtr rgb = sdl::decodeShippedPng(bytes, true);
         ASSERT_TRUE(rgb) << kind.name;
