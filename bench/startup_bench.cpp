@@ -1,9 +1,12 @@
 // Process start to the main menu fully shown (after its entrance), a shot of
-// it and exit, headless, against a minimal SDL program started the same way
-// that draws the same kind of frame: the game's background, four real puzzle
-// photos and a caption, written with the game's own PNG writer settings.
-// Runs alternate in rounds; prints both times, the ratio and its spread
-// (goal: at most 2).
+// it and exit, headless on a fresh data folder, against a minimal SDL program
+// started the same way that draws the same kind of frame: the game's
+// background, four real puzzle photos and a caption, written with the game's
+// own PNG writer settings. Runs alternate in rounds; prints the median of the
+// rounds' ratios and their spread, of the processor time each process used
+// (user and system, as the kernel counts it: it holds on a machine busy with
+// other work) and of the wall time. Goal: the processor time ratio at most
+// 1.25.
 #include "platform/stage/sdl/png_writer.h"
 
 #include <SDL.h>
@@ -11,9 +14,11 @@
 #include <SDL_ttf.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,17 +42,36 @@ fs::path scratch() {
     return dir;
 }
 
-// Runs a program to its end; false when it could not start or failed.
-bool runProcess(const std::vector<std::string>& args) {
+// What a run cost: wall and processor milliseconds; negative when it could
+// not start or failed.
+struct RunCost {
+    double wallMs = -1, cpuMs = -1;
+};
+
+RunCost runProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) < 0) return {};
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 std::string fontFile() {
@@ -116,12 +140,6 @@ std::string selfPath() {
     return fs::read_symlink("/proc/self/exe").string();
 }
 
-double msOf(const std::vector<std::string>& args) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!runProcess(args)) return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,27 +158,39 @@ int main(int argc, char** argv) {
         baseline.push_back(p.string());
     baseline.push_back((scratch() / "baseline.png").string());
 
-    constexpr int kRounds = 15;
-    double gameMs = 0, baseMs = 0, lo = 1e9, hi = 0;
+    constexpr int kRounds = 21;
+    constexpr double kGoal = 1.25;
+    std::vector<double> gameCpu, baseCpu, cpuRatio, wallRatio, gameWall, baseWall;
     for (int r = 0; r < kRounds; ++r) {
         fs::remove_all(data);
-        const double b = msOf(baseline), g = msOf(game);
-        if (b < 0 || g < 0) {
-            std::printf("a run failed (baseline %.1f, game %.1f)\n", b, g);
+        const RunCost b = runProcess(baseline), g = runProcess(game);
+        if (b.wallMs < 0 || g.wallMs < 0) {
+            std::printf("a run failed (baseline %.1f ms, game %.1f ms)\n", b.wallMs, g.wallMs);
             return 1;
         }
-        baseMs += b;
-        gameMs += g;
-        lo = std::min(lo, g / b);
-        hi = std::max(hi, g / b);
+        baseCpu.push_back(b.cpuMs);
+        gameCpu.push_back(g.cpuMs);
+        baseWall.push_back(b.wallMs);
+        gameWall.push_back(g.wallMs);
+        cpuRatio.push_back(g.cpuMs / std::max(b.cpuMs, 0.001));
+        wallRatio.push_back(g.wallMs / b.wallMs);
     }
-    baseMs /= kRounds;
-    gameMs /= kRounds;
-    std::printf("minimal SDL program (background, 4 photos, caption, PNG): %8.2f ms\n", baseMs);
-    std::printf("start to the main menu fully shown, shot, exit:          %8.2f ms\n", gameMs);
-    std::printf("ratio: %.2f (spread %.2f-%.2f over %d rounds; goal: at most 2)\n", gameMs / baseMs,
-                lo, hi, kRounds);
+    auto spread = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()),
+                              *std::max_element(v.begin(), v.end()));
+    };
+    std::printf("medians of %d rounds            processor ms   wall ms\n", kRounds);
+    std::printf("minimal SDL program (background, 4 photos, caption, PNG): %8.2f %8.2f\n",
+                median(baseCpu), median(baseWall));
+    std::printf("start to the main menu fully shown, shot, exit:          %8.2f %8.2f\n",
+                median(gameCpu), median(gameWall));
+    const double cpu = median(cpuRatio), wall = median(wallRatio);
+    const auto [clo, chi] = spread(cpuRatio);
+    const auto [wlo, whi] = spread(wallRatio);
+    std::printf("ratio, processor time: %.2f (spread %.2f-%.2f; goal: at most %.2f) %s\n", cpu, clo,
+                chi, kGoal, cpu <= kGoal ? "met" : "NOT MET");
+    std::printf("ratio, wall time:      %.2f (spread %.2f-%.2f)\n", wall, wlo, whi);
     std::error_code ec;
     fs::remove_all(scratch(), ec);
-    return gameMs / baseMs <= 2.0 ? 0 : 1;
+    return cpu <= kGoal ? 0 : 1;
 }

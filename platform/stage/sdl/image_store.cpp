@@ -238,7 +238,7 @@ bool ImageStore::opaque(const std::string& file) {
     SDL_Surface* s = pixels(key);
     if (!s) return false;
     it = entries_.find(key);
-    it->second.opaque = allOpaque(s) ? 1 : 0;
+    if (it->second.opaque < 0) it->second.opaque = allOpaque(s) ? 1 : 0; // unless its file said
     return it->second.opaque == 1;
 }
 
