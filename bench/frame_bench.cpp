@@ -11,7 +11,8 @@
 // every five seconds). Also: a second frame of the same texts makes no
 // texture, and how long a headless start takes up to the first drawn frame.
 // ORVINDA_BENCH_SHOTS=DIR saves each screen, and its plain twin, as
-// DIR/<screen>.png and DIR/<screen>_plain.png.
+// DIR/<screen>.png and DIR/<screen>_plain.png; ORVINDA_BENCH_SCREEN=NAME
+// measures only that screen (to count its instructions under callgrind).
 #include "bench/game_player.h"
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_handles.h"
@@ -245,6 +246,34 @@ private:
         return target;
     }
 
+    // A filled outline (a fan) or, with `inner`, the ring between the two,
+    // into the picture whose corner is at `box` on the target.
+    void fan(const Affine& m, const SDL_Rect& box, const std::vector<Point>& outline,
+             const std::vector<Point>* inner, SDL_Color col) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        auto vert = [&](Point p) {
+            const SDL_FPoint q = toPixels(m, p);
+            v.push_back(
+                {{q.x - static_cast<float>(box.x), q.y - static_cast<float>(box.y)}, col, {0, 0}});
+        };
+        const int n = static_cast<int>(outline.size());
+        for (int i = 0; i < n; ++i) {
+            vert(outline[static_cast<size_t>(i)]);
+            if (inner) vert((*inner)[static_cast<size_t>(i)]);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!inner) {
+                if (i >= 1 && i + 1 < n) idx.insert(idx.end(), {0, i, i + 1});
+                continue;
+            }
+            const int o0 = 2 * i, i0 = o0 + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+            idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
+        }
+        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+    }
+
     void addRect(const Rect& rect, const Affine& m, float alpha, std::optional<SDL_Rect> clip) {
         const float w = rect.width(), h = rect.height();
         const Color f = rect.fill_, s = rect.stroke_;
@@ -288,35 +317,10 @@ private:
         if (!target || SDL_SetRenderTarget(r_, target.get()) != 0) return;
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
         SDL_RenderClear(r_);
-        auto fan = [&](const std::vector<Point>& outline, const std::vector<Point>* inner,
-                       SDL_Color col) {
-            std::vector<SDL_Vertex> v;
-            std::vector<int> idx;
-            auto vert = [&](Point p) {
-                const SDL_FPoint q = toPixels(m, p);
-                v.push_back({{q.x - static_cast<float>(box.x), q.y - static_cast<float>(box.y)},
-                             col,
-                             {0, 0}});
-            };
-            const int n = static_cast<int>(outline.size());
-            for (int i = 0; i < n; ++i) {
-                vert(outline[static_cast<size_t>(i)]);
-                if (inner) vert((*inner)[static_cast<size_t>(i)]);
-            }
-            for (int i = 0; i < n; ++i) {
-                if (!inner) {
-                    if (i >= 1 && i + 1 < n) idx.insert(idx.end(), {0, i, i + 1});
-                    continue;
-                }
-                const int o0 = 2 * i, i0 = o0 + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
-                idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
-            }
-            SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                               static_cast<int>(idx.size()));
-        };
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         if (f.a > 0)
-            fan(sdl::roundedRectOutline(
+            fan(m, box,
+                sdl::roundedRectOutline(
                     0, 0, w, h, rect.cornerRadius,
                     rect.cornerRadius > 0 ? sdl::cornerSegments(rect.cornerRadius * scale) : 0),
                 nullptr, {channel(f.r), channel(f.g), channel(f.b), channel(f.a)});
@@ -325,7 +329,8 @@ private:
             const std::vector<Point> inner =
                 sdl::roundedRectOutline(ix, iy, w - ix, h - iy, rect.cornerRadius - half, seg);
             if (inner.size() == outer.size())
-                fan(outer, &inner, {channel(s.r), channel(s.g), channel(s.b), channel(s.a)});
+                fan(m, box, outer, &inner,
+                    {channel(s.r), channel(s.g), channel(s.b), channel(s.a)});
         }
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
@@ -401,7 +406,9 @@ bool measureScreens() {
                 kRounds);
     std::printf("screen      stage ms   plain ms   copies   ratio (spread)     presented in 10 s   "
                 "goal\n");
+    const char* only = std::getenv("ORVINDA_BENCH_SCREEN");
     for (const GameScreen& s : gameScreens()) {
+        if (only && s.name != std::string(only)) continue;
         bench::GamePlayer player(resources(), g_scratch / "game");
         Target stageTarget, plainTarget;
         if (!player.started() || !s.reach(player) || !stageTarget.renderer ||

@@ -214,6 +214,17 @@ std::string answerOf(int n) {
     }
 }
 
+// How many words the category has.
+int wordCount() {
+    try {
+        const auto master = nlohmann::json::parse(
+            std::ifstream(fs::path(ORVINDA_TEST_RESOURCES) / "content/master.json"));
+        return static_cast<int>(master.at("arcade").size());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
 // A store whose next word is `word`, the first word's tutorial seen: made
 // by the game's own code on the game's own engine, in `scratch`/docs.
 int prepareChild(const fs::path& scratch, int word) {
@@ -323,6 +334,57 @@ double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// What one run of the benchmark shares with each screen's measurement.
+struct Run {
+    std::string self;
+    fs::path scratch, data;
+    std::vector<std::string> game;
+    double seconds = 10;
+    const char* shots = nullptr;
+};
+
+// `rounds` samples of the screen at rest; stops at the first problem, which
+// it names.
+std::vector<double> measureScreen(const Screen& s, int rounds, const Run& run,
+                                  std::string& problem) {
+    std::vector<double> samples;
+    for (int r = 0; r < rounds && problem.empty(); ++r) {
+        fs::remove_all(run.data);
+        fs::create_directories(run.data);
+        if (s.storeAt > 0 &&
+            !runToEnd({run.self, "--prepare", run.scratch.string(), std::to_string(s.storeAt)})) {
+            problem = "its store could not be prepared";
+            break;
+        }
+        const fs::path trace = run.scratch / "trace.jsonl";
+        std::vector<std::string> args = run.game;
+        args.insert(args.end(), {"--trace", trace.string()});
+        std::string window;
+        const double cpu = idleCpu(
+            args, s.reach ? 3.0 : 4.0, run.seconds,
+            [&](pid_t pid) {
+                window =
+                    firstLine("xdotool search --sync --onlyvisible --pid " + std::to_string(pid));
+                if (s.reach && !window.empty()) s.reach(window);
+            },
+            [&](pid_t) {
+                // What the window shows, to look at: the screen meant?
+                if (!run.shots || window.empty()) return;
+                std::string file = std::string(run.shots) + "/idle_" + s.name + ".png";
+                std::replace(file.begin(), file.end(), ' ', '_');
+                (void)std::system(
+                    ("import -window " + window + " " + file + " 2>/dev/null").c_str());
+            });
+        if (cpu < 0)
+            problem = "the game ended early";
+        else if (*s.traced && !fileHas(trace, s.traced))
+            problem = std::string("not reached (no ") + s.traced + " in the trace)";
+        else
+            samples.push_back(cpu);
+    }
+    return samples;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -357,55 +419,16 @@ int main(int argc, char** argv) {
                 rounds, rounds == 1 ? "" : "s");
     std::printf("  plain event-driven SDL window %6.2f\n", base);
     const bool xdotool = haveXdotool();
-    const int words = [] {
-        int n = 1;
-        while (!answerOf(n + 1).empty())
-            ++n;
-        return n;
-    }();
-    const char* shots = std::getenv("ORVINDA_BENCH_SHOTS");
+    const int words = wordCount();
+    const Run run{self, scratch, data, game, seconds, std::getenv("ORVINDA_BENCH_SHOTS")};
     bool met = true;
     for (const Screen& s : screens(words)) {
         if (s.reach && !xdotool) {
             std::printf("  %-16s not measured (no xdotool to reach it)\n", s.name);
             continue;
         }
-        std::vector<double> samples;
         std::string problem;
-        for (int r = 0; r < rounds && problem.empty(); ++r) {
-            fs::remove_all(data);
-            fs::create_directories(data);
-            if (s.storeAt > 0 &&
-                !runToEnd({self, "--prepare", scratch.string(), std::to_string(s.storeAt)})) {
-                problem = "its store could not be prepared";
-                break;
-            }
-            const fs::path trace = scratch / "trace.jsonl";
-            std::vector<std::string> args = game;
-            args.insert(args.end(), {"--trace", trace.string()});
-            std::string window;
-            const double cpu = idleCpu(
-                args, s.reach ? 3.0 : 4.0, seconds,
-                [&](pid_t pid) {
-                    window = firstLine("xdotool search --sync --onlyvisible --pid " +
-                                       std::to_string(pid));
-                    if (s.reach && !window.empty()) s.reach(window);
-                },
-                [&](pid_t) {
-                    // What the window shows, to look at: the screen meant?
-                    if (!shots || window.empty()) return;
-                    std::string file = std::string(shots) + "/idle_" + s.name + ".png";
-                    std::replace(file.begin(), file.end(), ' ', '_');
-                    (void)std::system(
-                        ("import -window " + window + " " + file + " 2>/dev/null").c_str());
-                });
-            if (cpu < 0)
-                problem = "the game ended early";
-            else if (*s.traced && !fileHas(trace, s.traced))
-                problem = std::string("not reached (no ") + s.traced + " in the trace)";
-            else
-                samples.push_back(cpu);
-        }
+        const std::vector<double> samples = measureScreen(s, rounds, run, problem);
         const double m = median(samples);
         const bool ok = problem.empty() && m < s.goal;
         met = met && ok;
