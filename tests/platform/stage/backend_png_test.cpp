@@ -96,7 +96,7 @@ std::string encodePng(const PngKind& kind) {
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     const int channels = png_get_channels(png, info);
-    const int bytesPerRow = w * channels * kind.depth / 8;
+    const int bytesPerRow = (w * channels * kind.depth + 7) / 8; // whole bytes
     std::vector<std::vector<png_byte>> rows(h, std::vector<png_byte>(size_t(bytesPerRow)));
     for (int y = 0; y < h; ++y)
         for (int i = 0; i < bytesPerRow; ++i)
