@@ -149,48 +149,82 @@ int main(int argc, char** argv) {
     const fs::path script = scratch() / "main_menu.txt";
     // The splash fades and the menu comes in: by then it stands still.
     std::ofstream(script) << "wait 2200\nshot " << (scratch() / "game.png").string() << "\nquit\n";
-    const fs::path data = scratch() / "data";
-    const std::vector<std::string> game = {ORVINDA_BINARY,  "--headless",          "--script",
-                                           script.string(), "--data-dir",          data.string(),
-                                           "--resources",   ORVINDA_TEST_RESOURCES};
+    auto gameOn = [&script](const fs::path& data) {
+        return std::vector<std::string>{ORVINDA_BINARY,  "--headless",          "--script",
+                                        script.string(), "--data-dir",          data.string(),
+                                        "--resources",   ORVINDA_TEST_RESOURCES};
+    };
+    // A first start makes the store and the settings; a returning player's
+    // start (the common one) finds them.
+    const fs::path fresh = scratch() / "fresh", kept = scratch() / "kept";
+    const std::vector<std::string> first = gameOn(fresh), returning = gameOn(kept);
     std::vector<std::string> baseline = {selfPath(), "--baseline-child", fontFile()};
     for (const auto& p : pictures())
         baseline.push_back(p.string());
     baseline.push_back((scratch() / "baseline.png").string());
+    // The returning start is always the second one: later starts come to the
+    // rating prompt now and then, another screen.
+    const fs::path secondStart = scratch() / "after_first";
+    if (runProcess(returning).wallMs < 0) {
+        std::printf("the game did not start\n");
+        return 1;
+    }
+    fs::copy(kept, secondStart, fs::copy_options::recursive);
 
     constexpr int kRounds = 21;
     constexpr double kGoal = 1.25;
-    std::vector<double> gameCpu, baseCpu, cpuRatio, wallRatio, gameWall, baseWall;
+    // Per kind: processor and wall milliseconds, and their ratios to the
+    // baseline's run of the same round.
+    struct Series {
+        std::vector<double> cpu, wall, cpuRatio, wallRatio;
+        void add(const RunCost& c, const RunCost& base) {
+            cpu.push_back(c.cpuMs);
+            wall.push_back(c.wallMs);
+            cpuRatio.push_back(c.cpuMs / std::max(base.cpuMs, 0.001));
+            wallRatio.push_back(c.wallMs / base.wallMs);
+        }
+    } base, firstStart, returningStart;
     for (int r = 0; r < kRounds; ++r) {
-        fs::remove_all(data);
-        const RunCost b = runProcess(baseline), g = runProcess(game);
-        if (b.wallMs < 0 || g.wallMs < 0) {
-            std::printf("a run failed (baseline %.1f ms, game %.1f ms)\n", b.wallMs, g.wallMs);
+        fs::remove_all(fresh);
+        fs::remove_all(kept);
+        fs::copy(secondStart, kept, fs::copy_options::recursive);
+        const RunCost b = runProcess(baseline), f = runProcess(first), k = runProcess(returning);
+        if (b.wallMs < 0 || f.wallMs < 0 || k.wallMs < 0) {
+            std::printf("a run failed (baseline %.1f ms, game %.1f ms, %.1f ms)\n", b.wallMs,
+                        f.wallMs, k.wallMs);
             return 1;
         }
-        baseCpu.push_back(b.cpuMs);
-        gameCpu.push_back(g.cpuMs);
-        baseWall.push_back(b.wallMs);
-        gameWall.push_back(g.wallMs);
-        cpuRatio.push_back(g.cpuMs / std::max(b.cpuMs, 0.001));
-        wallRatio.push_back(g.wallMs / b.wallMs);
+        base.add(b, b);
+        firstStart.add(f, b);
+        returningStart.add(k, b);
     }
-    auto spread = [](const std::vector<double>& v) {
-        return std::make_pair(*std::min_element(v.begin(), v.end()),
-                              *std::max_element(v.begin(), v.end()));
+    auto range = [](const std::vector<double>& v) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.2f-%.2f", *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(out);
     };
-    std::printf("medians of %d rounds            processor ms   wall ms\n", kRounds);
-    std::printf("minimal SDL program (background, 4 photos, caption, PNG): %8.2f %8.2f\n",
-                median(baseCpu), median(baseWall));
-    std::printf("start to the main menu fully shown, shot, exit:          %8.2f %8.2f\n",
-                median(gameCpu), median(gameWall));
-    const double cpu = median(cpuRatio), wall = median(wallRatio);
-    const auto [clo, chi] = spread(cpuRatio);
-    const auto [wlo, whi] = spread(wallRatio);
-    std::printf("ratio, processor time: %.2f (spread %.2f-%.2f; goal: at most %.2f) %s\n", cpu, clo,
-                chi, kGoal, cpu <= kGoal ? "met" : "NOT MET");
-    std::printf("ratio, wall time:      %.2f (spread %.2f-%.2f)\n", wall, wlo, whi);
+    std::printf("medians of %d rounds (processor time: user and system, as the kernel counts "
+                "it)\n",
+                kRounds);
+    std::printf("%-58s %9s %9s\n", "", "cpu ms", "wall ms");
+    std::printf("%-58s %9.2f %9.2f\n", "minimal SDL program (background, 4 photos, caption, PNG)",
+                median(base.cpu), median(base.wall));
+    bool met = true;
+    for (const auto& [name, series] :
+         {std::pair<const char*, const Series*>{"first start", &firstStart},
+          std::pair<const char*, const Series*>{"returning start", &returningStart}}) {
+        const double cpu = median(series->cpuRatio), wall = median(series->wallRatio);
+        met = met && cpu <= kGoal;
+        std::printf("%-58s %9.2f %9.2f\n",
+                    (std::string("to the main menu fully shown, shot, exit: ") + name).c_str(),
+                    median(series->cpu), median(series->wall));
+        std::printf("  ratio, processor time %.2f (spread %s; goal: at most %.2f) %s; wall time "
+                    "%.2f (spread %s)\n",
+                    cpu, range(series->cpuRatio).c_str(), kGoal, cpu <= kGoal ? "met" : "NOT MET",
+                    wall, range(series->wallRatio).c_str());
+    }
     std::error_code ec;
     fs::remove_all(scratch(), ec);
-    return cpu <= kGoal ? 0 : 1;
+    return met ? 0 : 1;
 }
