@@ -1,15 +1,18 @@
-// Frame cost of the stage renderer with the software renderer at 640 x 1136,
-// in one run (machines are noisy, so ratios are what count):
-// - a made-up scene against plain SDL calls drawing the same textures;
-// - the game's real screens (menu, question, enlarged photo, win panel,
-//   completed, settings), reached by playing, against an anchor: plain SDL
-//   drawing 150 upright textured quads and 40 text labels;
-// - a second frame of the same texts makes no texture, and how long a
-//   headless start takes up to the first drawn frame.
-// Each screen also tells how many frames a window would draw over ten more
-// seconds on it (0 once it is still; the question screen's hint buttons pop
-// every five seconds). ORVINDA_BENCH_SHOTS=DIR saves each screen as
-// DIR/<screen>.png.
+// Frame cost of the game's screens as the window draws them (the software
+// renderer at 640 x 1136, large still pictures kept at their drawn size),
+// each against a plain SDL program doing the same work: the same pictures
+// and texts, each made once at the size and angle it is drawn at (as a
+// composed picture is, where the stage composes one), copied each frame in
+// the same order with the same opacity, tint and clips, hidden ones left out
+// as the stage leaves them out. Frames of both alternate in rounds (machines
+// are noisy, so the median of the rounds' ratios is what counts). Each screen
+// also tells how many frames a window would present over ten more seconds on
+// it at rest (0 once it is still; the question screen's hint buttons pop
+// every five seconds). Also: a second frame of the same texts makes no
+// texture, and how long a headless start takes up to the first drawn frame.
+// ORVINDA_BENCH_SHOTS=DIR saves each screen, and its plain twin, as
+// DIR/<screen>.png and DIR/<screen>_plain.png; ORVINDA_BENCH_SCREEN=NAME
+// measures only that screen (to count its instructions under callgrind).
 #include "bench/game_player.h"
 #include "platform/base/files.h"
 #include "platform/base/sdl/sdl_handles.h"
@@ -17,15 +20,15 @@
 #include "platform/services/services.h"
 #include "platform/stage/display.h"
 #include "platform/stage/redraw_gate.h"
-#include "platform/stage/sdl/font_library.h"
-#include "platform/stage/sdl/offscreen_canvas.h"
+#include "platform/stage/sdl/image_store.h"
+#include "platform/stage/sdl/png_writer.h"
+#include "platform/stage/sdl/rect_shape.h"
+#include "platform/stage/sdl/stage_renderer.h"
+#include "platform/stage/sdl/text_raster.h"
 #include "platform/window/backend.h"
 #include "startup/game.h"
 
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +36,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,7 +47,8 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 640, kHeight = 1136;
-constexpr int kImages = 150, kTexts = 40;
+constexpr float kSx = kWidth / screenWidth, kSy = kHeight / screenHeight;
+constexpr double kPi = 3.14159265358979;
 
 fs::path g_scratch;
 
@@ -51,179 +57,293 @@ fs::path resources() {
     return ORVINDA_TEST_RESOURCES;
 }
 
-// A 88 x 88 tile with soft alpha, standing in for the game's pictures.
-std::string makeTestTexture() {
-    sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 88, 88, 32, SDL_PIXELFORMAT_ARGB8888));
-    for (int y = 0; y < 88; ++y)
-        for (int x = 0; x < 88; ++x) {
-            const double d = std::hypot(x - 43.5, y - 43.5) / 62.0;
-            const Uint8 a = static_cast<Uint8>(255 * std::max(0.0, 1.0 - d * d));
-            auto* px = static_cast<Uint32*>(s->pixels) + y * s->pitch / 4 + x;
-            *px = SDL_MapRGBA(s->format, static_cast<Uint8>(x * 2), static_cast<Uint8>(y * 2), 180,
-                              a);
-        }
-    const fs::path file = g_scratch / "tile.png";
-    IMG_SavePNG(s.get(), file.c_str());
-    return file.string();
-}
-
-struct Scene {
-    std::vector<std::shared_ptr<Image>> images;
-    std::vector<std::shared_ptr<Text>> texts;
+// A software renderer over a surface of the window's picture size.
+struct Target {
+    Target()
+        : surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {
+        if (renderer) SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+    }
+    sdl::SurfacePtr surface;
+    sdl::RendererPtr renderer;
 };
 
-// 150 rotated, half-transparent tiles three groups deep, and 40 texts.
-Scene buildScene(const std::string& tile) {
-    Scene scene;
-    auto g1 = newGroup(nullptr);
-    g1->x = 4;
-    g1->rotation = 1;
-    auto g2 = newGroup(g1.get());
-    g2->xScale = 0.98f;
-    auto g3 = newGroup(g2.get());
-    g3->y = 3;
-    Group* levels[3] = {g1.get(), g2.get(), g3.get()};
-    for (int i = 0; i < kImages; ++i) {
-        auto img = newImage(levels[i % 3], tile, 44, 44);
-        img->x = 22.0f + static_cast<float>(i % 10) * 30.0f;
-        img->y = 30.0f + static_cast<float>(i / 10) * 34.0f;
-        img->rotation = static_cast<float>(i * 7 % 360);
-        img->alpha = 0.6f + static_cast<float>(i % 4) * 0.1f;
-        scene.images.push_back(img);
-    }
-    for (int i = 0; i < kTexts; ++i) {
-        auto t = newText(levels[i % 3], "Word " + std::to_string(i),
-                         60.0f + static_cast<float>(i % 4) * 70.0f,
-                         40.0f + static_cast<float>(i / 4) * 50.0f, "Curse Casual JVE", 16);
-        t->setFillColor({0.1f, 0.1f, 0.1f, 1});
-        scene.texts.push_back(t);
-    }
-    return scene;
+SDL_FPoint toPixels(const Affine& m, Point p) {
+    const Point s = m.apply(p);
+    return {s.x * kSx, s.y * kSy};
 }
 
-// The same picture: one textured quad per object, placed as SDL_RenderCopyEx
-// would place it (centre, size and angle on screen), precomputed.
-struct PlainDraw {
-    SDL_Texture* texture;
-    SDL_FRect dst;
-    double angle;
-    SDL_Color mod;
-};
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
-class Fixture {
+// The plain program: one copy (or fill) per drawn object.
+class PlainTwin {
 public:
-    Fixture() {
-        std::string error;
-        canvas = sdl::OffscreenCanvas::create(kWidth, kHeight, &error);
-        scene = buildScene(makeTestTexture());
-        canvas->draw(stage()); // textures in place
-        plainRenderer = canvas->renderer();
-        sdl::SurfacePtr tileSurface(IMG_Load((g_scratch / "tile.png").c_str()));
-        tileTexture.reset(SDL_CreateTextureFromSurface(plainRenderer, tileSurface.get()));
-        SDL_SetTextureBlendMode(tileTexture.get(), SDL_BLENDMODE_BLEND);
-        const float sx = kWidth / screenWidth, sy = kHeight / screenHeight;
-        auto place = [&](const DisplayObject& o, SDL_Texture* tex, SDL_Color mod) {
-            const Bounds b = o.contentBounds();
-            const float cx = (b.xMin + b.xMax) / 2 * sx, cy = (b.yMin + b.yMax) / 2 * sy;
-            const float w = o.width() * sx, h = o.height() * sy;
-            double angle = 0;
-            for (const DisplayObject* p = &o; p && p != &stage(); p = p->parent())
-                angle += p->rotation;
-            plain.push_back({tex, {cx - w / 2, cy - h / 2, w, h}, angle, mod});
-        };
-        for (const auto& img : scene.images)
-            place(*img, tileTexture.get(),
-                  {255, 255, 255, static_cast<Uint8>(255 * img->effectiveAlpha())});
-        TTF_Font* font = sdl::fontLibrary().font("Curse Casual JVE", 32);
-        for (const auto& t : scene.texts) {
-            sdl::SurfacePtr s(
-                TTF_RenderUTF8_Blended(font, t->text().c_str(), {255, 255, 255, 255}));
-            textTextures.emplace_back(SDL_CreateTextureFromSurface(plainRenderer, s.get()));
-            SDL_SetTextureBlendMode(textTextures.back().get(), SDL_BLENDMODE_BLEND);
-            place(*t, textTextures.back().get(), {26, 26, 26, 255});
-        }
+    explicit PlainTwin(SDL_Renderer* r) : r_(r) {}
+
+    void build(const Group& root) {
+        ops_.clear();
+        walkChildren(root, Affine{}, root.alpha, std::nullopt);
+        // What the last opaque full-screen picture paints over is not drawn.
+        for (size_t i = ops_.size(); i-- > 0;)
+            if (ops_[i].coversAll) {
+                ops_.erase(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
     }
 
-    void stageFrame() { canvas->draw(stage()); }
-    void plainFrame() {
-        SDL_SetRenderDrawColor(plainRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(plainRenderer);
-        for (const auto& d : plain) {
-            SDL_SetTextureColorMod(d.texture, d.mod.r, d.mod.g, d.mod.b);
-            SDL_SetTextureAlphaMod(d.texture, d.mod.a);
-            SDL_RenderCopyExF(plainRenderer, d.texture, nullptr, &d.dst, d.angle, nullptr,
-                              SDL_FLIP_NONE);
-        }
-        SDL_RenderPresent(plainRenderer);
-    }
-
-    std::unique_ptr<sdl::OffscreenCanvas> canvas;
-    Scene scene;
-    SDL_Renderer* plainRenderer = nullptr;
-    sdl::TexturePtr tileTexture;
-    std::vector<sdl::TexturePtr> textTextures;
-    std::vector<PlainDraw> plain;
-};
-
-Fixture* g_fixture = nullptr;
-
-void BM_StageFrame(benchmark::State& state) {
-    for (auto _ : state)
-        g_fixture->stageFrame();
-}
-BENCHMARK(BM_StageFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_PlainSdlFrame(benchmark::State& state) {
-    for (auto _ : state)
-        g_fixture->plainFrame();
-}
-BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMicrosecond);
-
-// The anchor the game's screens are measured against: plain SDL drawing 150
-// upright soft-edged textured quads (64 x 64 pixels, the tiles of a board
-// game) and 40 text labels at 640 x 1136.
-class Anchor {
-public:
-    explicit Anchor(const std::string& tile) {
-        canvas_ = sdl::OffscreenCanvas::create(kWidth, kHeight, nullptr);
-        renderer_ = canvas_->renderer();
-        // At its drawn size, so each quad is a plain blended copy.
-        sdl::SurfacePtr loaded(IMG_Load(tile.c_str()));
-        sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-        SDL_SetSurfaceBlendMode(loaded.get(), SDL_BLENDMODE_NONE);
-        SDL_BlitScaled(loaded.get(), nullptr, s.get(), nullptr);
-        tile_.reset(SDL_CreateTextureFromSurface(renderer_, s.get()));
-        SDL_SetTextureBlendMode(tile_.get(), SDL_BLENDMODE_BLEND);
-        for (int i = 0; i < kImages; ++i)
-            quads_.push_back({static_cast<float>(8 + (i % 10) * 62),
-                              static_cast<float>(20 + (i / 10) * 72), 64, 64});
-        TTF_Font* font = sdl::fontLibrary().font("Curse Casual JVE", 32);
-        for (int i = 0; i < kTexts; ++i) {
-            sdl::SurfacePtr t(TTF_RenderUTF8_Blended(font, ("Word " + std::to_string(i)).c_str(),
-                                                     {255, 255, 255, 255}));
-            labels_.emplace_back(SDL_CreateTextureFromSurface(renderer_, t.get()));
-            SDL_SetTextureBlendMode(labels_.back().get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureColorMod(labels_.back().get(), 26, 26, 26);
-            labelBoxes_.push_back({40 + (i % 4) * 140, 60 + (i / 4) * 100, t->w, t->h});
-        }
-    }
     void frame() {
-        SDL_SetRenderDrawColor(renderer_, 240, 240, 240, 255);
-        SDL_RenderClear(renderer_);
-        for (const auto& q : quads_)
-            SDL_RenderCopyF(renderer_, tile_.get(), nullptr, &q);
-        for (size_t i = 0; i < labels_.size(); ++i)
-            SDL_RenderCopy(renderer_, labels_[i].get(), nullptr, &labelBoxes_[i]);
-        SDL_RenderPresent(renderer_);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_RenderClear(r_);
+        for (const Op& op : ops_) {
+            SDL_RenderSetClipRect(r_, op.clip ? &*op.clip : nullptr);
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture.get(), op.mod.r, op.mod.g, op.mod.b);
+                SDL_SetTextureAlphaMod(op.texture.get(), op.mod.a);
+                SDL_SetTextureBlendMode(op.texture.get(),
+                                        op.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(r_, op.texture.get(), nullptr, &op.dst);
+            } else {
+                SDL_SetRenderDrawBlendMode(r_, op.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, op.mod.r, op.mod.g, op.mod.b, op.mod.a);
+                SDL_RenderFillRect(r_, &op.dst);
+            }
+        }
+        SDL_RenderPresent(r_);
     }
+    [[nodiscard]] size_t copies() const { return ops_.size(); }
 
 private:
-    std::unique_ptr<sdl::OffscreenCanvas> canvas_;
-    SDL_Renderer* renderer_ = nullptr;
-    sdl::TexturePtr tile_;
-    std::vector<SDL_FRect> quads_;
-    std::vector<sdl::TexturePtr> labels_;
-    std::vector<SDL_Rect> labelBoxes_;
+    struct Op {
+        sdl::TexturePtr texture; // null: a filled rectangle
+        SDL_Rect dst{};
+        SDL_Color mod{255, 255, 255, 255};
+        bool blend = true;
+        std::optional<SDL_Rect> clip;
+        bool coversAll = false;
+    };
+
+    void walkChildren(const Group& g, const Affine& m, float alpha, std::optional<SDL_Rect> clip) {
+        if (g.clip) {
+            const SDL_FPoint a = toPixels(m, {g.clip->xMin, g.clip->yMin}),
+                             b = toPixels(m, {g.clip->xMax, g.clip->yMax});
+            SDL_Rect box{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                         static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
+            box.w = static_cast<int>(std::ceil(std::max(a.x, b.x))) - box.x;
+            box.h = static_cast<int>(std::ceil(std::max(a.y, b.y))) - box.y;
+            if (clip && !SDL_IntersectRect(&box, &*clip, &box)) return;
+            clip = box;
+        }
+        for (const auto& c : g.children())
+            if (c) walk(*c, m, alpha, clip);
+    }
+
+    void walk(const DisplayObject& o, const Affine& parent, float parentAlpha,
+              std::optional<SDL_Rect> clip) {
+        if (o.isRemoved() || !o.isVisible) return;
+        const float alpha = parentAlpha * o.alpha;
+        if (alpha <= 0) return;
+        const Affine m = parent * o.localToParent();
+        switch (o.type()) {
+        case ObjectType::Group:
+            walkChildren(static_cast<const Group&>(o), m, alpha, clip);
+            break;
+        case ObjectType::Image: {
+            const auto& img = static_cast<const Image&>(o);
+            SDL_Surface* pixels = sdl::imageStore().pixels(img.file());
+            if (!pixels) return;
+            const Color t = img.fillColor();
+            const bool opaque = sdl::imageStore().opaque(img.file());
+            addPicture(pixels, m, o.width(), o.height(),
+                       {channel(t.r), channel(t.g), channel(t.b), channel(t.a * alpha)}, opaque,
+                       clip);
+            sdl::imageStore().release(img.file());
+            break;
+        }
+        case ObjectType::Text: {
+            const auto& txt = static_cast<const Text&>(o);
+            if (txt.text().empty()) return;
+            sdl::SurfacePtr s = sdl::rasteriseText(
+                txt.text(), txt.font(), sdl::fontPixelSize(txt.fontSize(), std::max(kSx, kSy)));
+            if (!s) return;
+            const Color c = txt.fillColor();
+            const float w = txt.width() > 0 ? txt.width() : static_cast<float>(s->w) / kSx;
+            const float h = txt.height() > 0 ? txt.height() : static_cast<float>(s->h) / kSy;
+            addPicture(s.get(), m, w, h,
+                       {channel(c.r), channel(c.g), channel(c.b), channel(c.a * alpha)}, false,
+                       clip);
+            break;
+        }
+        case ObjectType::Rect:
+            addRect(static_cast<const Rect&>(o), m, alpha, clip);
+            break;
+        }
+    }
+
+    // The picture made once at the size (and angle) it is drawn at.
+    void addPicture(SDL_Surface* source, const Affine& m, float w, float h, SDL_Color mod,
+                    bool opaque, std::optional<SDL_Rect> clip) {
+        const int dw = static_cast<int>(std::lround(w * std::hypot(m.a * kSx, m.b * kSy)));
+        const int dh = static_cast<int>(std::lround(h * std::hypot(m.c * kSx, m.d * kSy)));
+        if (dw <= 0 || dh <= 0 || dw > 4 * kWidth || dh > 4 * kHeight) return;
+        sdl::SurfacePtr argb(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
+        sdl::SurfacePtr sized(
+            SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!argb || !sized) return;
+        SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE);
+        if (SDL_SoftStretchLinear(argb.get(), nullptr, sized.get(), nullptr) != 0) return;
+        sdl::TexturePtr tex(SDL_CreateTextureFromSurface(r_, sized.get()));
+        if (!tex) return;
+        const SDL_FPoint p0 = toPixels(m, {0, 0});
+        const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+        Op op;
+        op.mod = mod;
+        op.clip = clip;
+        if (upright) {
+            op.dst = {static_cast<int>(std::lround(p0.x)), static_cast<int>(std::lround(p0.y)), dw,
+                      dh};
+            op.texture = std::move(tex);
+            op.blend = !(opaque && mod.a == 255);
+            op.coversAll = !op.blend && !clip && op.dst.x <= 0 && op.dst.y <= 0 &&
+                           op.dst.x + dw >= kWidth && op.dst.y + dh >= kHeight;
+        } else {
+            // Turned or mirrored: made once at that angle, then copied.
+            const SDL_FPoint c[4] = {p0, toPixels(m, {w, 0}), toPixels(m, {w, h}),
+                                     toPixels(m, {0, h})};
+            float x0 = c[0].x, y0 = c[0].y, x1 = x0, y1 = y0;
+            for (const auto& p : c) {
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            op.dst = {static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+            op.dst.w = static_cast<int>(std::ceil(x1)) - op.dst.x;
+            op.dst.h = static_cast<int>(std::ceil(y1)) - op.dst.y;
+            op.texture = turned(tex.get(), m, c, op.dst, dw, dh);
+            if (!op.texture) return;
+        }
+        ops_.push_back(std::move(op));
+    }
+
+    sdl::TexturePtr turned(SDL_Texture* tex, const Affine& m, const SDL_FPoint* corners,
+                           const SDL_Rect& box, int dw, int dh) {
+        sdl::TexturePtr target(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+        if (!target || SDL_SetRenderTarget(r_, target.get()) != 0) return nullptr;
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        const float cx = (corners[0].x + corners[2].x) / 2 - static_cast<float>(box.x);
+        const float cy = (corners[0].y + corners[2].y) / 2 - static_cast<float>(box.y);
+        const SDL_FRect dst{cx - static_cast<float>(dw) / 2, cy - static_cast<float>(dh) / 2,
+                            static_cast<float>(dw), static_cast<float>(dh)};
+        const double angle = std::atan2(m.b * kSy, m.a * kSx) * 180 / kPi;
+        const bool mirrored = m.a * m.d - m.b * m.c < 0;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        SDL_SetRenderTarget(r_, nullptr);
+        return target;
+    }
+
+    // A filled outline (a fan) or, with `inner`, the ring between the two,
+    // into the picture whose corner is at `box` on the target.
+    void fan(const Affine& m, const SDL_Rect& box, const std::vector<Point>& outline,
+             const std::vector<Point>* inner, SDL_Color col) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        auto vert = [&](Point p) {
+            const SDL_FPoint q = toPixels(m, p);
+            v.push_back(
+                {{q.x - static_cast<float>(box.x), q.y - static_cast<float>(box.y)}, col, {0, 0}});
+        };
+        const int n = static_cast<int>(outline.size());
+        for (int i = 0; i < n; ++i) {
+            vert(outline[static_cast<size_t>(i)]);
+            if (inner) vert((*inner)[static_cast<size_t>(i)]);
+        }
+        for (int i = 0; i < n; ++i) {
+            if (!inner) {
+                if (i >= 1 && i + 1 < n) idx.insert(idx.end(), {0, i, i + 1});
+                continue;
+            }
+            const int o0 = 2 * i, i0 = o0 + 1, o1 = 2 * ((i + 1) % n), i1 = o1 + 1;
+            idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
+        }
+        SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+    }
+
+    void addRect(const Rect& rect, const Affine& m, float alpha, std::optional<SDL_Rect> clip) {
+        const float w = rect.width(), h = rect.height();
+        const Color f = rect.fill_, s = rect.stroke_;
+        const bool stroked = rect.strokeWidth > 0 && s.a > 0;
+        const bool upright = m.b == 0 && m.c == 0;
+        if (f.a * alpha <= 0 && !stroked) return;
+        if (rect.cornerRadius <= 0 && !stroked && upright) {
+            const SDL_FPoint a = toPixels(m, {0, 0}), b = toPixels(m, {w, h});
+            Op op;
+            op.dst = {static_cast<int>(std::lround(std::min(a.x, b.x))),
+                      static_cast<int>(std::lround(std::min(a.y, b.y))), 0, 0};
+            op.dst.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - op.dst.x;
+            op.dst.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - op.dst.y;
+            op.mod = {channel(f.r), channel(f.g), channel(f.b), channel(f.a * alpha)};
+            op.blend = op.mod.a < 255;
+            op.clip = clip;
+            op.coversAll = !op.blend && !clip && op.dst.x <= 0 && op.dst.y <= 0 &&
+                           op.dst.x + op.dst.w >= kWidth && op.dst.y + op.dst.h >= kHeight;
+            ops_.push_back(std::move(op));
+            return;
+        }
+        // A rounded or outlined box: its triangles drawn once into a picture.
+        const float half = stroked ? rect.strokeWidth / 2 : 0;
+        const float scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * std::max(kSx, kSy);
+        const int seg =
+            rect.cornerRadius > 0 ? sdl::cornerSegments((rect.cornerRadius + half) * scale) : 0;
+        std::vector<Point> outer = sdl::roundedRectOutline(-half, -half, w + half, h + half,
+                                                           rect.cornerRadius + half, seg);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const Point& p : outer) {
+            const SDL_FPoint q = toPixels(m, p);
+            x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        }
+        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        box.w = static_cast<int>(std::ceil(x1)) - box.x;
+        box.h = static_cast<int>(std::ceil(y1)) - box.y;
+        if (box.w <= 0 || box.h <= 0 || box.w > 4 * kWidth || box.h > 4 * kHeight) return;
+        sdl::TexturePtr target(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_TARGET, box.w, box.h));
+        if (!target || SDL_SetRenderTarget(r_, target.get()) != 0) return;
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (f.a > 0)
+            fan(m, box,
+                sdl::roundedRectOutline(
+                    0, 0, w, h, rect.cornerRadius,
+                    rect.cornerRadius > 0 ? sdl::cornerSegments(rect.cornerRadius * scale) : 0),
+                nullptr, {channel(f.r), channel(f.g), channel(f.b), channel(f.a)});
+        if (stroked) {
+            const float ix = std::min(half, w / 2), iy = std::min(half, h / 2);
+            const std::vector<Point> inner =
+                sdl::roundedRectOutline(ix, iy, w - ix, h - iy, rect.cornerRadius - half, seg);
+            if (inner.size() == outer.size())
+                fan(m, box, outer, &inner,
+                    {channel(s.r), channel(s.g), channel(s.b), channel(s.a)});
+        }
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_BLEND);
+        Op op;
+        op.texture = std::move(target);
+        op.dst = box;
+        op.mod = {255, 255, 255, channel(alpha)};
+        op.clip = clip;
+        ops_.push_back(std::move(op));
+    }
+
+    SDL_Renderer* r_;
+    std::vector<Op> ops_;
 };
 
 double msOf(const std::function<void()>& fn, int times) {
@@ -233,10 +353,18 @@ double msOf(const std::function<void()>& fn, int times) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / times;
 }
 
-// How to reach one of the game's screens from a freshly started game.
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// How to reach one of the game's screens from a freshly started game, and
+// the most its frame may cost against its plain twin (0: no goal).
 struct GameScreen {
     const char* name;
     std::function<bool(bench::GamePlayer&)> reach;
+    double goal = 0;
 };
 
 const std::vector<GameScreen>& gameScreens() {
@@ -249,10 +377,13 @@ const std::vector<GameScreen>& gameScreens() {
          }},
         {"settings", [](P&) { return P::tapOn("settings") && (P::wait(800), true); }},
         {"question", [](P& p) { return p.pressPlay() && (P::wait(1000), true); }},
+        {"hint menu",
+         [](P& p) { return p.pressPlay() && P::tapOn("shopIcon") && (P::wait(1000), true); }},
         {"photo",
          [](P& p) {
              return p.pressPlay() && (P::wait(600), P::tapOn("photo")) && (P::wait(800), true);
-         }},
+         },
+         1.1},
         {"win", [](P& p) { return p.pressPlay() && p.solve() && (P::wait(1000), true); }},
         {"completed",
          [](P& p) {
@@ -263,75 +394,90 @@ const std::vector<GameScreen>& gameScreens() {
     return screens;
 }
 
-// Each screen's frame against the anchor, in interleaved rounds; prints the
-// ratio of the means and the spread of the per-round ratios. False when a
-// screen could not be reached or is over its goal.
-bool measureScreens(const std::string& tile) {
+// Each screen against its plain twin, in interleaved rounds. False when a
+// screen could not be reached, is over a frame at 60 fps or over its goal.
+bool measureScreens() {
     constexpr double kBudgetMs = 1000.0 / 60;
-    constexpr int kRounds = 12, kFrames = 5;
-    Anchor anchor(tile);
-    anchor.frame();
+    constexpr int kRounds = 15, kFrames = 4;
     const char* shots = std::getenv("ORVINDA_BENCH_SHOTS");
     bool ok = true;
-    std::printf("\nscreen      frame ms   of 60 fps   anchor ms   ratio (spread)   redrawn in 10 s "
-                "  goal\n");
+    std::printf("\nframes as the window draws them, against plain SDL doing the same work (%d "
+                "rounds, median ratio):\n",
+                kRounds);
+    std::printf("screen      stage ms   plain ms   copies   ratio (spread)     presented in 10 s   "
+                "goal\n");
+    const char* only = std::getenv("ORVINDA_BENCH_SCREEN");
     for (const GameScreen& s : gameScreens()) {
+        if (only && s.name != std::string(only)) continue;
         bench::GamePlayer player(resources(), g_scratch / "game");
-        auto canvas = sdl::OffscreenCanvas::create(kWidth, kHeight, nullptr);
-        if (!player.started() || !s.reach(player)) {
+        Target stageTarget, plainTarget;
+        if (!player.started() || !s.reach(player) || !stageTarget.renderer ||
+            !plainTarget.renderer) {
             std::printf("%-10s  could not be reached\n", s.name);
             ok = false;
             continue;
         }
-        canvas->draw(stage()); // pictures decoded and textures made
-        canvas->draw(stage());
-        if (shots) (void)canvas->savePng(fs::path(shots) / (std::string(s.name) + ".png"));
-        double screenMs = 0, anchorMs = 0, lo = 1e9, hi = 0;
-        for (int r = 0; r < kRounds; ++r) {
-            const double a = msOf([&] { canvas->draw(stage()); }, kFrames);
-            const double b = msOf([&] { anchor.frame(); }, kFrames);
-            screenMs += a;
-            anchorMs += b;
-            lo = std::min(lo, a / b);
-            hi = std::max(hi, a / b);
+        sdl::StageRenderer renderer(stageTarget.renderer.get(), true);
+        auto stageFrame = [&] {
+            renderer.draw(stage(), kWidth, kHeight);
+            SDL_RenderPresent(stageTarget.renderer.get());
+        };
+        for (int i = 0; i < 3; ++i)
+            stageFrame(); // pictures decoded, textures made, drawn sizes kept
+        PlainTwin twin(plainTarget.renderer.get());
+        twin.build(stage());
+        twin.frame();
+        if (shots) {
+            (void)sdl::writePngFast(stageTarget.surface.get(),
+                                    fs::path(shots) / (std::string(s.name) + ".png"));
+            (void)sdl::writePngFast(plainTarget.surface.get(),
+                                    fs::path(shots) / (std::string(s.name) + "_plain.png"));
         }
-        screenMs /= kRounds;
-        anchorMs /= kRounds;
-        // Frames a window would draw over ten more seconds on this screen.
+        std::vector<double> ratios, stageMs, plainMs;
+        for (int r = 0; r < kRounds; ++r) {
+            const double a = msOf(stageFrame, kFrames);
+            const double b = msOf([&] { twin.frame(); }, kFrames);
+            stageMs.push_back(a);
+            plainMs.push_back(b);
+            ratios.push_back(a / b);
+        }
+        // Frames a window would present over ten more seconds on this screen.
         RedrawGate gate;
         (void)gate.due(stage());
-        int redrawn = 0;
+        int presented = 0;
         for (int f = 0; f < 600; ++f) {
             advanceFrame(1000.0 / 60);
-            if (gate.due(stage())) ++redrawn;
+            if (gate.due(stage())) ++presented;
         }
-        const double ratio = screenMs / anchorMs;
-        const bool isQuestion = std::string(s.name) == "question";
-        const bool within = screenMs <= kBudgetMs && (!isQuestion || ratio <= 3.0);
+        const double ratio = median(ratios);
+        const double frameMs = median(stageMs);
+        const bool within = frameMs <= kBudgetMs && (s.goal <= 0 || ratio <= s.goal);
         ok = ok && within;
-        std::printf("%-10s  %8.2f   %8.2f    %8.2f    %5.2f (%.2f-%.2f)   %8d          %s%s\n",
-                    s.name, screenMs, screenMs / kBudgetMs, anchorMs, ratio, lo, hi, redrawn,
-                    isQuestion ? "<= 3 x anchor, " : "", "<= 1.0 of 60 fps");
+        char goal[64] = "frame <= 16.7 ms";
+        if (s.goal > 0)
+            std::snprintf(goal, sizeof goal, "<= %.2f x plain, frame <= 16.7 ms", s.goal);
+        std::printf("%-10s  %8.2f   %8.2f   %6zu   %5.2f (%.2f-%.2f)   %8d           %s %s\n",
+                    s.name, frameMs, median(plainMs), twin.copies(), ratio,
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()), presented, goal,
+                    within ? "met" : "NOT MET");
     }
     return ok;
 }
 
-// Interleaved rounds of both, so drifting machine load hits them alike.
-double frameRatio(Fixture& f) {
-    double stageMs = 0, plainMs = 0;
-    for (int round = 0; round < 20; ++round) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < 10; ++i)
-            f.stageFrame();
-        auto t1 = Clock::now();
-        for (int i = 0; i < 10; ++i)
-            f.plainFrame();
-        auto t2 = Clock::now();
-        stageMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        plainMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    std::printf("stage frame %.3f ms, plain SDL frame %.3f ms\n", stageMs / 200, plainMs / 200);
-    return stageMs / plainMs;
+// A second frame of the question screen makes no text texture.
+bool secondFrameMakesNoText() {
+    bench::GamePlayer player(resources(), g_scratch / "game");
+    Target t;
+    if (!player.started() || !player.pressPlay() || !t.renderer) return false;
+    sdl::StageRenderer renderer(t.renderer.get(), true);
+    renderer.draw(stage(), kWidth, kHeight);
+    const auto before = renderer.stats().textTexturesMade;
+    renderer.draw(stage(), kWidth, kHeight);
+    const auto made = renderer.stats().textTexturesMade - before;
+    std::printf("text textures made by a second frame of the question screen: %llu (goal 0)\n",
+                static_cast<unsigned long long>(made));
+    return made == 0;
 }
 
 // Start to the first drawn frame: SDL, fonts, the background and the game's
@@ -361,7 +507,7 @@ double headlessStartMs() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string pattern = (fs::temp_directory_path() / "orv-bench-XXXXXX").string();
@@ -378,26 +524,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto backend = createBackend(engine, {true, "bench"}, &error); // the real fonts and pictures
     int code = 0;
-    {
-        Fixture fixture;
-        g_fixture = &fixture;
-
-        const auto before = fixture.canvas->stats().textTexturesMade;
-        fixture.stageFrame();
-        const auto made = fixture.canvas->stats().textTexturesMade - before;
-        std::printf("text textures made by a second frame of the same %d texts: %llu\n", kTexts,
-                    static_cast<unsigned long long>(made));
-
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-
-        const double ratio = frameRatio(fixture);
-        std::printf("frame ratio stage/plain SDL: %.2f (goal <= 1.3)\n", ratio);
-        if (made != 0) code = 1;
-        g_fixture = nullptr;
-    }
-    if (!measureScreens((g_scratch / "tile.png").string())) code = 1;
+    if (!secondFrameMakesNoText()) code = 1;
+    if (!measureScreens()) code = 1;
     backend.reset();
     fs::remove_all(g_scratch);
     return code;

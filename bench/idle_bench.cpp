@@ -1,17 +1,28 @@
 // CPU used by the game's window while it shows a screen at rest, over 10 s
-// each: the main menu after its entrance, a question (whose hint buttons pop
-// every 5 s) and an enlarged photo (nothing visible moves), against a plain
-// event-driven SDL program showing one picture in a window of the same size.
-// Uses DISPLAY, or starts an Xvfb of its own when there is none (and says so
-// when it cannot); the question and the photo are reached with xdotool's
-// clicks, and left out when it is missing.
+// each (read from /proc of the game's process, nothing in it changed): the
+// main menu after its entrance, a question (whose hint buttons pop every 5 s),
+// an enlarged photo (nothing visible moves), the win panel, the completed
+// screen, the hint menu and the settings menu, each against its goal, beside a
+// plain event-driven SDL program showing one picture in a window of the same
+// size. Uses DISPLAY, or starts an Xvfb of its own when there is none (and
+// says so when it cannot); the screens past the main menu are reached with
+// xdotool's clicks and keys, and left out when it is missing. The win panel
+// and the completed screen start from a store made ready by this program
+// (the first word without its tutorial, or the last word), so no run has to
+// play through the game. `idle_bench [SECONDS] [ROUNDS]`: with more rounds
+// each screen's median is printed.
+#include "bench/game_player.h"
+#include "platform/window/backend.h"
+
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,8 +111,9 @@ bool haveXdotool() {
 }
 
 // Clicks at a logical stage point of the game's window (the window shows the
-// 320 x 568 stage over its whole client area at its default shape).
-void clickStage(const std::string& window, float x, float y) {
+// 320 x 568 stage over its whole client area at its default shape), or only
+// moves the pointer there.
+void clickStage(const std::string& window, float x, float y, bool click = true) {
     int w = 0, h = 0;
     const std::string geom = firstLine("xdotool getwindowgeometry " + window + " | tail -1");
     if (std::sscanf(geom.c_str(), " Geometry: %dx%d", &w, &h) != 2) return;
@@ -109,16 +121,17 @@ void clickStage(const std::string& window, float x, float y) {
                             std::to_string(static_cast<int>(x * static_cast<float>(w) / 320)) +
                             " " +
                             std::to_string(static_cast<int>(y * static_cast<float>(h) / 568)) +
-                            " click 1 >/dev/null 2>&1";
+                            (click ? " click 1" : "") + " >/dev/null 2>&1";
     (void)std::system(cmd.c_str());
 }
 
 using Steps = std::function<void(pid_t)>;
 
 // Per cent of one core used over `seconds`, after `settle` seconds and the
-// steps that bring the screen to be measured.
+// steps that bring the screen to be measured; negative when the program did
+// not start or ended before the measurement did (`after` then is not run).
 double idleCpu(const std::vector<std::string>& args, double settle, double seconds,
-               const Steps& steps = {}) {
+               const Steps& steps = {}, const Steps& after = {}) {
     const pid_t pid = spawn(args);
     if (pid <= 0) return -1;
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
@@ -129,10 +142,14 @@ double idleCpu(const std::vector<std::string>& args, double settle, double secon
     const double c1 = cpuSeconds(pid);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    kill(pid, SIGTERM);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (c0 < 0 || c1 < 0) return -1;
+    const bool ended = waitpid(pid, &status, WNOHANG) == pid;
+    if (!ended && after) after(pid);
+    if (!ended) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
+    }
+    if (ended || c0 < 0 || c1 < 0) return -1;
     return 100.0 * (c1 - c0) / wall;
 }
 
@@ -173,10 +190,208 @@ private:
     std::string name_;
 };
 
+// Types `text` into the window under the pointer (the game takes letters
+// from the physical keyboard as taps on their tiles).
+void typeText(const std::string& text) {
+    (void)std::system(("xdotool type --delay 150 " + text + " >/dev/null 2>&1").c_str());
+}
+
+void pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// The answer of word `n` (1-based) of the category, in English, as typed.
+std::string answerOf(int n) {
+    const fs::path content = fs::path(ORVINDA_TEST_RESOURCES) / "content";
+    try {
+        const auto master = nlohmann::json::parse(std::ifstream(content / "master.json"));
+        const auto names = nlohmann::json::parse(std::ifstream(content / "names/en.json"));
+        std::string word = names.at(master.at("arcade").at(n - 1).get<std::string>()).at("word");
+        std::erase(word, ' ');
+        return word;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// How many words the category has.
+int wordCount() {
+    try {
+        const auto master = nlohmann::json::parse(
+            std::ifstream(fs::path(ORVINDA_TEST_RESOURCES) / "content/master.json"));
+        return static_cast<int>(master.at("arcade").size());
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+// A store whose next word is `word`, the first word's tutorial seen: made
+// by the game's own code on the game's own engine, in `scratch`/docs.
+int prepareChild(const fs::path& scratch, int word) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    orv::Engine engine;
+    const orv::Engine::Use inUse(engine);
+    orv::setDirectories({ORVINDA_TEST_RESOURCES, scratch / "docs", scratch / "tmp"});
+    std::string error;
+    auto backend = orv::createBackend(engine, {true, "bench"}, &error);
+    if (!backend) return 1;
+    {
+        orv::bench::GamePlayer player(ORVINDA_TEST_RESOURCES, scratch);
+        if (!player.started()) return 1;
+        if (word > 1) player.jumpTo(word);
+        orv::bench::GamePlayer::wait(500);
+    }
+    return 0;
+}
+
+// Runs a program to its end; false when it failed.
+bool runToEnd(const std::vector<std::string>& args) {
+    const pid_t pid = spawn(args);
+    if (pid <= 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One screen at rest: how it is reached, what the game's trace shows once it
+// is (empty: nothing to look for), and its goal in % of a core.
+struct Screen {
+    const char* name;
+    double goal;
+    int storeAt; // 0: a fresh store (the tutorial over the first word); else the next word
+    std::function<void(const std::string& window)> reach;
+    const char* traced = "";
+};
+
+// The main menu's PLAY, then the first word's tutorial tapped through.
+void playWithTutorial(const std::string& window) {
+    clickStage(window, 160, 145);
+    pause(2.5);
+    for (int i = 0; i < 5; ++i) {
+        clickStage(window, 160, 300);
+        pause(1.2);
+    }
+}
+
+// PLAY on a prepared store, then the word typed: its win panel comes in.
+void playAndSolve(const std::string& window, int word) {
+    clickStage(window, 160, 145);
+    pause(2.5);
+    clickStage(window, 160, 300, false); // the pointer over the window: keys go to it
+    typeText(answerOf(word));
+    pause(5.0);
+}
+
+std::vector<Screen> screens(int words) {
+    return {
+        {"main menu", 2.0, 0, {}},
+        {"question", 2.0, 0,
+         [](const std::string& w) {
+             playWithTutorial(w);
+             pause(1.5);
+         },
+         "game_newQuestion"},
+        {"enlarged photo", 1.0, 0,
+         [](const std::string& w) {
+             playWithTutorial(w);
+             clickStage(w, 85, 140);
+             pause(1.5);
+         },
+         "photo_flick"},
+        {"win panel", 2.0, 1, [](const std::string& w) { playAndSolve(w, 1); }, "win_screen"},
+        {"completed", 2.0, words,
+         [words](const std::string& w) {
+             playAndSolve(w, words);
+             clickStage(w, 160, 500); // Next word
+             pause(3.0);
+         },
+         "final_screen"},
+        {"hint menu", 2.0, 1,
+         [](const std::string& w) {
+             clickStage(w, 160, 145);
+             pause(2.5);
+             clickStage(w, 288, 22); // the hints icon
+             pause(2.0);
+         }},
+        {"settings", 2.0, 0,
+         [](const std::string& w) {
+             pause(1.0);
+             clickStage(w, 160, 307); // SETTINGS
+             pause(2.0);
+         }},
+    };
+}
+
+bool fileHas(const fs::path& file, const std::string& text) {
+    std::ifstream in(file);
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all.find(text) != std::string::npos;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// What one run of the benchmark shares with each screen's measurement.
+struct Run {
+    std::string self;
+    fs::path scratch, data;
+    std::vector<std::string> game;
+    double seconds = 10;
+    const char* shots = nullptr;
+};
+
+// `rounds` samples of the screen at rest; stops at the first problem, which
+// it names.
+std::vector<double> measureScreen(const Screen& s, int rounds, const Run& run,
+                                  std::string& problem) {
+    std::vector<double> samples;
+    for (int r = 0; r < rounds && problem.empty(); ++r) {
+        fs::remove_all(run.data);
+        fs::create_directories(run.data);
+        if (s.storeAt > 0 &&
+            !runToEnd({run.self, "--prepare", run.scratch.string(), std::to_string(s.storeAt)})) {
+            problem = "its store could not be prepared";
+            break;
+        }
+        const fs::path trace = run.scratch / "trace.jsonl";
+        std::vector<std::string> args = run.game;
+        args.insert(args.end(), {"--trace", trace.string()});
+        std::string window;
+        const double cpu = idleCpu(
+            args, s.reach ? 3.0 : 4.0, run.seconds,
+            [&](pid_t pid) {
+                window =
+                    firstLine("xdotool search --sync --onlyvisible --pid " + std::to_string(pid));
+                if (s.reach && !window.empty()) s.reach(window);
+            },
+            [&](pid_t) {
+                // What the window shows, to look at: the screen meant?
+                if (!run.shots || window.empty()) return;
+                std::string file = std::string(run.shots) + "/idle_" + s.name + ".png";
+                std::replace(file.begin(), file.end(), ' ', '_');
+                (void)std::system(
+                    ("import -window " + window + " " + file + " 2>/dev/null").c_str());
+            });
+        if (cpu < 0)
+            problem = "the game ended early";
+        else if (*s.traced && !fileHas(trace, s.traced))
+            problem = std::string("not reached (no ") + s.traced + " in the trace)";
+        else
+            samples.push_back(cpu);
+    }
+    return samples;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--baseline-child") return baselineChild();
+    if (argc >= 4 && std::string(argv[1]) == "--prepare")
+        return prepareChild(argv[2], std::atoi(argv[3]));
     std::unique_ptr<OwnDisplay> own;
     if (!std::getenv("DISPLAY")) {
         own = std::make_unique<OwnDisplay>();
@@ -186,52 +401,45 @@ int main(int argc, char** argv) {
         }
         setenv("DISPLAY", own->name().c_str(), 1);
     }
-    const fs::path data = fs::temp_directory_path() / ("orv_idle_" + std::to_string(getpid()));
+    // The answers typed are the English ones.
+    setenv("LANGUAGE", "en", 1);
+    const fs::path scratch = fs::temp_directory_path() / ("orv_idle_" + std::to_string(getpid()));
+    const fs::path data = scratch / "docs";
     fs::create_directories(data);
     const double seconds = argc >= 2 ? std::atof(argv[1]) : 10.0;
-    const double base =
-        idleCpu({fs::read_symlink("/proc/self/exe").string(), "--baseline-child"}, 1.0, seconds);
+    const int rounds = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 1;
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const double base = idleCpu({self, "--baseline-child"}, 1.0, seconds);
     // The window's remembered place and the cache stay in the run's folder too.
-    const fs::path home = data.string() + "_home";
+    const fs::path home = scratch / "home";
     setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     const std::vector<std::string> game = {ORVINDA_BINARY, "--data-dir", data.string(),
                                            "--resources", ORVINDA_TEST_RESOURCES};
-    const double menu = idleCpu(game, 4.0, seconds);
-    std::printf("idle CPU over %.0f s, %% of one core: plain event-driven SDL window %.2f\n",
-                seconds, base);
-    std::printf("  main menu        %6.2f (goal: under 2)\n", menu);
-    bool met = menu >= 0 && menu < 2.0;
-
-    // A fresh store each time: PLAY, the five taps of the first word's
-    // tutorial, then the question at rest; one more tap enlarges a photo.
-    auto question = [&](bool photo) {
-        fs::remove_all(data);
-        fs::create_directories(data);
-        return idleCpu(game, 3.0, seconds, [photo](pid_t pid) {
-            const std::string window =
-                firstLine("xdotool search --sync --onlyvisible --pid " + std::to_string(pid));
-            if (window.empty()) return;
-            clickStage(window, 160, 145);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-            for (int i = 0; i < 5; ++i) {
-                clickStage(window, 160, 300);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-            }
-            if (photo) clickStage(window, 85, 140);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        });
-    };
-    if (haveXdotool()) {
-        const double atRest = question(false), enlarged = question(true);
-        std::printf("  question         %6.2f (goal: under 2)\n", atRest);
-        std::printf("  enlarged photo   %6.2f (goal: under 1)\n", enlarged);
-        met = met && atRest >= 0 && atRest < 2.0 && enlarged >= 0 && enlarged < 1.0;
-    } else {
-        std::printf("  question, enlarged photo: not measured (no xdotool to reach them)\n");
+    std::printf("idle CPU over %.0f s (%d round%s, median), %% of one core, from /proc:\n", seconds,
+                rounds, rounds == 1 ? "" : "s");
+    std::printf("  plain event-driven SDL window %6.2f\n", base);
+    const bool xdotool = haveXdotool();
+    const int words = wordCount();
+    const Run run{self, scratch, data, game, seconds, std::getenv("ORVINDA_BENCH_SHOTS")};
+    bool met = true;
+    for (const Screen& s : screens(words)) {
+        if (s.reach && !xdotool) {
+            std::printf("  %-16s not measured (no xdotool to reach it)\n", s.name);
+            continue;
+        }
+        std::string problem;
+        const std::vector<double> samples = measureScreen(s, rounds, run, problem);
+        const double m = median(samples);
+        const bool ok = problem.empty() && m < s.goal;
+        met = met && ok;
+        if (!problem.empty())
+            std::printf("  %-16s NOT MEASURED: %s\n", s.name, problem.c_str());
+        else
+            std::printf("  %-16s %6.2f (goal: under %.0f) %s\n", s.name, m, s.goal,
+                        ok ? "met" : "NOT MET");
     }
     std::error_code ec;
-    fs::remove_all(data, ec);
-    fs::remove_all(home, ec);
+    fs::remove_all(scratch, ec);
     return met ? 0 : 1;
 }

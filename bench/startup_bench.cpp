@@ -1,9 +1,12 @@
 // Process start to the main menu fully shown (after its entrance), a shot of
-// it and exit, headless, against a minimal SDL program started the same way
-// that draws the same kind of frame: the game's background, four real puzzle
-// photos and a caption, written with the game's own PNG writer settings.
-// Runs alternate in rounds; prints both times, the ratio and its spread
-// (goal: at most 2).
+// it and exit, headless on a fresh data folder, against a minimal SDL program
+// started the same way that draws the same kind of frame: the game's
+// background, four real puzzle photos and a caption, written with the game's
+// own PNG writer settings. Runs alternate in rounds; prints the median of the
+// rounds' ratios and their spread, of the processor time each process used
+// (user and system, as the kernel counts it: it holds on a machine busy with
+// other work) and of the wall time. Goal: the processor time ratio at most
+// 1.25.
 #include "platform/stage/sdl/png_writer.h"
 
 #include <SDL.h>
@@ -11,9 +14,11 @@
 #include <SDL_ttf.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,17 +42,36 @@ fs::path scratch() {
     return dir;
 }
 
-// Runs a program to its end; false when it could not start or failed.
-bool runProcess(const std::vector<std::string>& args) {
+// What a run cost: wall and processor milliseconds; negative when it could
+// not start or failed.
+struct RunCost {
+    double wallMs = -1, cpuMs = -1;
+};
+
+RunCost runProcess(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return {};
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) < 0) return {};
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+    };
+    return {wall, ms(usage.ru_utime) + ms(usage.ru_stime)};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 std::string fontFile() {
@@ -116,12 +140,6 @@ std::string selfPath() {
     return fs::read_symlink("/proc/self/exe").string();
 }
 
-double msOf(const std::vector<std::string>& args) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!runProcess(args)) return -1;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,36 +149,82 @@ int main(int argc, char** argv) {
     const fs::path script = scratch() / "main_menu.txt";
     // The splash fades and the menu comes in: by then it stands still.
     std::ofstream(script) << "wait 2200\nshot " << (scratch() / "game.png").string() << "\nquit\n";
-    const fs::path data = scratch() / "data";
-    const std::vector<std::string> game = {ORVINDA_BINARY,  "--headless",          "--script",
-                                           script.string(), "--data-dir",          data.string(),
-                                           "--resources",   ORVINDA_TEST_RESOURCES};
+    auto gameOn = [&script](const fs::path& data) {
+        return std::vector<std::string>{ORVINDA_BINARY,  "--headless",          "--script",
+                                        script.string(), "--data-dir",          data.string(),
+                                        "--resources",   ORVINDA_TEST_RESOURCES};
+    };
+    // A first start makes the store and the settings; a returning player's
+    // start (the common one) finds them.
+    const fs::path fresh = scratch() / "fresh", kept = scratch() / "kept";
+    const std::vector<std::string> first = gameOn(fresh), returning = gameOn(kept);
     std::vector<std::string> baseline = {selfPath(), "--baseline-child", fontFile()};
     for (const auto& p : pictures())
         baseline.push_back(p.string());
     baseline.push_back((scratch() / "baseline.png").string());
+    // The returning start is always the second one: later starts come to the
+    // rating prompt now and then, another screen.
+    const fs::path secondStart = scratch() / "after_first";
+    if (runProcess(returning).wallMs < 0) {
+        std::printf("the game did not start\n");
+        return 1;
+    }
+    fs::copy(kept, secondStart, fs::copy_options::recursive);
 
-    constexpr int kRounds = 15;
-    double gameMs = 0, baseMs = 0, lo = 1e9, hi = 0;
+    constexpr int kRounds = 21;
+    constexpr double kGoal = 1.25;
+    // Per kind: processor and wall milliseconds, and their ratios to the
+    // baseline's run of the same round.
+    struct Series {
+        std::vector<double> cpu, wall, cpuRatio, wallRatio;
+        void add(const RunCost& c, const RunCost& base) {
+            cpu.push_back(c.cpuMs);
+            wall.push_back(c.wallMs);
+            cpuRatio.push_back(c.cpuMs / std::max(base.cpuMs, 0.001));
+            wallRatio.push_back(c.wallMs / base.wallMs);
+        }
+    } base, firstStart, returningStart;
     for (int r = 0; r < kRounds; ++r) {
-        fs::remove_all(data);
-        const double b = msOf(baseline), g = msOf(game);
-        if (b < 0 || g < 0) {
-            std::printf("a run failed (baseline %.1f, game %.1f)\n", b, g);
+        fs::remove_all(fresh);
+        fs::remove_all(kept);
+        fs::copy(secondStart, kept, fs::copy_options::recursive);
+        const RunCost b = runProcess(baseline), f = runProcess(first), k = runProcess(returning);
+        if (b.wallMs < 0 || f.wallMs < 0 || k.wallMs < 0) {
+            std::printf("a run failed (baseline %.1f ms, game %.1f ms, %.1f ms)\n", b.wallMs,
+                        f.wallMs, k.wallMs);
             return 1;
         }
-        baseMs += b;
-        gameMs += g;
-        lo = std::min(lo, g / b);
-        hi = std::max(hi, g / b);
+        base.add(b, b);
+        firstStart.add(f, b);
+        returningStart.add(k, b);
     }
-    baseMs /= kRounds;
-    gameMs /= kRounds;
-    std::printf("minimal SDL program (background, 4 photos, caption, PNG): %8.2f ms\n", baseMs);
-    std::printf("start to the main menu fully shown, shot, exit:          %8.2f ms\n", gameMs);
-    std::printf("ratio: %.2f (spread %.2f-%.2f over %d rounds; goal: at most 2)\n", gameMs / baseMs,
-                lo, hi, kRounds);
+    auto range = [](const std::vector<double>& v) {
+        char out[32];
+        std::snprintf(out, sizeof out, "%.2f-%.2f", *std::min_element(v.begin(), v.end()),
+                      *std::max_element(v.begin(), v.end()));
+        return std::string(out);
+    };
+    std::printf("medians of %d rounds (processor time: user and system, as the kernel counts "
+                "it)\n",
+                kRounds);
+    std::printf("%-58s %9s %9s\n", "", "cpu ms", "wall ms");
+    std::printf("%-58s %9.2f %9.2f\n", "minimal SDL program (background, 4 photos, caption, PNG)",
+                median(base.cpu), median(base.wall));
+    bool met = true;
+    for (const auto& [name, series] :
+         {std::pair<const char*, const Series*>{"first start", &firstStart},
+          std::pair<const char*, const Series*>{"returning start", &returningStart}}) {
+        const double cpu = median(series->cpuRatio), wall = median(series->wallRatio);
+        met = met && cpu <= kGoal;
+        std::printf("%-58s %9.2f %9.2f\n",
+                    (std::string("to the main menu fully shown, shot, exit: ") + name).c_str(),
+                    median(series->cpu), median(series->wall));
+        std::printf("  ratio, processor time %.2f (spread %s; goal: at most %.2f) %s; wall time "
+                    "%.2f (spread %s)\n",
+                    cpu, range(series->cpuRatio).c_str(), kGoal, cpu <= kGoal ? "met" : "NOT MET",
+                    wall, range(series->wallRatio).c_str());
+    }
     std::error_code ec;
     fs::remove_all(scratch(), ec);
-    return gameMs / baseMs <= 2.0 ? 0 : 1;
+    return met ? 0 : 1;
 }

@@ -74,14 +74,17 @@ void Db::close() {
 
 void Db::initializeDb() {
     if (!box_ || !rules_) return;
+    // A fresh store gets its starting counters in one write, flushed once.
+    BoxWrites rows;
     auto initial = [&](const char* role, std::int64_t value) {
         const auto key = recordKey(role);
-        if (key && !box_->get(*key)) box_->set(*key, hideNum(value));
+        if (key && !box_->get(*key)) rows.emplace_back(*key, hideNum(value));
     };
     initial("coins", rules_->standardCoins);
     initial("bombs", rules_->hintStartValues.bomb);
     initial("reveals", rules_->hintStartValues.reveal);
-    if (!box_->get(dbNoteKey)) box_->set(dbNoteKey, kNote);
+    if (!box_->get(dbNoteKey)) rows.emplace_back(dbNoteKey, kNote);
+    if (!rows.empty()) box_->write(rows);
 }
 
 void Db::writeTogether(const std::function<void()>& writes) {

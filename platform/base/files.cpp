@@ -168,13 +168,27 @@ int removeStaleTemporaries(const fs::path& dir) {
     // ".NAME.tmp-PID-N" and ".NAME.part-PID-XXXXXX" of a process that is gone;
     // the older forms without a process id (".NAME.tmpN", ".NAME.part-XXXXXX")
     // once they are an hour old.
-    static const std::regex withPid(R"(\..+\.(tmp|part)-(\d{1,10})-[A-Za-z0-9]+)");
-    static const std::regex legacy(R"(\..+\.(tmp\d+|part-[A-Za-z0-9]{6}))");
+    // Made only when a name could be one: most starts find none, and making
+    // them costs more than the rest of the look.
+    struct Patterns {
+        std::regex withPid{R"(\..+\.(tmp|part)-(\d{1,10})-[A-Za-z0-9]+)"};
+        std::regex legacy{R"(\..+\.(tmp\d+|part-[A-Za-z0-9]{6}))"};
+    };
+    auto patterns = []() -> const Patterns& {
+        static const Patterns p;
+        return p;
+    };
     int removed = 0;
     std::error_code ec;
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
+        if (name.size() < 2 || name[0] != '.' ||
+            (name.find(".tmp", 1) == std::string::npos &&
+             name.find(".part-", 1) == std::string::npos))
+            continue;
+        const std::regex& withPid = patterns().withPid;
+        const std::regex& legacy = patterns().legacy;
         std::smatch m;
         bool stale = false;
         if (std::regex_match(name, m, withPid)) {

@@ -57,7 +57,29 @@ TTF_Font* openFont(const std::filesystem::path& file, int pixelSize, int index) 
     return TTF_OpenFontIndexRW(rw, 1, pixelSize, index);
 }
 
+// A font from its bytes in memory (kept by the library while it is open).
+TTF_Font* openFontInMemory(const std::string& bytes, int pixelSize, int index) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, index) : nullptr;
+}
+
+// FreeType reads a font in many small pieces, each a seek and a read of the
+// file: a small font file is read into memory once instead.
+constexpr std::uintmax_t kFontInMemoryMax = 4u << 20;
+
 } // namespace
+
+const std::string* FontLibrary::fileBytes(const std::filesystem::path& file) {
+    auto it = fileBytes_.find(file);
+    if (it == fileBytes_.end()) {
+        std::optional<std::string> bytes;
+        if (auto in = ReadableFile::open(file, kFontFileCap);
+            in && in->size() > 0 && in->size() <= kFontInMemoryMax)
+            bytes = in->readAll();
+        it = fileBytes_.emplace(file, std::move(bytes)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
 
 void FontLibrary::load(const std::filesystem::path& table) {
     loadedFrom_ = table;
@@ -65,6 +87,7 @@ void FontLibrary::load(const std::filesystem::path& table) {
     table_.clear();
     faces_.clear();
     fonts_.clear();
+    fileBytes_.clear();
     const auto text = readFile(table, kResourceFileCap);
     if (!text) {
         trace().record("missing", {{"file", table.string()}});
@@ -136,7 +159,9 @@ TTF_Font* FontLibrary::font(const std::string& gameName, int pixelSize) {
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(f.file.string() + "#" + std::to_string(f.index), pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    FontPtr opened(openFont(f.file, pixelSize, f.index));
+    const std::string* bytes = fileBytes(f.file);
+    FontPtr opened(bytes ? openFontInMemory(*bytes, pixelSize, f.index)
+                         : openFont(f.file, pixelSize, f.index));
     TTF_Font* raw = opened.get();
     fonts_[key] = std::move(opened); // a failed open is remembered too
     return raw;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,12 @@ public:
     [[nodiscard]] TTF_Font* font(const std::string& gameName, int pixelSize);
     // Every name the table maps.
     [[nodiscard]] std::vector<std::string> mappedNames();
-    // Drops opened fonts (they hold file handles); faces stay resolved.
-    void closeFonts() { fonts_.clear(); }
+    // Drops opened fonts (they hold file handles or the files' bytes); faces
+    // stay resolved.
+    void closeFonts() {
+        fonts_.clear();
+        fileBytes_.clear();
+    }
 
 private:
     struct Request {
@@ -46,7 +51,12 @@ private:
     std::map<std::string, Request> table_;
     Request fallback_{"Liberation Sans", "Regular"};
     Request fallbackBold_{"Liberation Sans", "Bold"};
+    // The bytes of a small font file, read once; null when it is read from
+    // the file as needed (too large, or unreadable now).
+    [[nodiscard]] const std::string* fileBytes(const std::filesystem::path& file);
     std::map<std::string, FontFace> faces_;
+    // Before the fonts, which read them until they close.
+    std::map<std::filesystem::path, std::optional<std::string>> fileBytes_;
     std::map<std::pair<std::string, int>, FontPtr> fonts_; // by file#index, size
 };
 

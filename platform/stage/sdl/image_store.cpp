@@ -4,6 +4,7 @@
 #include "platform/base/sdl/sdl_runtime.h"
 #include "platform/stage/media.h"
 #include "platform/stage/sdl/half_size.h"
+#include "platform/stage/sdl/png_reader.h"
 
 #include <SDL_image.h>
 
@@ -25,6 +26,14 @@ std::vector<unsigned char> fileHead(const ReadableFile& in, std::uintmax_t offse
     return {head.begin(), head.end()};
 }
 
+// Enough of the file's start for its size: a PNG's header is in its first
+// bytes, and so is most JPEGs' frame header; the first 64 KB otherwise.
+std::vector<unsigned char> headerBytes(const ReadableFile& in) {
+    std::vector<unsigned char> head = fileHead(in, 0, 4 * 1024);
+    if (!pictureSizeFromHeader(head) && in.size() > head.size()) head = fileHead(in);
+    return head;
+}
+
 bool isPngHead(const std::vector<unsigned char>& head) {
     return head.size() >= 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' &&
            head[3] == 'G';
@@ -37,7 +46,7 @@ struct Header {
     bool png = false;
 };
 std::optional<Header> pictureHeader(const ReadableFile& in) {
-    std::vector<unsigned char> head = fileHead(in);
+    std::vector<unsigned char> head = headerBytes(in);
     std::optional<PixelSize> size = pictureSizeFromHeader(head);
     if (!size && head.size() >= 2 && head[0] == 0xFF && head[1] == 0xD8 &&
         in.size() > head.size()) {
@@ -54,7 +63,7 @@ std::optional<Header> pictureHeader(const ReadableFile& in) {
 std::optional<PixelSize> wholeFileSize(const fs::path& path, std::uintmax_t bytes) {
     const auto in = ReadableFile::open(path, kPictureFileCap);
     if (!in) return std::nullopt;
-    const std::vector<unsigned char> head = fileHead(*in);
+    const std::vector<unsigned char> head = headerBytes(*in);
     const std::optional<PixelSize> size = pictureSizeFromHeader(head);
     if (!size || bytes < 16) return std::nullopt;
     unsigned char tail[12] = {};
@@ -96,7 +105,7 @@ std::string ImageStore::keyOf(const std::string& file) {
     return resolve(file).string();
 }
 
-SurfacePtr ImageStore::load(const fs::path& path) {
+SurfacePtr ImageStore::load(const fs::path& path, bool keepRgb, bool* opaque) {
     if (!ensureMediaLibraries()) return nullptr;
     // Only PNG and JPEG are decoded, and only when their header's size is
     // within the budget, checked before a byte of pixels is allocated. Other
@@ -109,9 +118,11 @@ SurfacePtr ImageStore::load(const fs::path& path) {
     if (!header || !withinPixelBudget(header->size)) return nullptr;
     const std::optional<std::string> bytes = in->readAll();
     if (!bytes) return nullptr;
+    SurfacePtr loaded = header->png ? decodeShippedPng(*bytes, keepRgb, opaque) : nullptr;
+    if (loaded) return withinPixelBudget({loaded->w, loaded->h}) ? std::move(loaded) : nullptr;
     SDL_RWops* file = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!file) return nullptr;
-    SurfacePtr loaded(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
+    loaded.reset(header->png ? IMG_LoadPNG_RW(file) : IMG_LoadJPG_RW(file));
     SDL_RWclose(file);
     if (!loaded || !withinPixelBudget({loaded->w, loaded->h})) return nullptr;
     return loaded;
@@ -124,7 +135,7 @@ SurfacePtr ImageStore::inOneLayout(SurfacePtr loaded) {
 }
 
 SurfacePtr ImageStore::decode(const fs::path& path) {
-    return inOneLayout(load(path));
+    return inOneLayout(load(path, false));
 }
 
 std::optional<ImageStore::Info> ImageStore::probe(const std::string& file) {
@@ -187,8 +198,10 @@ SDL_Surface* ImageStore::pixels(const std::string& file) {
     if (!known) return nullptr;
     Entry& e = *known;
     if (!e.surface) {
-        SurfacePtr surface = decode(resolve(key));
+        bool opaque = false;
+        SurfacePtr surface = inOneLayout(load(resolve(key), false, &opaque));
         if (!surface) return nullptr;
+        if (opaque) e.opaque = 1;
         keep(key, e, std::move(surface));
         return e.surface.get(); // kept even when it alone is over the budget
     }
@@ -205,7 +218,7 @@ SurfacePtr ImageStore::halfPixels(const std::string& file) {
     if (!e.surface) {
         // Three bytes a pixel (a JPEG, an opaque PNG) are halved as they are:
         // no whole-size copy in four bytes a pixel on the way.
-        SurfacePtr loaded = load(resolve(key));
+        SurfacePtr loaded = load(resolve(key), true);
         if (loaded && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
             e.opaque = 1;
             return halfSize(loaded.get());
@@ -225,7 +238,7 @@ bool ImageStore::opaque(const std::string& file) {
     SDL_Surface* s = pixels(key);
     if (!s) return false;
     it = entries_.find(key);
-    it->second.opaque = allOpaque(s) ? 1 : 0;
+    if (it->second.opaque < 0) it->second.opaque = allOpaque(s) ? 1 : 0; // unless its file said
     return it->second.opaque == 1;
 }
 

@@ -73,8 +73,12 @@ private:
     [[nodiscard]] Entry* probed(const std::string& file);
     void touch(const std::string& file);
     void trim();
-    // The file's pixels in the layout its decoder gives them.
-    [[nodiscard]] static SurfacePtr load(const std::filesystem::path& path);
+    // The file's pixels in the layout its decoder gives them; a shipped PNG
+    // comes in the one layout, or as RGB24 when `keepRgb` and it has no alpha.
+    // `opaque`, when given, is set when the file says all its pixels are
+    // opaque (a PNG without alpha), so they need not be looked at.
+    [[nodiscard]] static SurfacePtr load(const std::filesystem::path& path, bool keepRgb = true,
+                                         bool* opaque = nullptr);
     // The pixels in the one layout every picture is kept in (ARGB8888).
     [[nodiscard]] static SurfacePtr inOneLayout(SurfacePtr loaded);
     void keep(const std::string& file, Entry& e, SurfacePtr surface);

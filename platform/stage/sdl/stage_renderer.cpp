@@ -124,6 +124,11 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height, const
                 grew = widenOverStretched(root, above, 1.0f, std::nullopt, *part);
             }
         }
+        // A picture taken in whole may reach off the target (a panel sliding
+        // in from above): the part stays on it, for the window is sent only
+        // pixels it has.
+        const SDL_Rect target{0, 0, width, height};
+        if (!SDL_IntersectRect(&*part, &target, &*part)) return;
         constexpr float kWholeShare = 0.5f;
         if (grew || static_cast<float>(part->w) * static_cast<float>(part->h) >
                         kWholeShare * static_cast<float>(width) * static_cast<float>(height))

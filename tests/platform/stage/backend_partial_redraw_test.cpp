@@ -156,5 +156,32 @@ TEST_P(PartialRedrawModes, ThePartDrawnAgainMatchesAWholeFrame) {
 
 INSTANTIATE_TEST_SUITE_P(DrawnSizes, PartialRedrawModes, ::testing::Bool());
 
+// A stretched panel reaching above the stage (sliding in) is taken whole into
+// the part a pop over it redraws; the part still lies on the target, whose
+// pixels are all the window can be sent.
+TEST_F(PartialRedrawTest, ThePartStaysOnTheTarget) {
+    const DeviceProfile& d = deviceProfile();
+    Target kept(d.pixelWidth, d.pixelHeight, false);
+    auto panel = newImage(nullptr, picture("panel.png", 90, 140, 200, 150, 100), 300, 200);
+    panel->x = 160;
+    panel->y = 20; // from -80 to 120
+    auto button = newImage(nullptr, picture("button.png", 250, 60, 60), 44, 44);
+    button->x = 160;
+    button->y = 80;
+    RedrawGate gate;
+    kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    (void)gate.damage(stage());
+    button->xScale = button->yScale = 1.1f;
+    const Damage damage = gate.damage(stage());
+    ASSERT_TRUE(damage.any() && !damage.full);
+    kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight, &damage.box);
+    const auto part = kept.stage.lastPart();
+    ASSERT_TRUE(part.has_value());
+    EXPECT_GE(part->x, 0);
+    EXPECT_GE(part->y, 0);
+    EXPECT_LE(part->x + part->w, d.pixelWidth);
+    EXPECT_LE(part->y + part->h, d.pixelHeight);
+}
+
 } // namespace
 } // namespace orv::testing
