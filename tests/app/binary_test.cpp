@@ -26,6 +26,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,40 @@ TEST_F(BinaryTest, ScriptWritesDumpAndShotAtTheDevicePixelSize) {
         EXPECT_EQ(tree["type"], "group");
         EXPECT_FALSE(tree["children"].empty());
     }
+}
+
+// The name of the focused node in a dump, and the names above it.
+bool findFocused(const nlohmann::json& node, std::vector<std::string>& path) {
+    path.push_back(node.value("name", ""));
+    if (node.value("focused", false)) return true;
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (findFocused(child, path)) return true;
+    path.pop_back();
+    return false;
+}
+
+// A whole session with the gamepad alone, from a script of pad and wait
+// lines: the tutorial, three words, a reveal, the sound switched off, the
+// language changed and back, the hint menu's last row reached.
+TEST_F(BinaryTest, TheGamepadAlonePlaysFromTheMainMenuToTheHintMenusLastRow) {
+    std::ifstream journey(fs::path(ORVINDA_SOURCE_DIR) / "tests/app/data/pad_journey.txt");
+    std::stringstream text;
+    text << journey.rdbuf();
+    for (std::string line; std::getline(text, line);)
+        ASSERT_TRUE(line.empty() || line[0] == '#' || line.rfind("pad ", 0) == 0 ||
+                    line.rfind("wait ", 0) == 0)
+            << line;
+    const Result r = launch("--epoch 1700000000 --script -", text.str() + "dump\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto tree = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(tree.is_object()) << r.out.substr(0, 200);
+    std::vector<std::string> path;
+    ASSERT_TRUE(findFocused(tree, path));
+    EXPECT_EQ(path.back(), "sms"); // the last row, in the scrolled list
+    EXPECT_NE(std::find(path.begin(), path.end(), "scrollContent"), path.end());
+    const std::string settings = slurp(dir / "data" / "s.cfg");
+    EXPECT_NE(settings.find("sound=false"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("language=en"), std::string::npos) << settings;
 }
 
 TEST_F(BinaryTest, StandardInputScriptAnswersEachDumpWithOneLine) {
