@@ -25,43 +25,35 @@ function(orvinda_pch target kind)
   endif()
 endfunction()
 
-# orvinda_module(NAME [DIRS dir...] [DEPS target...])
-# One static library from every .cpp in the module's folder (and the extra
-# folders named), so adding a source file needs no build edit.
+# orvinda_module(NAME [SOURCES file...] [DEPS target...] [PRIVATE_DEPS target...])
+# One static library of the sources listed (relative to the calling folder's
+# CMakeLists.txt): a new source file is one more line in its list. DEPS are
+# what the library's headers use (passed on to whoever links it),
+# PRIVATE_DEPS what only its sources use.
 function(orvinda_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
-  set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  foreach(d IN LISTS M_DIRS)
-    list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp")
-  endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  if(sources)
-    add_library(${name} STATIC ${sources})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(M_SOURCES)
+    add_library(${name} STATIC ${M_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
     orvinda_pch(${name} libraries ${ORVINDA_PCH_HEADERS})
   else()
-    # Nothing written yet: an interface library keeps the dependency graph whole.
+    # A folder of headers only (platform/window/backend.h, setup/): an
+    # interface library, so what links it still gets what its headers use.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
 endfunction()
 
-# orvinda_test_dir(NAME DIR DEPS ...): one GoogleTest executable from the .cpp
-# files of tests/DIR and its subfolders, every test case registered with CTest
-# and run with ORVINDA_TEST_ENVIRONMENT (a list of NAME=VALUE).
+# orvinda_test_dir(NAME DIR SOURCES file... DEPS target...): one GoogleTest
+# executable of the test files listed (relative to tests/DIR), every test
+# case registered with CTest and run with ORVINDA_TEST_ENVIRONMENT (a list of
+# NAME=VALUE).
 function(orvinda_test_dir name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
-  # The test support's own sources live beside the tests but are built once,
-  # into its library (tests/CMakeLists.txt).
-  if(ORVINDA_TEST_SUPPORT_SOURCES)
-    list(REMOVE_ITEM sources ${ORVINDA_TEST_SUPPORT_SOURCES})
-  endif()
-  if(NOT sources)
-    return()
-  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM T_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  set(sources ${T_SOURCES})
   # Every test program builds each test a fresh engine (tests/fresh_engine.cpp).
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_fresh_engine GTest::gtest GTest::gtest_main GTest::gmock)
