@@ -8,8 +8,8 @@
 #include "game/top_bar.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/alert.h"
+#include "setup/layers.h"
 #include "sound/sound.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/key_actions.h"
 

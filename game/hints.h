@@ -2,8 +2,8 @@
 // The hint row's bomb and reveal buttons (the types are in the question
 // screen's header). A reveal fixes one right letter on its slot; a bomb takes
 // up to three letters that are not in the word off the board.
-#include "storage/layers.h"
-#include "storage/rules.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "content/lang.h"
 #include "game/question_screen.h"
 #include "game/top_bar.h"
-#include "storage/layers.h"
+#include "setup/layers.h"
 #include "storage/options.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"

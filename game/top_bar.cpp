@@ -6,8 +6,8 @@
 #include "game/main_menu.h"
 #include "game/menu_group.h"
 #include "game/question_screen.h"
+#include "setup/layers.h"
 #include "sound/sound.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/widgets.h"
 

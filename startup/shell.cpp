@@ -1,7 +1,7 @@
 #include "startup/shell.h"
 
+#include "setup/layers.h"
 #include "startup/subsystems.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 
 namespace orv {
