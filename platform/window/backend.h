@@ -1,8 +1,9 @@
 #pragma once
 // The drawing and input backend the app runs on: a desktop window, or an
 // offscreen surface for headless runs. Creating one installs the real media
-// probe (fonts, pictures), audio and screen capture; destroying it removes
-// them. One backend exists at a time.
+// probe (fonts, pictures), audio and screen capture in its engine; destroying
+// it removes them. An engine has one backend at a time; backends of
+// different engines live side by side, each drawing its own engine's stage.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
