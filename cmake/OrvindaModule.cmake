@@ -10,6 +10,18 @@ set(ORVINDA_PCH_HEADERS
   <algorithm> <array> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
   <optional> <set> <sstream> <string> <unordered_map> <utility> <vector> <nlohmann/json.hpp>)
 
+# ORVINDA_TEST_UNITY: each test program is compiled in batches of
+# ORVINDA_TEST_UNITY_BATCH test files, one translation unit a batch: the
+# headers every test reads (GoogleTest, JSON, the engine) and the templates
+# they instantiate are then compiled once a batch instead of once a file,
+# which more than halves the test programs' compile time. Test files of one
+# program therefore share a namespace: their file-local helpers and types
+# need names of their own (the compiler says when two clash). The libraries
+# and the game are compiled file by file, so each of their files is still
+# checked to include what it uses.
+option(ORVINDA_TEST_UNITY "Compile each test program in batches of test files" ON)
+set(ORVINDA_TEST_UNITY_BATCH 8 CACHE STRING "Test files in one translation unit (ORVINDA_TEST_UNITY)")
+
 # orvinda_pch(TARGET KIND HEADERS...): TARGET uses the precompiled header of
 # KIND, which the first target asking for it makes of HEADERS.
 function(orvinda_pch target kind)
@@ -46,16 +58,21 @@ function(orvinda_module name)
   endif()
 endfunction()
 
-# orvinda_test_dir(NAME DIR SOURCES file... DEPS target...): one GoogleTest
-# executable of the test files listed (relative to tests/DIR), every test
-# case registered with CTest and run with ORVINDA_TEST_ENVIRONMENT (a list of
-# NAME=VALUE).
+# orvinda_test_dir(NAME DIR SOURCES file... DEPS target... [BOOTS_THE_GAME]):
+# one GoogleTest executable of the test files listed (relative to tests/DIR),
+# every test case registered with CTest and run with
+# ORVINDA_TEST_ENVIRONMENT (a list of NAME=VALUE). BOOTS_THE_GAME: its tests
+# start the whole game and are the slowest, so CTest starts them first (a
+# fresh build has no timings of its own to go by) and the quick ones fill
+# the gaps, instead of a long one starting last.
 function(orvinda_test_dir name dir)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "BOOTS_THE_GAME" "" "SOURCES;DEPS" ${ARGN})
   list(TRANSFORM T_SOURCES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   set(sources ${T_SOURCES})
   # Every test program builds each test a fresh engine (tests/fresh_engine.cpp).
   add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORVINDA_TEST_UNITY}
+                                           UNITY_BUILD_BATCH_SIZE ${ORVINDA_TEST_UNITY_BATCH})
   target_link_libraries(${name} PRIVATE ${T_DEPS} orvinda_fresh_engine GTest::gtest GTest::gtest_main GTest::gmock)
   orvinda_pch(${name} tests ${ORVINDA_PCH_HEADERS} <gtest/gtest.h>)
   # gtest_discover_tests hands PROPERTIES through several list expansions,
@@ -67,9 +84,13 @@ function(orvinda_test_dir name dir)
     TEST_LIST ${name}_TESTS
     DISCOVERY_TIMEOUT 60)
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  set(cost "")
+  if(T_BOOTS_THE_GAME)
+    set(cost " COST 10")
+  endif()
   file(WRITE ${script}
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${ORVINDA_TEST_ENVIRONMENT}]==])\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${ORVINDA_TEST_ENVIRONMENT}]==]${cost})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
