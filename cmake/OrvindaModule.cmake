@@ -22,19 +22,36 @@ set(ORVINDA_PCH_HEADERS
 option(ORVINDA_TEST_UNITY "Compile each test program in batches of test files" ON)
 set(ORVINDA_TEST_UNITY_BATCH 8 CACHE STRING "Test files in one translation unit (ORVINDA_TEST_UNITY)")
 
+# A precompiled header also needs the macros its headers test to be the same
+# in every file using it: SDL's pkg-config file asks for -D_REENTRANT, which
+# the C and C++ headers test, so with ORVINDA_PCH every file gets it, not
+# only those that link SDL.
+if(ORVINDA_PCH)
+  add_compile_options(${SDL2_CFLAGS_OTHER})
+endif()
+
 # orvinda_pch(TARGET KIND HEADERS...): TARGET uses the precompiled header of
-# KIND, which the first target asking for it makes of HEADERS.
+# KIND, made of HEADERS by a target of its own (orvinda_pch_KIND, an empty
+# source in the first user's folder, so with that folder's flags). GCC uses a
+# precompiled header only where every macro it was made with is defined the
+# same, so it is made with none but the headers' own: a library's private
+# definitions (utf8proc's, say) would make it unusable by every other one.
 function(orvinda_pch target kind)
   if(NOT ORVINDA_PCH)
     return()
   endif()
-  get_property(owner GLOBAL PROPERTY ORVINDA_PCH_OWNER_${kind})
-  if(owner)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
-  else()
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-    set_property(GLOBAL PROPERTY ORVINDA_PCH_OWNER_${kind} ${target})
+  set(owner orvinda_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(stub ${PROJECT_BINARY_DIR}/${owner}.cpp)
+    file(WRITE ${stub} "// The precompiled header's own translation unit.\n")
+    add_library(${owner} OBJECT ${stub})
+    target_link_libraries(${owner} PRIVATE nlohmann_json::nlohmann_json)
+    if(kind STREQUAL "tests")
+      target_link_libraries(${owner} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${ARGN})
   endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # orvinda_module(NAME [SOURCES file...] [DEPS target...] [PRIVATE_DEPS target...])
