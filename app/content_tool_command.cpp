@@ -4,8 +4,8 @@
 
 #include "content/content_tools.h"
 #include "content/random_letters.h"
+#include "setup/rules.h"
 #include "startup/game.h"
-#include "storage/rules.h"
 
 #include <cstdlib>
 #include <functional>

@@ -11,10 +11,10 @@
 #include "platform/stage/display.h"
 #include "platform/system/launch.h"
 #include "platform/time/random.h"
+#include "setup/layers.h"
 #include "startup/game.h"
 #include "startup/shell.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
 #include "platform/stage/display.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <nlohmann/json.hpp>
 

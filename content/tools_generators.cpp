@@ -6,7 +6,7 @@
 #include "content/tools_report.h"
 #include "platform/base/files.h"
 #include "platform/base/utf8.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <nlohmann/json.hpp>
 

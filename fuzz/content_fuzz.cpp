@@ -5,9 +5,9 @@
 #include "content/content.h"
 #include "content/lang.h"
 #include "fuzz_support.h"
+#include "setup/rules.h"
 #include "startup/resource_check.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)orv::fuzz::engine();

@@ -1,8 +1,8 @@
 // The rules and platform settings files: anything gives the rules or a
 // message, never a crash (first byte: which file and which platform).
 #include "fuzz_support.h"
+#include "setup/rules.h"
 #include "startup/game_config.h"
-#include "storage/rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)orv::fuzz::engine();

@@ -8,8 +8,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/stage/transition.h"
 #include "platform/time/timer.h"
+#include "setup/layers.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 
 namespace orv {

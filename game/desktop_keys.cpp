@@ -12,8 +12,8 @@
 #include "platform/stage/alert.h"
 #include "platform/stage/focus.h"
 #include "platform/stage/scroll_view.h"
+#include "setup/layers.h"
 #include "sound/sound.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "ui/key_actions.h"
 

@@ -8,7 +8,7 @@
 // Down, Home and End scroll the list in view; F1 shows the page of keys.
 #include "game/screen_features.h"
 #include "platform/stage/keys.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <memory>
 #include <string>

@@ -5,11 +5,11 @@
 // scrolling overlay in the popup layer pg, closed from the top bar.
 #include "game/hint_menu_opener.h"
 #include "game/menu_group.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 #include "social/social.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 // board.
 #include "platform/base/files.h"
 #include "platform/stage/display.h"
-#include "storage/layers.h"
-#include "storage/rules.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 #include "ui/widgets.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // button reaches it through its holder (sg.info, the hint shop) and calls
 // its close operation.
 #include "platform/stage/display.h"
-#include "storage/layers.h"
+#include "setup/layers.h"
 #include "ui/key_actions.h"
 
 #include <functional>

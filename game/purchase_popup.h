@@ -3,7 +3,7 @@
 // picture, "X" and the amount, over a plate at the screen centre. The game
 // store shows it for every gain that is not silent.
 #include "platform/stage/display.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <memory>
 #include <string>

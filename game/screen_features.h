@@ -7,11 +7,11 @@
 #include "content/lang.h"
 #include "game/hint_menu_opener.h"
 #include "promo/promotions.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 #include "social/social.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 
 #include <map>
 #include <optional>

@@ -4,7 +4,7 @@
 // menu), the hints icon, and the close button while a menu is open.
 #include "game/screen_features.h"
 #include "platform/stage/display.h"
-#include "storage/layers.h"
+#include "setup/layers.h"
 #include "ui/place.h"
 #include "ui/widgets.h"
 

@@ -1,7 +1,7 @@
 #include "promo/promotions.h"
 
 #include "platform/base/log.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 namespace orv {
 

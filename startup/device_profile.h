@@ -1,7 +1,7 @@
 #pragma once
 // Works out the device flags from what the system reports.
 #include "platform/engine/engine.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 namespace orv {
 

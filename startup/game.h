@@ -8,13 +8,13 @@
 #include "content/content.h"
 #include "content/lang.h"
 #include "game/screen_features.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 #include "startup/game_listeners.h"
 #include "startup/progress_notice.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 #include "ui/widgets.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "startup/game_config.h"
 
 #include "platform/base/files.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <nlohmann/json.hpp>
 

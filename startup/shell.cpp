@@ -2,7 +2,7 @@
 
 #include "game/main_menu.h"
 #include "game/top_bar.h"
-#include "storage/layers.h"
+#include "setup/layers.h"
 #include "storage/options.h"
 
 namespace orv {

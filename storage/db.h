@@ -4,7 +4,7 @@
 // key-value box "snd". Records live under opaque keys, numbers in a scrambled
 // form with a checked length, flags as one exact long value each.
 #include "platform/store/kvstore.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <cstdint>
 #include <functional>

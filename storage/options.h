@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/stage/display.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 namespace orv {
 

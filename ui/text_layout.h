@@ -3,7 +3,7 @@
 // upper-casing in all seven languages. They keep no state; each call builds
 // new display objects that the caller owns from then on.
 #include "platform/stage/display.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <memory>
 #include <optional>

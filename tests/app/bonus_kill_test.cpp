@@ -2,8 +2,8 @@
 // win panel (and while the panel comes in): the level and its bonus are kept
 // together, paid once.
 #include "platform/store/kvstore.h"
+#include "setup/rules.h"
 #include "storage/db.h"
-#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-json readJson(const std::string& path) {
+json readContentFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return json();
     return json::parse(in, nullptr, false);
@@ -27,7 +27,7 @@ std::string contentDir() {
 }
 
 std::vector<std::string> playingOrder() {
-    json master = readJson(contentDir() + "/master.json");
+    json master = readContentFile(contentDir() + "/master.json");
     std::vector<std::string> keys;
     if (master.is_object() && master["arcade"].is_array())
         for (const auto& k : master["arcade"])
@@ -63,8 +63,8 @@ std::pair<int, int> jpegSize(const std::string& path) {
 TEST(Photos, EveryWordHasFourDistinctRecipesAndMatchingCredits) {
     const auto keys = playingOrder();
     ASSERT_FALSE(keys.empty()) << "no keys in master.json";
-    json pictures = readJson(contentDir() + "/pictures.json");
-    json credits = readJson(contentDir() + "/credits.json");
+    json pictures = readContentFile(contentDir() + "/pictures.json");
+    json credits = readContentFile(contentDir() + "/credits.json");
     ASSERT_TRUE(pictures.is_object() && pictures["arcade"].is_object())
         << "pictures.json needs an \"arcade\" object";
     ASSERT_TRUE(credits.is_object()) << "credits.json must be an object";

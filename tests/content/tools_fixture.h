@@ -7,7 +7,7 @@
 #include "content/lang.h"
 #include "platform/base/files.h"
 #include "platform/engine/engine.h"
-#include "storage/rules.h"
+#include "setup/rules.h"
 
 #include <gtest/gtest.h>
 

@@ -15,12 +15,12 @@
 #include "platform/services/services.h"
 #include "platform/stage/touch.h"
 #include "platform/store/kvstore.h"
+#include "setup/layers.h"
+#include "setup/rules.h"
 #include "social/rating.h"
 #include "social/sharing.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 #include "ui/widgets.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "game/question_screen.h"
 #include "game/top_bar.h"
 #include "platform/base/trace.h"
+#include "setup/layers.h"
 #include "startup/shell.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

@@ -6,8 +6,8 @@
 #include "content/lang.h"
 #include "platform/services/services.h"
 #include "platform/stage/display.h"
+#include "setup/rules.h"
 #include "social/rating.h"
-#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,13 @@
 namespace orv {
 namespace {
 
-struct Case {
-    const char* platform;
-    const char* model;
-    int w, h;
-    bool ipad, tall;
-};
-
 TEST(DeviceProfile, TabletAndTallFlagsFromThePixelSize) {
+    struct Case {
+        const char* platform;
+        const char* model;
+        int w, h;
+        bool ipad, tall;
+    };
     const Case cases[] = {
         {"iPhone OS", "iPad", 768, 1024, true, false},        // r = 2.4
         {"iPhone OS", "iPad", 1536, 2048, true, false},       // r = 4.8

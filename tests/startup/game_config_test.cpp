@@ -1,5 +1,5 @@
+#include "setup/rules.h"
 #include "startup/game_config.h"
-#include "storage/rules.h"
 #include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "content/content.h"
 #include "content/lang.h"
 #include "platform/store/kvstore.h"
+#include "setup/layers.h"
 #include "storage/db.h"
-#include "storage/layers.h"
 #include "storage/options.h"
 #include "storage/property_bag.h"
 

@@ -1,7 +1,7 @@
 #include "platform/base/trace.h"
 #include "platform/store/kvstore.h"
+#include "setup/rules.h"
 #include "storage/db.h"
-#include "storage/rules.h"
 #include "tests/platform/pattern.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "platform/net/http.h"
 #include "platform/store/kvstore.h"
 #include "platform/window/backend.h"
+#include "setup/rules.h"
 #include "storage/property_bag.h"
-#include "storage/rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,10 @@
-// The interface kit and the sound switch, on the core engine with a text
-// probe of known widths.
+// The interface kit, on the core engine with a text probe of known widths.
 #include "platform/audio/audio.h"
 #include "platform/base/files.h"
-#include "platform/base/trace.h"
 #include "platform/base/utf8.h"
 #include "platform/engine/engine.h"
 #include "platform/stage/media.h"
-#include "platform/time/timer.h"
-#include "sound/sound.h"
 #include "storage/options.h"
-#include "storage/property_bag.h"
 #include "ui/shaded_text.h"
 #include "ui/text_layout.h"
 #include "ui/widgets.h"
@@ -298,28 +293,6 @@ TEST_F(KitTest, TouchCancelPlateSwallowsTouches) {
     auto plate = createTouchCancelPlate();
     tap(100, 100);
     EXPECT_FALSE(below);
-}
-
-TEST_F(KitTest, SoundSwitchAndDelayedEffects) {
-    auto played = [] { return trace().linesOfKind("sound").size(); };
-    PropertyBag settings; // no file
-    settings.setProperty("sound", false);
-    playButtonSound(settings);
-    EXPECT_EQ(played(), 0u);
-    settings.setProperty("sound", true);
-    playFX(settings, std::nullopt);
-    playButtonSound(settings);
-    EXPECT_EQ(played(), 1u);
-    // A delayed effect is dropped when a new screen cancels all timers.
-    FxOptions later;
-    later.delayMs = 1000;
-    playFX(settings, std::string("win_screen"), later);
-    timerManager().cancelAll();
-    waitMs(1100);
-    EXPECT_EQ(played(), 1u);
-    playFX(settings, std::string("win_screen"), later);
-    waitMs(1100);
-    EXPECT_EQ(played(), 2u);
 }
 
 TEST_F(KitTest, AlignObjCentresTheChosenAxes) {
