@@ -140,6 +140,68 @@ std::string selfPath() {
     return fs::read_symlink("/proc/self/exe").string();
 }
 
+// Per kind of run: processor and wall milliseconds, and their ratios to the
+// baseline's run of the same round.
+struct Series {
+    std::vector<double> cpu, wall, cpuRatio, wallRatio;
+    void add(const RunCost& c, const RunCost& base) {
+        cpu.push_back(c.cpuMs);
+        wall.push_back(c.wallMs);
+        cpuRatio.push_back(c.cpuMs / std::max(base.cpuMs, 0.001));
+        wallRatio.push_back(c.wallMs / base.wallMs);
+    }
+};
+
+constexpr int kRounds = 21;
+constexpr double kGoal = 1.25;
+
+std::string range(const std::vector<double>& v) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.2f-%.2f", *std::min_element(v.begin(), v.end()),
+                  *std::max_element(v.begin(), v.end()));
+    return std::string(out);
+}
+
+// Prints one kind's medians and its ratio to the baseline; whether it met the goal.
+bool report(const char* name, const Series& series) {
+    const double cpu = median(series.cpuRatio), wall = median(series.wallRatio);
+    std::printf("%-58s %9.2f %9.2f\n",
+                (std::string("to the main menu fully shown, shot, exit: ") + name).c_str(),
+                median(series.cpu), median(series.wall));
+    std::printf("  ratio, processor time %.2f (spread %s; goal: at most %.2f) %s; wall time "
+                "%.2f (spread %s)\n",
+                cpu, range(series.cpuRatio).c_str(), kGoal, cpu <= kGoal ? "met" : "NOT MET", wall,
+                range(series.wallRatio).c_str());
+    return cpu <= kGoal;
+}
+
+struct Commands {
+    std::vector<std::string> baseline, first, returning;
+};
+
+// The baseline, a first start (a fresh data folder) and a returning start
+// (a copy of the folder one start made), round after round.
+bool measure(const Commands& run, const fs::path& fresh, const fs::path& kept,
+             const fs::path& secondStart, Series& base, Series& firstStart,
+             Series& returningStart) {
+    for (int r = 0; r < kRounds; ++r) {
+        fs::remove_all(fresh);
+        fs::remove_all(kept);
+        fs::copy(secondStart, kept, fs::copy_options::recursive);
+        const RunCost b = runProcess(run.baseline), f = runProcess(run.first),
+                      k = runProcess(run.returning);
+        if (b.wallMs < 0 || f.wallMs < 0 || k.wallMs < 0) {
+            std::printf("a run failed (baseline %.1f ms, game %.1f ms, %.1f ms)\n", b.wallMs,
+                        f.wallMs, k.wallMs);
+            return false;
+        }
+        base.add(b, b);
+        firstStart.add(f, b);
+        returningStart.add(k, b);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,73 +219,30 @@ int main(int argc, char** argv) {
     // A first start makes the store and the settings; a returning player's
     // start (the common one) finds them.
     const fs::path fresh = scratch() / "fresh", kept = scratch() / "kept";
-    const std::vector<std::string> first = gameOn(fresh), returning = gameOn(kept);
-    std::vector<std::string> baseline = {selfPath(), "--baseline-child", fontFile()};
+    Commands run{{selfPath(), "--baseline-child", fontFile()}, gameOn(fresh), gameOn(kept)};
     for (const auto& p : pictures())
-        baseline.push_back(p.string());
-    baseline.push_back((scratch() / "baseline.png").string());
+        run.baseline.push_back(p.string());
+    run.baseline.push_back((scratch() / "baseline.png").string());
     // The returning start is always the second one: later starts come to the
     // rating prompt now and then, another screen.
     const fs::path secondStart = scratch() / "after_first";
-    if (runProcess(returning).wallMs < 0) {
+    if (runProcess(run.returning).wallMs < 0) {
         std::printf("the game did not start\n");
         return 1;
     }
     fs::copy(kept, secondStart, fs::copy_options::recursive);
 
-    constexpr int kRounds = 21;
-    constexpr double kGoal = 1.25;
-    // Per kind: processor and wall milliseconds, and their ratios to the
-    // baseline's run of the same round.
-    struct Series {
-        std::vector<double> cpu, wall, cpuRatio, wallRatio;
-        void add(const RunCost& c, const RunCost& base) {
-            cpu.push_back(c.cpuMs);
-            wall.push_back(c.wallMs);
-            cpuRatio.push_back(c.cpuMs / std::max(base.cpuMs, 0.001));
-            wallRatio.push_back(c.wallMs / base.wallMs);
-        }
-    } base, firstStart, returningStart;
-    for (int r = 0; r < kRounds; ++r) {
-        fs::remove_all(fresh);
-        fs::remove_all(kept);
-        fs::copy(secondStart, kept, fs::copy_options::recursive);
-        const RunCost b = runProcess(baseline), f = runProcess(first), k = runProcess(returning);
-        if (b.wallMs < 0 || f.wallMs < 0 || k.wallMs < 0) {
-            std::printf("a run failed (baseline %.1f ms, game %.1f ms, %.1f ms)\n", b.wallMs,
-                        f.wallMs, k.wallMs);
-            return 1;
-        }
-        base.add(b, b);
-        firstStart.add(f, b);
-        returningStart.add(k, b);
-    }
-    auto range = [](const std::vector<double>& v) {
-        char out[32];
-        std::snprintf(out, sizeof out, "%.2f-%.2f", *std::min_element(v.begin(), v.end()),
-                      *std::max_element(v.begin(), v.end()));
-        return std::string(out);
-    };
+    Series base, firstStart, returningStart;
+    if (!measure(run, fresh, kept, secondStart, base, firstStart, returningStart)) return 1;
     std::printf("medians of %d rounds (processor time: user and system, as the kernel counts "
                 "it)\n",
                 kRounds);
     std::printf("%-58s %9s %9s\n", "", "cpu ms", "wall ms");
     std::printf("%-58s %9.2f %9.2f\n", "minimal SDL program (background, 4 photos, caption, PNG)",
                 median(base.cpu), median(base.wall));
-    bool met = true;
-    for (const auto& [name, series] :
-         {std::pair<const char*, const Series*>{"first start", &firstStart},
-          std::pair<const char*, const Series*>{"returning start", &returningStart}}) {
-        const double cpu = median(series->cpuRatio), wall = median(series->wallRatio);
-        met = met && cpu <= kGoal;
-        std::printf("%-58s %9.2f %9.2f\n",
-                    (std::string("to the main menu fully shown, shot, exit: ") + name).c_str(),
-                    median(series->cpu), median(series->wall));
-        std::printf("  ratio, processor time %.2f (spread %s; goal: at most %.2f) %s; wall time "
-                    "%.2f (spread %s)\n",
-                    cpu, range(series->cpuRatio).c_str(), kGoal, cpu <= kGoal ? "met" : "NOT MET",
-                    wall, range(series->wallRatio).c_str());
-    }
+    const bool firstMet = report("first start", firstStart);
+    const bool returningMet = report("returning start", returningStart);
+    const bool met = firstMet && returningMet;
     std::error_code ec;
     fs::remove_all(scratch(), ec);
     return met ? 0 : 1;
