@@ -67,7 +67,56 @@ TTF_Font* openFontInMemory(const std::string& bytes, int pixelSize, int index) {
 // file: a small font file is read into memory once instead.
 constexpr std::uintmax_t kFontInMemoryMax = 4u << 20;
 
+std::string requestKey(const std::string& family, const std::string& style) {
+    return family + "\n" + style;
+}
+
+// fonts.found.json: {"faces": [{"family", "style", "found", "file", "index"}, ...]},
+// the family and style asked for, the family fontconfig named and its file.
+std::map<std::string, FontFace> readFoundFaces(const std::filesystem::path& file) {
+    std::map<std::string, FontFace> found;
+    const auto text = readFile(file, kResourceFileCap);
+    if (!text) return found;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object() || !json.contains("faces") || !json["faces"].is_array()) return found;
+    for (const auto& f : json["faces"]) {
+        if (!f.is_object()) continue;
+        const std::string family = f.value("family", ""), path = f.value("file", "");
+        const int index = f.value("index", 0);
+        if (family.empty() || path.empty() || index < 0) continue;
+        found[requestKey(family, f.value("style", ""))] =
+            FontFace{f.value("found", family), path, index};
+    }
+    return found;
+}
+
 } // namespace
+
+FontFace findInstalledFace(const std::string& familyName, const std::string& style) {
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    PatternPtr pattern(FcPatternCreate());
+    if (!familyName.empty())
+        FcPatternAddString(pattern.get(), FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(familyName.c_str()));
+    if (!style.empty())
+        FcPatternAddString(pattern.get(), FC_STYLE,
+                           reinterpret_cast<const FcChar8*>(style.c_str()));
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || result != FcResultMatch) return {};
+    if (!familyName.empty() && !hasFamily(match.get(), familyName)) return {};
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
+    int index = 0;
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    FcChar8* family = nullptr;
+    FcPatternGetString(match.get(), FC_FAMILY, 0, &family);
+    return FontFace{family ? reinterpret_cast<const char*>(family) : familyName,
+                    reinterpret_cast<const char*>(file), index};
+}
 
 const std::string* FontLibrary::fileBytes(const std::filesystem::path& file) {
     auto it = fileBytes_.find(file);
@@ -88,6 +137,7 @@ void FontLibrary::load(const std::filesystem::path& table) {
     faces_.clear();
     fonts_.clear();
     fileBytes_.clear();
+    found_ = readFoundFaces(table.parent_path() / "fonts.found.json");
     const auto text = readFile(table, kResourceFileCap);
     if (!text) {
         trace().record("missing", {{"file", table.string()}});
@@ -112,29 +162,13 @@ void FontLibrary::ensureLoaded() {
 }
 
 FontFace FontLibrary::resolve(const Request& request) const {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
-    PatternPtr pattern(FcPatternCreate());
-    if (!request.family.empty())
-        FcPatternAddString(pattern.get(), FC_FAMILY,
-                           reinterpret_cast<const FcChar8*>(request.family.c_str()));
-    if (!request.style.empty())
-        FcPatternAddString(pattern.get(), FC_STYLE,
-                           reinterpret_cast<const FcChar8*>(request.style.c_str()));
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(config, pattern.get(), &result));
-    if (!match || result != FcResultMatch) return {};
-    if (!request.family.empty() && !hasFamily(match.get(), request.family)) return {};
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
-    int index = 0;
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-    FcChar8* family = nullptr;
-    FcPatternGetString(match.get(), FC_FAMILY, 0, &family);
-    return FontFace{family ? reinterpret_cast<const char*>(family) : request.family,
-                    reinterpret_cast<const char*>(file), index};
+    // A file the build found is taken while it is there; one that went (the
+    // fonts were updated, the game was moved) is asked of fontconfig.
+    if (auto it = found_.find(requestKey(request.family, request.style)); it != found_.end()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(it->second.file, ec)) return it->second;
+    }
+    return findInstalledFace(request.family, request.style);
 }
 
 const FontFace& FontLibrary::face(const std::string& gameName) {

@@ -1,7 +1,10 @@
 #pragma once
 // The game's font names ("Curse Casual JVE", "k_appfont", "Helvetica" ...)
 // mapped to installed families by resources/fonts.json, found through
-// fontconfig, opened with SDL_ttf once per pixel size.
+// fontconfig, opened with SDL_ttf once per pixel size. The build writes the
+// files it found for those families into fonts.found.json beside the table:
+// a start that finds them there never starts fontconfig, which costs more
+// than the rest of the fonts together.
 #include "platform/base/sdl/sdl_handles.h"
 
 #include <filesystem>
@@ -19,6 +22,10 @@ struct FontFace {
     int index = 0; // face within the file
     [[nodiscard]] bool valid() const { return !file.empty(); }
 };
+
+// The installed face fontconfig gives for a family and style (either may be
+// empty); invalid when the family asked for is not installed.
+[[nodiscard]] FontFace findInstalledFace(const std::string& family, const std::string& style);
 
 class FontLibrary {
 public:
@@ -49,6 +56,8 @@ private:
     std::filesystem::path loadedFrom_;
     bool loaded_ = false;
     std::map<std::string, Request> table_;
+    // The files the build found, by family and style ("Roboto\nBold").
+    std::map<std::string, FontFace> found_;
     Request fallback_{"Liberation Sans", "Regular"};
     Request fallbackBold_{"Liberation Sans", "Bold"};
     // The bytes of a small font file, read once; null when it is read from

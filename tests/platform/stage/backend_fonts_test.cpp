@@ -132,6 +132,39 @@ TEST_F(FontsTest, UnknownFontFallsBackAndIsTraced) {
     EXPECT_GT(size.w, 20);
 }
 
+// The files the build found are taken as they stand, without asking
+// fontconfig; one that is gone is asked for again.
+TEST_F(FontsTest, FilesFoundAtBuildTimeAreUsedWhileTheyAreThere) {
+    const std::filesystem::path dir = scratch.path() / "fonts";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path real = sdl::findInstalledFace("Bebas Neue", "Regular").file;
+    ASSERT_FALSE(real.empty());
+    std::ofstream(dir / "fonts.json") << R"({"fonts": {
+        "Probe": {"family": "Not Installed Anywhere", "style": "Regular"},
+        "Gone": {"family": "Roboto", "style": "Regular"}}})";
+    std::ofstream(dir / "fonts.found.json")
+        << nlohmann::json{{"faces",
+                           {{{"family", "Not Installed Anywhere"},
+                             {"style", "Regular"},
+                             {"found", "Bebas Neue"},
+                             {"file", real.string()},
+                             {"index", 0}},
+                            {{"family", "Roboto"},
+                             {"style", "Bold"},
+                             {"file", (dir / "no-such-file.ttf").string()}}}}};
+    // These resources for a moment: the library reads the table in use.
+    setDirectories({dir, scratch.path() / "docs", scratch.path() / "tmp"});
+    sdl::FontLibrary& library = fontLibrary();
+    // fontconfig has no such family: only the build's table can name this file.
+    EXPECT_EQ(library.face("Probe").file, real);
+    EXPECT_EQ(library.face("Probe").family, "Bebas Neue");
+    EXPECT_NE(library.font("Probe", 20), nullptr);
+    const auto& gone = library.face("Gone");
+    EXPECT_EQ(gone.family, "Roboto");
+    EXPECT_TRUE(std::filesystem::exists(gone.file)) << gone.file;
+    setDirectories({testResources(), scratch.path() / "docs", scratch.path() / "tmp"});
+}
+
 TEST_F(FontsTest, MeasuringIsInLogicalUnitsWhateverTheDevice) {
     const TextSize onPhone = mediaProbe().measureText("Orvinda", "Curse Casual JVE", 24);
     DeviceProfile tablet;
