@@ -11,10 +11,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,8 +74,12 @@ public:
         } while (std::chrono::steady_clock::now() < end);
         return false;
     }
+    // Asks it to end and gives it a moment to tidy up (an X server removes
+    // its lock and socket), so a run leaves no display number taken.
     void stop() {
-        if (pid_ > 0 && !exited(std::chrono::milliseconds(0))) ::kill(pid_, SIGTERM);
+        if (pid_ <= 0 || exited(std::chrono::milliseconds(0))) return;
+        ::kill(pid_, SIGTERM);
+        (void)exited(std::chrono::seconds(5));
     }
 
 private:
@@ -131,14 +137,21 @@ std::optional<Place> placeOf(const std::string& window) {
     return p;
 }
 
+// No X server holds display `n`: no lock, or the lock of one that died
+// (killed servers leave theirs; a new server takes such a display over).
+bool displayIsFree(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    if (!lock) return !fs::exists("/tmp/.X11-unix/X" + std::to_string(n));
+    pid_t pid = 0;
+    return !(lock >> pid) || pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
 TEST(WindowPlace, AMovedWindowComesBackExactlyWhereItWasThroughAWindowManager) {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "timeout"})
         if (!onPath(tool)) GTEST_SKIP() << "needs " << tool;
     int display = 0;
     for (int n = 170; n < 230 && !display; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-            !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            display = n;
+        if (displayIsFree(n)) display = n;
     if (!display) GTEST_SKIP() << "no free display number";
     char pattern[] = "/tmp/orv-wm-XXXXXX";
     ASSERT_TRUE(::mkdtemp(pattern));
