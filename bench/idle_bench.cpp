@@ -26,10 +26,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -65,6 +67,25 @@ int baselineChild() {
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;
+}
+
+// Whether SDL makes an OpenGL renderer on this display (0) or not (1).
+int openGlCheckChild() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* w = SDL_CreateWindow("gl", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    int code = 1;
+    for (int i = 0; w && i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, "opengl") != 0)
+            continue;
+        if (SDL_Renderer* r = SDL_CreateRenderer(w, i, 0)) {
+            code = 0;
+            SDL_DestroyRenderer(r);
+        }
+    }
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
+    return code;
 }
 
 pid_t spawn(const std::vector<std::string>& args) {
@@ -245,6 +266,21 @@ int prepareChild(const fs::path& scratch, int word) {
     return 0;
 }
 
+// The renderer the game is started with: `name`, or what this program was
+// started with.
+void askRenderer(const char* name) {
+    static const std::optional<std::string> usual = [] {
+        const char* v = std::getenv("SDL_RENDER_DRIVER");
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }();
+    if (name)
+        setenv("SDL_RENDER_DRIVER", name, 1);
+    else if (usual)
+        setenv("SDL_RENDER_DRIVER", usual->c_str(), 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
+}
+
 // Runs a program to its end; false when it failed.
 bool runToEnd(const std::vector<std::string>& args) {
     const pid_t pid = spawn(args);
@@ -261,6 +297,7 @@ struct Screen {
     int storeAt; // 0: a fresh store (the tutorial over the first word); else the next word
     std::function<void(const std::string& window)> reach;
     const char* traced = "";
+    const char* renderer = nullptr; // SDL's renderer asked for by name; none: the game's choice
 };
 
 // The main menu's PLAY, then the first word's tutorial tapped through.
@@ -282,22 +319,28 @@ void playAndSolve(const std::string& window, int word) {
     pause(5.0);
 }
 
+void reachQuestion(const std::string& w) {
+    playWithTutorial(w);
+    pause(1.5);
+}
+void reachEnlargedPhoto(const std::string& w) {
+    playWithTutorial(w);
+    clickStage(w, 85, 140);
+    pause(1.5);
+}
+
+// The question and the enlarged photo are also measured on each renderer a
+// player can ask for by name: SDL's software renderer and OpenGL (on a
+// display without a graphics card, OpenGL drawn by the processor).
 std::vector<Screen> screens(int words) {
     return {
         {"main menu", 2.0, 0, {}},
-        {"question", 2.0, 0,
-         [](const std::string& w) {
-             playWithTutorial(w);
-             pause(1.5);
-         },
-         "game_newQuestion"},
-        {"enlarged photo", 1.0, 0,
-         [](const std::string& w) {
-             playWithTutorial(w);
-             clickStage(w, 85, 140);
-             pause(1.5);
-         },
-         "photo_flick"},
+        {"question", 2.0, 0, reachQuestion, "game_newQuestion"},
+        {"question, software", 2.0, 0, reachQuestion, "game_newQuestion", "software"},
+        {"question, OpenGL", 3.0, 0, reachQuestion, "game_newQuestion", "opengl"},
+        {"enlarged photo", 1.0, 0, reachEnlargedPhoto, "photo_flick"},
+        {"photo, software", 1.0, 0, reachEnlargedPhoto, "photo_flick", "software"},
+        {"photo, OpenGL", 1.0, 0, reachEnlargedPhoto, "photo_flick", "opengl"},
         {"win panel", 2.0, 1, [](const std::string& w) { playAndSolve(w, 1); }, "win_screen"},
         {"completed", 2.0, words,
          [words](const std::string& w) {
@@ -357,6 +400,7 @@ std::vector<double> measureScreen(const Screen& s, int rounds, const Run& run,
             problem = "its store could not be prepared";
             break;
         }
+        askRenderer(s.renderer);
         const fs::path trace = run.scratch / "trace.jsonl";
         std::vector<std::string> args = run.game;
         args.insert(args.end(), {"--trace", trace.string()});
@@ -390,6 +434,7 @@ std::vector<double> measureScreen(const Screen& s, int rounds, const Run& run,
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--baseline-child") return baselineChild();
+    if (argc >= 2 && std::string(argv[1]) == "--gl-check") return openGlCheckChild();
     if (argc >= 4 && std::string(argv[1]) == "--prepare")
         return prepareChild(argv[2], std::atoi(argv[3]));
     std::unique_ptr<OwnDisplay> own;
@@ -414,18 +459,24 @@ int main(int argc, char** argv) {
     const fs::path home = scratch / "home";
     setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    fs::create_directories(home / "cache");
     const std::vector<std::string> game = {ORVINDA_BINARY, "--data-dir", data.string(),
                                            "--resources", ORVINDA_TEST_RESOURCES};
     std::printf("idle CPU over %.0f s (%d round%s, median), %% of one core, from /proc:\n", seconds,
                 rounds, rounds == 1 ? "" : "s");
-    std::printf("  plain event-driven SDL window %6.2f\n", base);
+    std::printf("  plain event-driven SDL window %10.2f\n", base);
     const bool xdotool = haveXdotool();
     const int words = wordCount();
     const Run run{self, scratch, data, game, seconds, std::getenv("ORVINDA_BENCH_SHOTS")};
     bool met = true;
+    const bool openGl = runToEnd({self, "--gl-check"});
     for (const Screen& s : screens(words)) {
         if (s.reach && !xdotool) {
-            std::printf("  %-16s not measured (no xdotool to reach it)\n", s.name);
+            std::printf("  %-20s not measured (no xdotool to reach it)\n", s.name);
+            continue;
+        }
+        if (s.renderer && std::strcmp(s.renderer, "opengl") == 0 && !openGl) {
+            std::printf("  %-20s not measured (no OpenGL on this display)\n", s.name);
             continue;
         }
         std::string problem;
@@ -434,9 +485,9 @@ int main(int argc, char** argv) {
         const bool ok = problem.empty() && m < s.goal;
         met = met && ok;
         if (!problem.empty())
-            std::printf("  %-16s NOT MEASURED: %s\n", s.name, problem.c_str());
+            std::printf("  %-20s NOT MEASURED: %s\n", s.name, problem.c_str());
         else
-            std::printf("  %-16s %6.2f (goal: under %.0f) %s\n", s.name, m, s.goal,
+            std::printf("  %-20s %6.2f (goal: under %.0f) %s\n", s.name, m, s.goal,
                         ok ? "met" : "NOT MET");
     }
     std::error_code ec;

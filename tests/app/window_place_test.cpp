@@ -3,6 +3,8 @@
 // start. Needs Xvfb, openbox and xdotool (not in CI, where the coordinate
 // choice is tested in tests/platform/window/window_layout_test.cpp); the test
 // starts its own display and window manager and the built program on it.
+#include "tests/platform/env_var.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,6 +30,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using orv::testing::EnvVar;
 
 bool onPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -106,22 +109,6 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
     }
     return true;
 }
-
-// The variable set (or unset) for the test's time, as it was afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? (void)::setenv(name, value, 1) : (void)::unsetenv(name);
-    }
-    ~EnvVar() { old_ ? (void)::setenv(name_, old_->c_str(), 1) : (void)::unsetenv(name_); }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct Place {
     int x = 0, y = 0;

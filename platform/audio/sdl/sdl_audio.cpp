@@ -119,6 +119,7 @@ private:
         const MixerLibrary* mix = mixerLibrary();
         if (!mix) return false;
         routeAlsaMessagesToLog();
+        const bool wasUp = SDL_WasInit(SDL_INIT_AUDIO) != 0;
         bool opened = ensureSubsystem(SDL_INIT_AUDIO);
         if (opened) {
             mix->init(MIX_INIT_MP3);
@@ -127,6 +128,9 @@ private:
         if (!opened) {
             // Said once, in place of what the sound system would have said.
             if (audible_) std::fputs("orvinda: no sound device: playing silently\n", stderr);
+            // Left up, SDL's audio would go on looking for sound cards every
+            // few seconds, for a game that will not ask again.
+            if (!wasUp && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         mix->allocateChannels(kAudioChannels);

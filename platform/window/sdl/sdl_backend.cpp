@@ -23,6 +23,7 @@
 #include "platform/system/phone.h"
 #include "platform/window/sdl/backdrop_color.h"
 #include "platform/window/sdl/letterbox.h"
+#include "platform/window/sdl/sub_buffer.h"
 #include "platform/window/sdl/window_frame.h"
 
 #include <SDL.h>
@@ -31,7 +32,6 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
-#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -164,13 +164,19 @@ public:
                                         options.windowState, options.fullscreen},
                                        error);
         if (!frame) return nullptr;
+        // SDL's software renderer draws into the window's pixels; shown
+        // through an OpenGL texture they would go whole to the screen on
+        // every frame instead of only the part that changed.
+        if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+            driver && SDL_strcasecmp(driver, "software") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         RendererPtr renderer(SDL_CreateRenderer(
             frame->window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         // OpenGL drawn by the processor (no graphics driver, a virtual X
         // server) composes and sends the whole window for every frame; SDL's
         // own software renderer puts only the changed part on the screen.
         // A renderer asked for by name (SDL_RENDER_DRIVER) is kept.
-        if (renderer && rasterizesInSoftware(renderer.get()) &&
+        if (renderer && openGlRasterizesInSoftware(renderer.get()) &&
             !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
             renderer.reset();
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -227,12 +233,18 @@ public:
         const Damage damage = redraw_.damage(root());
         if (!damage.any()) return; // the same picture is already shown
         if (const std::optional<SDL_Rect> part = drawLetterboxed(damage)) {
-            // The software renderer draws into the window's own pixels,
-            // which keep the last frame: only the part goes to the screen.
-            SDL_RenderFlush(renderer_.get());
+            // The window's own pixels keep the last frame: only the part
+            // goes to the screen.
             const SDL_Rect shown{part->x + box_.x, part->y + box_.y, part->w, part->h};
-            if (SDL_UpdateWindowSurfaceRects(frame_->window(), &shown, 1) != 0)
-                SDL_RenderPresent(renderer_.get());
+            if (subBuffer_) {
+                subBuffer_->show(renderer_.get(), shown);
+            } else {
+                SDL_RenderFlush(renderer_.get());
+                if (SDL_UpdateWindowSurfaceRects(frame_->window(), &shown, 1) != 0)
+                    SDL_RenderPresent(renderer_.get());
+            }
+        } else if (subBuffer_) {
+            subBuffer_->showAll(renderer_.get()); // a swap would lose the back buffer's pixels
         } else {
             SDL_RenderPresent(renderer_.get());
         }
@@ -259,8 +271,10 @@ private:
           stage_(renderer_.get(), true), services_(engine, true, *this) {
         SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
         SDL_RendererInfo info{};
-        software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        const bool software = SDL_GetRendererInfo(renderer_.get(), &info) == 0 &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (!software) subBuffer_ = SubBufferPresenter::find(frame_->window(), renderer_.get());
+        keepsPixels_ = software || subBuffer_;
         SDL_DisableScreenSaver();
         SDL_StartTextInput();
         // Gamepads are optional: without the subsystem the keyboard still plays.
@@ -269,23 +283,6 @@ private:
         // not the player leaving the game.
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
-    }
-
-    // An OpenGL renderer whose driver is a software rasterizer.
-    static bool rasterizesInSoftware(SDL_Renderer* renderer) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
-            std::string_view(info.name).find("opengl") == std::string_view::npos)
-            return false;
-        using GetString = const unsigned char* (*)(unsigned int);
-        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-        if (!name) return false;
-        const std::string_view n(reinterpret_cast<const char*>(name));
-        for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-            if (n.find(soft) != std::string_view::npos) return true;
-        return false;
     }
 
     static bool isQuitKey(const SDL_Keysym& k) {
@@ -301,8 +298,9 @@ private:
     // the background's colour. The stage draws at the picture's size on
     // screen, so pictures and text are as sharp as the window allows.
     // Only what changed is drawn again, over the last frame: the software
-    // renderer's window keeps its pixels from one frame to the next, and for
-    // the others the frame is kept in a picture and copied whole. Gives the
+    // renderer's window keeps its pixels from one frame to the next, and so
+    // does a back buffer shown by copying rather than swapping; for the
+    // others the frame is kept in a picture and copied whole. Gives the
     // part of the stage picture drawn when the window needs only that part
     // shown.
     std::optional<SDL_Rect> drawLetterboxed(const Damage& damage) {
@@ -312,7 +310,7 @@ private:
         keptW_ = box_.w;
         keptH_ = box_.h;
         std::optional<SDL_Rect> shownPart;
-        if (software_) {
+        if (keepsPixels_) {
             SDL_RenderSetViewport(renderer_.get(), &view);
             stage_.draw(root(), box_.w, box_.h, whole ? nullptr : &damage.box);
             SDL_RenderSetViewport(renderer_.get(), nullptr);
@@ -689,7 +687,8 @@ private:
     RendererPtr renderer_;
     StageRenderer stage_;
     RedrawGate redraw_;
-    bool software_ = false;
+    std::unique_ptr<SubBufferPresenter> subBuffer_; // OpenGL drawn in software, on X11
+    bool keepsPixels_ = false; // the window holds the last frame between frames
     TexturePtr keptFrame_;
     int keptW_ = 0, keptH_ = 0;
     bool keptValid_ = false;

@@ -3,7 +3,9 @@
 #include "tests/platform/backend_fixture.h"
 
 #include "platform/audio/audio.h"
+#include "platform/audio/sdl/sdl_audio.h"
 #include "platform/base/trace.h"
+#include "tests/platform/env_var.h"
 
 #include <cstdint>
 #include <fstream>
@@ -114,6 +116,22 @@ TEST_F(AudioTest, MissingFileGivesNoSoundAndATraceLine) {
     EXPECT_EQ(missing[0].value("file", ""), "sound/no_such_effect.mp3");
     EXPECT_EQ(playSound(nullptr), 0);
     EXPECT_TRUE(trace().linesOfKind("sound").empty());
+}
+
+// Where the sound system starts but no device opens (ALSA with no card), the
+// game plays silently and does not leave SDL's audio up: it would go on
+// looking for sound cards every few seconds.
+TEST_F(BackendTest, ADeviceThatWillNotOpenLeavesNoAudioRunning) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL's audio is already up in this process";
+    const auto config = scratch.path() / "no-cards.conf";
+    std::ofstream(config) << "# no cards, no default device\n";
+    const EnvVar driver("SDL_AUDIODRIVER", "alsa"), alsa("ALSA_CONFIG_PATH", config.c_str());
+    writeWav(scratch.path() / "tap.wav", 100);
+    auto mixer = sdl::createSdlAudio(true);
+    const SoundPtr tap = mixer->load(scratch.path() / "tap.wav");
+    ASSERT_TRUE(tap); // known by name, silent
+    EXPECT_FALSE(mixer->start(*tap, 1, 0));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 } // namespace
