@@ -77,18 +77,34 @@ std::unique_ptr<SubBufferPresenter> SubBufferPresenter::find(SDL_Window* window,
         new SubBufferPresenter(window, display, wm.info.x11.window, copy));
 }
 
+SubBufferPresenter::SubBufferPresenter(SDL_Window* window, void* display,
+                                       unsigned long drawable, CopySubBuffer copy)
+    : window_(window), display_(display), drawable_(drawable), copy_(copy) {
+    // The context was made current on the window at this size.
+    SDL_GL_GetDrawableSize(window_, &w_, &h_);
+}
+
+bool SubBufferPresenter::prepare(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w == w_ && h == h_) return false;
+    SDL_RenderPresent(renderer);
+    w_ = w;
+    h_ = h;
+    return true;
+}
+
 void SubBufferPresenter::show(SDL_Renderer* renderer, const SDL_Rect& part) const {
     SDL_RenderFlush(renderer);
-    int h = 0;
-    SDL_GL_GetDrawableSize(window_, nullptr, &h);
-    // GLX counts rows from the bottom of the window.
-    copy_(display_, drawable_, part.x, h - part.y - part.h, part.w, part.h);
+    const SDL_Rect buffer{0, 0, w_, h_};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&part, &buffer, &shown)) return;
+    // GLX counts rows from the bottom of the buffer.
+    copy_(display_, drawable_, shown.x, h_ - shown.y - shown.h, shown.w, shown.h);
 }
 
 void SubBufferPresenter::showAll(SDL_Renderer* renderer) const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    show(renderer, {0, 0, w, h});
+    show(renderer, {0, 0, w_, h_});
 }
 
 } // namespace orv::sdl

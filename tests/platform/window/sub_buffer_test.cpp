@@ -37,10 +37,12 @@ public:
         posix_spawn_file_actions_t fa;
         posix_spawn_file_actions_init(&fa);
         posix_spawn_file_actions_addclose(&fa, fds[0]);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+        for (const int out : {1, 2})
+            posix_spawn_file_actions_addopen(&fa, out, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
-                              "320x240x24", "-nolisten",  "tcp",      nullptr};
+        // -terminate: it ends with its last client, should the test die first.
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",    "0",
+                              "320x240x24", "-nolisten",  "tcp",      "-terminate", nullptr};
         if (posix_spawnp(&pid_, "Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
@@ -118,47 +120,102 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-TEST(SubBuffer, APartLandsWhereTheWindowShowsItAndTheBackBufferKeepsItsPixels) {
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        GTEST_SKIP() << "needs a process of its own (ctest runs each test alone)";
-    // The sanitized run keeps to SDL's software renderer: the GL driver's
-    // own allocations are not ours to free.
-    if (const char* asked = std::getenv("SDL_RENDER_DRIVER");
-        asked && std::string_view(asked) != "opengl")
-        GTEST_SKIP() << "the run asks for the " << asked << " renderer";
-    const OwnXvfb server;
-    if (server.name().empty()) GTEST_SKIP() << "needs Xvfb";
-    const EnvVar display("DISPLAY", server.name().c_str());
-    const X11Video video;
-    ASSERT_TRUE(video.up()) << SDL_GetError();
-    const std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("sub-buffer", 0, 0, 64, 48, SDL_WINDOW_SHOWN));
-    ASSERT_TRUE(window) << SDL_GetError();
-    const int gl = openGlDriver();
-    const std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(
-        gl >= 0 ? SDL_CreateRenderer(window.get(), gl, 0) : nullptr);
-    if (!renderer) GTEST_SKIP() << "no OpenGL here";
-    SDL_Renderer* r = renderer.get();
-    const auto presenter = sdl::SubBufferPresenter::find(window.get(), r);
-    if (!presenter) GTEST_SKIP() << "this GLX cannot show a part, or a graphics card draws";
+// A window on an X server of the test's own, drawn by OpenGL, and its
+// presenter; the test is skipped where any of them cannot be had.
+class SubBufferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            GTEST_SKIP() << "needs a process of its own (ctest runs each test alone)";
+        // The sanitized run keeps to SDL's software renderer: the GL driver's
+        // own allocations are not ours to free.
+        if (const char* asked = std::getenv("SDL_RENDER_DRIVER");
+            asked && std::string_view(asked) != "opengl")
+            GTEST_SKIP() << "the run asks for the " << asked << " renderer";
+        server_ = std::make_unique<OwnXvfb>();
+        if (server_->name().empty()) GTEST_SKIP() << "needs Xvfb";
+        display_ = std::make_unique<EnvVar>("DISPLAY", server_->name().c_str());
+        video_ = std::make_unique<X11Video>();
+        ASSERT_TRUE(video_->up()) << SDL_GetError();
+        window_.reset(
+            SDL_CreateWindow("sub-buffer", 0, 0, 64, 48, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE));
+        ASSERT_TRUE(window_) << SDL_GetError();
+        const int gl = openGlDriver();
+        renderer_.reset(gl >= 0 ? SDL_CreateRenderer(window_.get(), gl, 0) : nullptr);
+        if (!renderer_) GTEST_SKIP() << "no OpenGL here";
+        r = renderer_.get();
+        presenter = sdl::SubBufferPresenter::find(window_.get(), r);
+        if (!presenter) GTEST_SKIP() << "this GLX cannot show a part, or a graphics card draws";
+    }
+    void TearDown() override { // in the reverse order of SetUp
+        presenter.reset();
+        renderer_.reset();
+        window_.reset();
+        video_.reset();
+        display_.reset();
+        server_.reset();
+    }
+    [[nodiscard]] unsigned long at(int x, int y) const { return shown(window_.get(), x, y); }
+    void resize(int w, int h) {
+        SDL_SetWindowSize(window_.get(), w, h);
+        int now = 0;
+        for (int i = 0; i < 100 && now != w; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(10);
+            SDL_GL_GetDrawableSize(window_.get(), &now, nullptr);
+        }
+    }
 
+    SDL_Renderer* r = nullptr;
+    std::unique_ptr<sdl::SubBufferPresenter> presenter;
+
+private:
+    std::unique_ptr<OwnXvfb> server_;
+    std::unique_ptr<EnvVar> display_;
+    std::unique_ptr<X11Video> video_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+};
+
+TEST_F(SubBufferTest, APartLandsWhereTheWindowShowsItAndTheBackBufferKeepsItsPixels) {
     fill(r, {0, 0, 64, 48}, 255, 0, 0);
     presenter->showAll(r);
-    EXPECT_EQ(shown(window.get(), 0, 0), 0xFF0000u);
-    EXPECT_EQ(shown(window.get(), 63, 47), 0xFF0000u);
+    EXPECT_EQ(at(0, 0), 0xFF0000u);
+    EXPECT_EQ(at(63, 47), 0xFF0000u);
 
     fill(r, {8, 4, 10, 6}, 0, 0, 255);
     fill(r, {40, 30, 5, 5}, 0, 255, 0); // drawn, not shown yet
     presenter->show(r, {8, 4, 10, 6});
     for (const auto& [x, y] : {std::pair{8, 4}, {17, 9}, {12, 6}})
-        EXPECT_EQ(shown(window.get(), x, y), 0x0000FFu) << x << "," << y;
+        EXPECT_EQ(at(x, y), 0x0000FFu) << x << "," << y;
     for (const auto& [x, y] : {std::pair{8, 10}, {18, 4}, {7, 4}, {42, 32}, {8, 40}})
-        EXPECT_EQ(shown(window.get(), x, y), 0xFF0000u) << x << "," << y;
+        EXPECT_EQ(at(x, y), 0xFF0000u) << x << "," << y;
 
     presenter->show(r, {40, 30, 5, 5});
-    EXPECT_EQ(shown(window.get(), 42, 32), 0x00FF00u);
-    EXPECT_EQ(shown(window.get(), 12, 6), 0x0000FFu);
-    EXPECT_EQ(shown(window.get(), 30, 20), 0xFF0000u);
+    EXPECT_EQ(at(42, 32), 0x00FF00u);
+    EXPECT_EQ(at(12, 6), 0x0000FFu);
+    EXPECT_EQ(at(30, 20), 0xFF0000u);
+    EXPECT_FALSE(presenter->prepare(r)); // same size: the back buffer is still good
+}
+
+// Grown, the window's parts beyond the old buffer are drawn and shown too
+// (the driver would keep the old buffer, and X refuse the larger copy).
+TEST_F(SubBufferTest, AResizedWindowGetsABufferOfItsNewSize) {
+    fill(r, {0, 0, 64, 48}, 255, 0, 0);
+    presenter->showAll(r);
+    resize(120, 90);
+    EXPECT_TRUE(presenter->prepare(r));
+    SDL_RenderSetViewport(r, nullptr); // the renderer's own view of the new size
+    fill(r, {0, 0, 120, 90}, 0, 0, 255);
+    fill(r, {100, 70, 8, 8}, 0, 255, 0);
+    presenter->showAll(r);
+    EXPECT_EQ(at(110, 85), 0x0000FFu);
+    EXPECT_EQ(at(104, 74), 0x00FF00u);
+    EXPECT_EQ(at(2, 2), 0x0000FFu);
+    fill(r, {10, 80, 6, 6}, 255, 255, 0);
+    presenter->show(r, {10, 80, 6, 6});
+    EXPECT_EQ(at(12, 82), 0xFFFF00u);
+    EXPECT_FALSE(presenter->prepare(r));
 }
 
 } // namespace
