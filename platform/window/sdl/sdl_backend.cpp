@@ -307,8 +307,8 @@ private:
         const auto [w, h] = refreshLetterbox();
         const SDL_Rect view{box_.x, box_.y, box_.w, box_.h};
         const bool newBuffer = subBuffer_ && subBuffer_->prepare(renderer_.get());
-        const bool whole = damage.full || newBuffer || !keptValid_ || keptW_ != box_.w ||
-                           keptH_ != box_.h;
+        const bool whole =
+            damage.full || newBuffer || !keptValid_ || keptW_ != box_.w || keptH_ != box_.h;
         keptW_ = box_.w;
         keptH_ = box_.h;
         std::optional<SDL_Rect> shownPart;

@@ -77,8 +77,8 @@ std::unique_ptr<SubBufferPresenter> SubBufferPresenter::find(SDL_Window* window,
         new SubBufferPresenter(window, display, wm.info.x11.window, copy));
 }
 
-SubBufferPresenter::SubBufferPresenter(SDL_Window* window, void* display,
-                                       unsigned long drawable, CopySubBuffer copy)
+SubBufferPresenter::SubBufferPresenter(SDL_Window* window, void* display, unsigned long drawable,
+                                       CopySubBuffer copy)
     : window_(window), display_(display), drawable_(drawable), copy_(copy) {
     // The context was made current on the window at this size.
     SDL_GL_GetDrawableSize(window_, &w_, &h_);
