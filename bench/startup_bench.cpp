@@ -202,6 +202,40 @@ bool measure(const Commands& run, const fs::path& fresh, const fs::path& kept,
     return true;
 }
 
+// fsync and fdatasync calls a command makes, as strace counts them over all
+// its threads; negative without strace.
+int syncCalls(const std::vector<std::string>& command) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) return -1;
+    const fs::path log = scratch() / "syncs.txt";
+    std::string line = "strace -f -qq -e trace=fsync,fdatasync -o " + log.string();
+    for (const auto& a : command)
+        line += " '" + a + "'";
+    if (std::system((line + " >/dev/null 2>&1").c_str()) != 0) return -1;
+    std::ifstream in(log);
+    int calls = 0;
+    for (std::string l; std::getline(in, l);)
+        calls += l.find("fsync(") != std::string::npos || l.find("fdatasync(") != std::string::npos;
+    return calls;
+}
+
+// A returning player's start that changes nothing durable writes only its
+// start counter: one transaction, one sync (and the journal's).
+bool reportSyncs(const std::vector<std::string>& returning, const fs::path& kept,
+                 const fs::path& secondStart) {
+    constexpr int kSyncGoal = 2;
+    fs::remove_all(kept);
+    fs::copy(secondStart, kept, fs::copy_options::recursive);
+    const int syncs = syncCalls(returning);
+    if (syncs < 0) {
+        std::printf("fsync calls of a returning start: not counted (no strace)\n");
+        return true;
+    }
+    std::printf("fsync and fdatasync calls of a returning start that changes nothing: %d "
+                "(goal: at most %d) %s\n",
+                syncs, kSyncGoal, syncs <= kSyncGoal ? "met" : "NOT MET");
+    return syncs <= kSyncGoal;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -211,15 +245,16 @@ int main(int argc, char** argv) {
     const fs::path script = scratch() / "main_menu.txt";
     // The splash fades and the menu comes in: by then it stands still.
     std::ofstream(script) << "wait 2200\nshot " << (scratch() / "game.png").string() << "\nquit\n";
-    auto gameOn = [&script](const fs::path& data) {
-        return std::vector<std::string>{ORVINDA_BINARY,  "--headless",          "--script",
-                                        script.string(), "--data-dir",          data.string(),
-                                        "--resources",   ORVINDA_TEST_RESOURCES};
+    auto gameOn = [](const fs::path& data, const fs::path& commands) {
+        return std::vector<std::string>{ORVINDA_BINARY,    "--headless",          "--script",
+                                        commands.string(), "--data-dir",          data.string(),
+                                        "--resources",     ORVINDA_TEST_RESOURCES};
     };
     // A first start makes the store and the settings; a returning player's
     // start (the common one) finds them.
     const fs::path fresh = scratch() / "fresh", kept = scratch() / "kept";
-    Commands run{{selfPath(), "--baseline-child", fontFile()}, gameOn(fresh), gameOn(kept)};
+    Commands run{
+        {selfPath(), "--baseline-child", fontFile()}, gameOn(fresh, script), gameOn(kept, script)};
     for (const auto& p : pictures())
         run.baseline.push_back(p.string());
     run.baseline.push_back((scratch() / "baseline.png").string());
@@ -242,7 +277,11 @@ int main(int argc, char** argv) {
                 median(base.cpu), median(base.wall));
     const bool firstMet = report("first start", firstStart);
     const bool returningMet = report("returning start", returningStart);
-    const bool met = firstMet && returningMet;
+    // Without the shot: the syncs counted are the start's own.
+    const fs::path quiet = scratch() / "rest.txt";
+    std::ofstream(quiet) << "wait 2200\nquit\n";
+    const bool syncsMet = reportSyncs(gameOn(kept, quiet), kept, secondStart);
+    const bool met = firstMet && returningMet && syncsMet;
     std::error_code ec;
     fs::remove_all(scratch(), ec);
     return met ? 0 : 1;
