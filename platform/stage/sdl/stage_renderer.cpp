@@ -137,14 +137,18 @@ void StageRenderer::draw(const DisplayObject& root, int width, int height, const
     if (part) {
         clip_ = part;
         SDL_RenderSetClipRect(renderer_, &*clip_);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, &*clip_); // a clear stops at no clip
-    } else {
-        SDL_RenderClear(renderer_);
     }
     // The stage itself is the frame everything is placed in.
-    if (&root == &stage()) {
-        cover_ = findCover(root, Affine{}, 1.0f);
+    const bool isStage = &root == &stage();
+    cover_ = isStage ? findCover(root, Affine{}, 1.0f) : nullptr;
+    // An opaque cover paints every pixel: clearing under it is work lost.
+    if (!cover_ && part) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &*clip_); // a clear stops at no clip
+    } else if (!cover_) {
+        SDL_RenderClear(renderer_);
+    }
+    if (isStage) {
         coverPath_.clear();
         for (const DisplayObject* p = cover_; p; p = p->parent())
             coverPath_.push_back(p);
