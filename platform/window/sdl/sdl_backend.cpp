@@ -311,7 +311,6 @@ private:
             damage.full || newBuffer || !keptValid_ || keptW_ != box_.w || keptH_ != box_.h;
         keptW_ = box_.w;
         keptH_ = box_.h;
-        std::optional<SDL_Rect> shownPart;
         if (keepsPixels_) {
             SDL_RenderSetViewport(renderer_.get(), &view);
             stage_.draw(root(), box_.w, box_.h, whole ? nullptr : &damage.box);
