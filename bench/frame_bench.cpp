@@ -443,6 +443,7 @@ bool measureScreens() {
         }
         // Frames a window would present over ten more seconds on this screen.
         RedrawGate gate;
+        gate.setPixelScale(kSx); // as the window's
         (void)gate.due(stage());
         int presented = 0;
         for (int f = 0; f < 600; ++f) {

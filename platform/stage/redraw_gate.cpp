@@ -147,14 +147,26 @@ void collect(std::vector<RedrawGate::Drawn>& out, const DisplayObject& obj, cons
     const float grow = pad * std::max(1.0f, std::sqrt(std::fabs(m.a * m.d - m.b * m.c)));
     box = intersect(clip, {box.xMin - grow, box.yMin - grow, box.xMax + grow, box.yMax + grow});
     if (empty(box)) return;
-    Hasher h;
-    h.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&obj)));
-    h.add(static_cast<std::uint64_t>(obj.type()));
-    for (float v :
-         {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax})
-        h.add(v);
-    addLeafLook(h, obj);
-    out.push_back({&obj, h.value(), box});
+    Hasher shape;
+    shape.add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&obj)));
+    shape.add(static_cast<std::uint64_t>(obj.type()));
+    for (float v : {alpha, clip.xMin, clip.yMin, clip.xMax, clip.yMax})
+        shape.add(v);
+    addLeafLook(shape, obj);
+    Hasher look = shape;
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
+        look.add(v);
+    out.push_back({&obj, look.value(), shape.value(), m, obj.width(), obj.height(), box});
+}
+
+// How far the farthest corner of an object's box moved between two frames.
+float cornerMove(const RedrawGate::Drawn& was, const RedrawGate::Drawn& is) {
+    float most = 0;
+    for (const Point p : {Point{0, 0}, Point{is.w, 0}, Point{0, is.h}, Point{is.w, is.h}}) {
+        const Point a = was.m.apply(p), b = is.m.apply(p);
+        most = std::max(most, std::hypot(b.x - a.x, b.y - a.y));
+    }
+    return most; // NaN when a transform is: no slight move
 }
 
 } // namespace
@@ -166,12 +178,35 @@ std::uint64_t contentSignature(const Group& group) {
     return h.value();
 }
 
+bool RedrawGate::onlySlightMoves() const {
+    if (!(pixelsPerUnit_ > 0) || now_.size() != last_.size()) return false;
+    const float slight = 0.5f / pixelsPerUnit_;
+    bool moved = false;
+    for (size_t i = 0; i < now_.size(); ++i) {
+        const Drawn &was = last_[i], &is = now_[i];
+        if (was.obj != is.obj) return false;
+        if (was.look == is.look) continue;
+        if (was.shape != is.shape || !(cornerMove(was, is) < slight)) return false;
+        moved = true;
+    }
+    return moved;
+}
+
 Damage RedrawGate::damage(const DisplayObject& root, float fullShare) {
     now_.clear();
     const Affine above = root.parent() ? root.parent()->localToStageTransform() : Affine{};
     // Nothing is drawn off the stage, however far an object reaches.
     const Bounds stageBox{0, 0, screenWidth, screenHeight};
     collect(now_, root, above, 1.0f, stageBox, true);
+
+    Hasher scene;
+    for (const Drawn& n : now_)
+        scene.add(n.look);
+    const bool moving = scene.value() != seen_;
+    seen_ = scene.value();
+    // Against the frame last drawn, so slight moves add up while they wait.
+    holding_ = !invalid_ && moving && onlySlightMoves();
+    if (holding_) return {};
 
     Damage d;
     if (invalid_) {

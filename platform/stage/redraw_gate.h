@@ -36,16 +36,38 @@ public:
     // exposed, resized or its renderer reset).
     void invalidate() { invalid_ = true; }
 
+    // Pixels per stage unit of the target drawn on. With it set, a frame in
+    // which objects only moved, no corner by half a pixel since it was
+    // drawn, is not drawn: the stage already puts a still picture up to half
+    // a pixel off to copy it whole, and the tail of an elastic pop wobbles
+    // by tenths of a pixel for a third of its time. Such moves are drawn
+    // once they add up, and as soon as the scene stops moving, so a picture
+    // at rest is always exact. Unset (0), every change is drawn.
+    void setPixelScale(float pixelsPerUnit) { pixelsPerUnit_ = pixelsPerUnit; }
+    // True when the last call held back such a change: the caller looks
+    // again a frame later, even if nothing is due, so it shows.
+    [[nodiscard]] bool holding() const { return holding_; }
+
     // One drawn object as the last frame showed it.
     struct Drawn {
         const DisplayObject* obj = nullptr;
-        std::uint64_t look = 0;
+        std::uint64_t look = 0;  // everything drawing depends on
+        std::uint64_t shape = 0; // the same but where it is (its transform)
+        Affine m;                // where: its box (0, 0)-(w, h) under m
+        float w = 0, h = 0;
         Bounds box;
     };
 
 private:
+    // True when something changed from last_ to now_ (the same objects in
+    // the same order), and every change is a move of less than half a pixel.
+    [[nodiscard]] bool onlySlightMoves() const;
+
     std::vector<Drawn> last_, now_;
     bool invalid_ = true;
+    float pixelsPerUnit_ = 0;
+    bool holding_ = false;
+    std::uint64_t seen_ = 0; // the scene as the last call saw it, drawn or not
 };
 
 } // namespace orv

@@ -219,6 +219,8 @@ public:
         // A held direction wakes the loop for its next repeat.
         if (const auto due = padRepeat_.nextDueMs())
             maxMs = std::min(maxMs, *due - static_cast<double>(SDL_GetTicks()));
+        // A slight move held back is drawn once the scene has come to rest.
+        if (redraw_.holding()) maxMs = std::min(maxMs, 1000.0 / 60);
         // Leaves the event queued for the next pumpEvents().
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(maxMs, 0.0, 1000.0)));
     }
@@ -230,6 +232,7 @@ public:
             screenSaverOff_ = engine_.phone.idleTimerDisabled;
             screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
+        if (box_.w > 0) redraw_.setPixelScale(static_cast<float>(box_.w) / screenWidth);
         const Damage damage = redraw_.damage(root());
         if (!damage.any()) return; // the same picture is already shown
         if (const std::optional<SDL_Rect> part = drawLetterboxed(damage)) {

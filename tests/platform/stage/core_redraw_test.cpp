@@ -158,6 +158,41 @@ TEST_F(RedrawTest, TheDamageIsWhereChangedObjectsWereAndAre) {
     EXPECT_FALSE(gate.damage(stage()).any());
 }
 
+// At two pixels a unit, moves of under a quarter unit wait: until they add
+// up, or until the scene holds still, when the exact picture is drawn.
+TEST_F(RedrawTest, MovesUnderHalfAPixelWaitUntilTheyAddUpOrTheSceneRests) {
+    gate.setPixelScale(2);
+    image->x += 0.2f; // 0.4 px
+    EXPECT_FALSE(gate.due(stage()));
+    EXPECT_TRUE(gate.holding());
+    image->x += 0.1f; // 0.6 px from what is shown
+    EXPECT_TRUE(gate.due(stage())) << "the moves added up";
+    EXPECT_FALSE(gate.holding());
+
+    group->rotation = 0.1f; // the corners of all three move by under 0.1 unit
+    EXPECT_FALSE(gate.due(stage()));
+    EXPECT_TRUE(gate.due(stage())) << "still now: the exact picture is drawn";
+    EXPECT_FALSE(gate.due(stage()));
+    EXPECT_FALSE(gate.holding());
+
+    // Anything else that changes with a slight move is drawn at once.
+    const std::vector<std::pair<const char*, std::function<void()>>> others = {
+        {"alpha", [&] { text->alpha = 0.9f; }},
+        {"text", [&] { text->setText("words"); }},
+        {"added", [&] { (void)newRect(group.get(), 1, 1, 1, 1); }},
+        {"hidden", [&] { rect->isVisible = false; }},
+    };
+    for (const auto& [what, change] : others) {
+        image->x += 0.1f;
+        change();
+        EXPECT_TRUE(gate.due(stage())) << what;
+    }
+    image->xScale = 1.08f; // 8 % wider: each side of the 10-unit picture 0.4 units out
+    EXPECT_TRUE(gate.due(stage())) << "a grow by 0.8 px";
+    image->xScale = 1.1f; // by 0.2 px more
+    EXPECT_FALSE(gate.due(stage()));
+}
+
 TEST_F(RedrawTest, TheLoopMaySleepUntilTheNextTimerOrTransition) {
     EXPECT_TRUE(std::isinf(msUntilNextWork()));
     performWithDelay(500, [] {});
