@@ -217,8 +217,10 @@ bool StageRenderer::widenOverStretched(const DisplayObject& obj, const Affine& p
             if (it != drawnWith_.end() && it->second == d.tex.texture) return false;
             shown = *d.snapped;
             if (clip && !SDL_IntersectRect(&shown, &*clip, &shown)) return false;
+            // Whole pixels may lie within a part its stretched extent leaves.
+            const SDL_Rect before = box;
             SDL_UnionRect(&box, &shown, &box);
-            return true;
+            return !SDL_RectEquals(&box, &before);
         }
         tex = d.tex;
     } else {

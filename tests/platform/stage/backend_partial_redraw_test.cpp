@@ -183,5 +183,33 @@ TEST_F(PartialRedrawTest, ThePartStaysOnTheTarget) {
     EXPECT_LE(part->y + part->h, d.pixelHeight);
 }
 
+// A large picture popping over the stage's edge holds a size for a frame and
+// gets a texture of that size, which the part then takes in whole: that is
+// one more picture in the part, not a reason to draw the whole frame.
+TEST_F(PartialRedrawTest, APictureGettingItsDrawnSizeOverTheEdgeKeepsThePart) {
+    const DeviceProfile& d = deviceProfile();
+    Target kept(d.pixelWidth, d.pixelHeight, true), twin(d.pixelWidth, d.pixelHeight, true);
+    auto back = newRect(nullptr, 160, 284, 320, 568);
+    back->setFillColor({0.9f, 0.6f, 0.2f, 1});
+    auto button = newImage(nullptr, picture("wide.png", 250, 60, 60, 100, 46), 100, 46);
+    button->x = 266.3f; // its right end off the stage when it grows
+    button->y = 440;
+    RedrawGate gate;
+    kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    (void)gate.damage(stage());
+    // The same whole-pixel size twice: the second frame draws it at that size.
+    for (float scale : {1.281f, 1.2812f, 1.2814f}) {
+        button->xScale = button->yScale = scale;
+        const Damage damage = gate.damage(stage());
+        ASSERT_TRUE(damage.any() && !damage.full) << scale;
+        kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight, &damage.box);
+        twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+        EXPECT_TRUE(kept.stage.lastPart().has_value()) << scale;
+        EXPECT_EQ(differing(kept.surface.get(), twin.surface.get()), 0) << scale;
+    }
+    EXPECT_GT(kept.stage.stats().imageTexturesMade, 1u) << "a texture of its drawn size";
+}
+
 } // namespace
 } // namespace orv::testing
