@@ -169,7 +169,7 @@ TEST_F(RedrawTest, MovesUnderHalfAPixelWaitUntilTheyAddUpOrTheSceneRests) {
     EXPECT_TRUE(gate.due(stage())) << "the moves added up";
     EXPECT_FALSE(gate.holding());
 
-    group->rotation = 0.1f; // the corners of all three move by under 0.1 unit
+    group->rotation = 0.1f; // 0.1 degree: no corner of the three moves a quarter unit
     EXPECT_FALSE(gate.due(stage()));
     EXPECT_TRUE(gate.due(stage())) << "still now: the exact picture is drawn";
     EXPECT_FALSE(gate.due(stage()));
