@@ -23,6 +23,7 @@
 #include "platform/system/phone.h"
 #include "platform/window/sdl/backdrop_color.h"
 #include "platform/window/sdl/letterbox.h"
+#include "platform/window/sdl/rasterizer_threads.h"
 #include "platform/window/sdl/sub_buffer.h"
 #include "platform/window/sdl/window_frame.h"
 
@@ -164,6 +165,8 @@ public:
                                         options.windowState, options.fullscreen},
                                        error);
         if (!frame) return nullptr;
+        const RasterizerThreadsCap threads(largestPictureOnScreens(d.pixelWidth, d.pixelHeight),
+                                           static_cast<unsigned>(SDL_GetCPUCount()));
         // SDL's software renderer draws into the window's pixels; shown
         // through an OpenGL texture they would go whole to the screen on
         // every frame instead of only the part that changed.
