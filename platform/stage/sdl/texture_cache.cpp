@@ -49,6 +49,17 @@ CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH
     const bool half = drawnW > 0 && drawnH > 0 && 2 * drawnW <= static_cast<float>(info->w) &&
                       2 * drawnH <= static_cast<float>(info->h);
     const std::string key = half ? file + kHalfSuffix : file;
+    // A picture at rest is copied from its texture of the drawn size; the
+    // texture of the file is not needed for it, and may go when the budget
+    // is short.
+    if (keepDrawnSize) {
+        const int fileW = half ? (info->w + 1) / 2 : info->w;
+        const int fileH = half ? (info->h + 1) / 2 : info->h;
+        if (const auto size = stillSize(key, drawnW, drawnH, fileW, fileH))
+            if (const CachedTexture sized = drawnSize(key, info->version, size->x, size->y, image);
+                sized.texture)
+                return sized;
+    }
     auto it = images_.find(key);
     if (it != images_.end() && it->second.version != info->version) {
         imageBytes_ -= it->second.bytes;
@@ -74,59 +85,67 @@ CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH
     }
     Entry& base = it->second;
     use(base, image);
-    const CachedTexture whole{base.texture.get(), base.w, base.h, base.opaque};
-    if (!keepDrawnSize || !base.texture) return whole;
+    return {base.texture.get(), base.w, base.h, base.opaque};
+}
+
+std::optional<SDL_Point> TextureCache::stillSize(const std::string& key, float drawnW, float drawnH,
+                                                 int fileW, int fileH) {
+    // NaN and sizes past any texture fail here, before they are rounded.
+    if (!(drawnW <= kDrawnSizeMaxSide && drawnH <= kDrawnSizeMaxSide)) return std::nullopt;
     const int w = static_cast<int>(std::lround(drawnW)), h = static_cast<int>(std::lround(drawnH));
-    if (w * h < kDrawnSizeMinPixels || w > kDrawnSizeMaxSide || h > kDrawnSizeMaxSide ||
-        (w == base.w && h == base.h))
-        return whole;
+    if (w * h < kDrawnSizeMinPixels || (w == fileW && h == fileH)) return std::nullopt;
+    if (asks_.size() > kMaxEntries) asks_.clear(); // pictures long gone
+    Ask& ask = asks_[key];
     // Asked for twice in a frame (the renderer looks before it draws), a
     // picture gets the same answer both times.
-    // Still: drawn at this size when it was last drawn (a frame that redraws
-    // only a part may pass it by), so a picture growing or shrinking through
-    // sizes is stretched as it goes, and kept once it rests.
-    if (base.askFrame != frame_) {
-        base.steady = base.askW == w && base.askH == h && base.askFrame != 0;
-        base.askW = w;
-        base.askH = h;
-        base.askFrame = frame_;
-    } else if (base.askW != w || base.askH != h) {
-        base.steady = false; // drawn at two sizes at once: stretched as before
+    // Still: drawn at this very size when it was last drawn (a frame that
+    // redraws only a part may pass it by), so a picture growing or shrinking
+    // through sizes is stretched as it goes, and kept once it rests. The size
+    // as worked out, not as whole pixels: at the turns of an elastic pop two
+    // frames in a row round to the same pixels, and a texture made there
+    // would be drawn once and never again.
+    if (ask.frame != frame_) {
+        ask.steady = ask.w == drawnW && ask.h == drawnH && ask.frame != 0;
+        ask.w = drawnW;
+        ask.h = drawnH;
+        ask.frame = frame_;
+    } else if (ask.w != drawnW || ask.h != drawnH) {
+        ask.steady = false; // drawn at two sizes at once: stretched as before
     }
-    if (!base.steady) return whole;
+    if (!ask.steady) return std::nullopt;
+    return SDL_Point{w, h};
+}
+
+CachedTexture TextureCache::drawnSize(const std::string& key, std::uint64_t version, int w, int h,
+                                      const Image& user) {
     std::string sizedKey = key;
     sizedKey.append("\x1f").append(std::to_string(w)).push_back('x');
     sizedKey.append(std::to_string(h));
-    return drawnSize(sizedKey, base, w, h, image);
-}
-
-CachedTexture TextureCache::drawnSize(const std::string& key, const Entry& base, int w, int h,
-                                      const Image& user) {
-    auto it = images_.find(key);
-    if (it != images_.end() && it->second.version != base.version) {
+    auto it = images_.find(sizedKey);
+    if (it != images_.end() && it->second.version != version) {
         imageBytes_ -= it->second.bytes;
         images_.erase(it);
         it = images_.end();
     }
     if (it == images_.end()) {
         Entry e;
-        e.version = base.version;
-        e.opaque = base.opaque;
+        e.version = version;
         // The same smooth stretch a frame would make, made once from the
         // file's pixels: each frame after only copies it.
         SDL_Surface* pixels = imageStore().pixels(user.file());
         SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (pixels && sized && SDL_SoftStretchLinear(pixels, nullptr, sized.get(), nullptr) == 0) {
             e.texture = upload(sized.get());
+            e.opaque = imageStore().opaque(user.file());
             e.w = w;
             e.h = h;
             e.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
             ++made_.imageTexturesMade;
         }
         imageStore().release(user.file());
-        if (!e.texture) return {base.texture.get(), base.w, base.h, base.opaque};
+        if (!e.texture) return {};
         imageBytes_ += e.bytes;
-        it = images_.emplace(key, std::move(e)).first;
+        it = images_.emplace(std::move(sizedKey), std::move(e)).first;
     }
     use(it->second, user);
     return {it->second.texture.get(), it->second.w, it->second.h, it->second.opaque, true};

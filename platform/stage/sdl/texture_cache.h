@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -62,16 +63,24 @@ private:
         // The object that drew it last (when owned by a shared pointer).
         const DisplayObject* user = nullptr;
         std::weak_ptr<const DisplayObject> userAlive;
-        // The drawn size last asked for, the frame it was asked in, and
-        // whether that frame found it steady.
-        int askW = 0, askH = 0;
-        std::uint64_t askFrame = 0;
+    };
+    // The drawn size a picture was last asked for, as the renderer worked it
+    // out, the frame it was asked in, and whether that frame found it still.
+    struct Ask {
+        float w = 0, h = 0;
+        std::uint64_t frame = 0;
         bool steady = false;
     };
     using Map = std::unordered_map<std::string, Entry>;
-    // The texture of `base` at `w` x `h` pixels, stretched once.
-    [[nodiscard]] CachedTexture drawnSize(const std::string& key, const Entry& base, int w, int h,
-                                          const Image& user);
+    // The whole pixels to keep the picture of `key` at, drawn at `drawnW` x
+    // `drawnH`: none while its size changes, or where it is small or drawn
+    // at its texture's own size (`fileW` x `fileH`) anyway.
+    [[nodiscard]] std::optional<SDL_Point> stillSize(const std::string& key, float drawnW,
+                                                     float drawnH, int fileW, int fileH);
+    // The picture of `key` (at `version` of its file) at `w` x `h` pixels,
+    // stretched once; nothing when it cannot be made.
+    [[nodiscard]] CachedTexture drawnSize(const std::string& key, std::uint64_t version, int w,
+                                          int h, const Image& user);
     // Marks the entry drawn this frame by `user`.
     void use(Entry& e, const DisplayObject& user) const;
     // Drops the entries whose last object is gone, then those drawn longest
@@ -80,6 +89,7 @@ private:
 
     SDL_Renderer* renderer_;
     Map images_, texts_;
+    std::unordered_map<std::string, Ask> asks_;
     std::size_t imageBytes_ = 0, textBytes_ = 0;
     std::uint64_t frame_ = 1;
     TextureStats made_;

@@ -183,9 +183,10 @@ TEST_F(PartialRedrawTest, ThePartStaysOnTheTarget) {
     EXPECT_LE(part->y + part->h, d.pixelHeight);
 }
 
-// A large picture popping over the stage's edge holds a size for a frame and
-// gets a texture of that size, which the part then takes in whole: that is
-// one more picture in the part, not a reason to draw the whole frame.
+// A large picture that grew over the stage's edge and stays there gets a
+// texture of its size the next time a part covers it, which the part then
+// takes in whole: that is one more picture in the part, not a reason to draw
+// the whole frame.
 TEST_F(PartialRedrawTest, APictureGettingItsDrawnSizeOverTheEdgeKeepsThePart) {
     const DeviceProfile& d = deviceProfile();
     Target kept(d.pixelWidth, d.pixelHeight, true), twin(d.pixelWidth, d.pixelHeight, true);
@@ -194,21 +195,45 @@ TEST_F(PartialRedrawTest, APictureGettingItsDrawnSizeOverTheEdgeKeepsThePart) {
     auto button = newImage(nullptr, picture("wide.png", 250, 60, 60, 100, 46), 100, 46);
     button->x = 266.3f; // its right end off the stage when it grows
     button->y = 440;
+    auto dot = newRect(nullptr, 300, 440, 6, 6); // on the button, changing colour
     RedrawGate gate;
     kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
     twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
     (void)gate.damage(stage());
-    // The same whole-pixel size twice: the second frame draws it at that size.
-    for (float scale : {1.281f, 1.2812f, 1.2814f}) {
-        button->xScale = button->yScale = scale;
+    button->xScale = button->yScale = 1.281f;
+    // It grows, then rests: the second frame draws it at its size.
+    for (const Color c : {Color{0, 0, 1, 1}, Color{0, 1, 0, 1}, Color{1, 0, 0, 1}}) {
+        dot->setFillColor(c);
         const Damage damage = gate.damage(stage());
-        ASSERT_TRUE(damage.any() && !damage.full) << scale;
+        ASSERT_TRUE(damage.any() && !damage.full) << c.g;
         kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight, &damage.box);
         twin.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
-        EXPECT_TRUE(kept.stage.lastPart().has_value()) << scale;
-        EXPECT_EQ(differing(kept.surface.get(), twin.surface.get()), 0) << scale;
+        EXPECT_TRUE(kept.stage.lastPart().has_value()) << c.g;
+        EXPECT_EQ(differing(kept.surface.get(), twin.surface.get()), 0) << c.g;
     }
     EXPECT_GT(kept.stage.stats().imageTexturesMade, 1u) << "a texture of its drawn size";
+}
+
+// Passing through sizes, as an elastic pop does, a picture is stretched each
+// frame: no texture is made for a size that two frames in a row only round
+// to, since the picture never rests there.
+TEST_F(PartialRedrawTest, APopMakesNoTexturesForTheSizesItPassesThrough) {
+    const DeviceProfile& d = deviceProfile();
+    Target kept(d.pixelWidth, d.pixelHeight, true);
+    auto button = newImage(nullptr, picture("wide.png", 250, 60, 60, 100, 46), 100, 46);
+    button->x = 160;
+    button->y = 440;
+    kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    const auto made = kept.stage.stats().imageTexturesMade;
+    // Both turns of the pop round to 256 x 118 pixels twice in a row.
+    for (float scale : {1.281f, 1.2812f, 1.2814f, 0.95f, 0.9502f, 1.0f}) {
+        button->xScale = button->yScale = scale;
+        kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    }
+    EXPECT_EQ(kept.stage.stats().imageTexturesMade, made);
+    // At rest, it is kept at its size.
+    kept.stage.draw(stage(), d.pixelWidth, d.pixelHeight);
+    EXPECT_EQ(kept.stage.stats().imageTexturesMade, made + 1);
 }
 
 } // namespace
