@@ -49,22 +49,22 @@ CachedTexture TextureCache::image(const Image& image, float drawnW, float drawnH
     const bool half = drawnW > 0 && drawnH > 0 && 2 * drawnW <= static_cast<float>(info->w) &&
                       2 * drawnH <= static_cast<float>(info->h);
     const std::string key = half ? file + kHalfSuffix : file;
+    auto it = images_.find(key);
+    if (it != images_.end() && it->second.version != info->version) {
+        imageBytes_ -= it->second.bytes;
+        images_.erase(it);
+        it = images_.end();
+    }
     // A picture at rest is copied from its texture of the drawn size; the
     // texture of the file is not needed for it, and may go when the budget
-    // is short.
-    if (keepDrawnSize) {
+    // is short. A file already found unreadable is not read again.
+    if (keepDrawnSize && (it == images_.end() || it->second.texture)) {
         const int fileW = half ? (info->w + 1) / 2 : info->w;
         const int fileH = half ? (info->h + 1) / 2 : info->h;
         if (const auto size = stillSize(key, drawnW, drawnH, fileW, fileH))
             if (const CachedTexture sized = drawnSize(key, info->version, size->x, size->y, image);
                 sized.texture)
                 return sized;
-    }
-    auto it = images_.find(key);
-    if (it != images_.end() && it->second.version != info->version) {
-        imageBytes_ -= it->second.bytes;
-        images_.erase(it);
-        it = images_.end();
     }
     if (it == images_.end()) {
         Entry e;

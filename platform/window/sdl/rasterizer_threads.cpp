@@ -2,6 +2,8 @@
 
 #include "platform/window/sdl/letterbox.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>

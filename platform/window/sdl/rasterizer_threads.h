@@ -4,7 +4,6 @@
 // on a machine of many cores, a button's pop costs more in wake-ups than in
 // drawing. The game asks for only as many threads as its largest picture on
 // this screen needs to be drawn whole well within a frame.
-#include <SDL.h>
 
 namespace orv::sdl {
 
